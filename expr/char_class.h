@@ -1,0 +1,17 @@
+// expr/char_class.h: the character classes that decide how a text is cut into tokens.
+#ifndef PILOT_EXPR_CHAR_CLASS_H
+#define PILOT_EXPR_CHAR_CLASS_H
+
+inline unsigned char char_at(const char* s, int i) { return static_cast<unsigned char>(s[i]); }
+inline bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
+inline bool is_end_char(unsigned char c) { return c == '\0' || c == '\n' || c == '\r'; }
+inline bool is_operator_char(unsigned char c) {
+  return c == '+' || c == '-' || c == '*' || c == '/' || c == '(' || c == ')';
+}
+inline bool is_relational_char(unsigned char c) { return c == '=' || c == '<' || c == '>'; }
+// Everything else, ':' and bytes of 128 and above included, is part of a word.
+inline bool is_word_char(unsigned char c) {
+  return !is_blank(c) && !is_end_char(c) && !is_operator_char(c) && !is_relational_char(c);
+}
+
+#endif  // PILOT_EXPR_CHAR_CLASS_H
