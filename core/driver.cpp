@@ -53,14 +53,15 @@ void end_run(int status) {
     out_text("\nDump of label table:\n");
     dump_labels();
   }
+  int read_error = program_read_error;
   close_program_file();
   out_flush();
-  if (program_read_error != 0) {
+  if (read_error != 0) {  // the program was not read to its end
     std::fprintf(stderr, "pilot: error reading '%s': %s\n", program_path,
-                 std::strerror(program_read_error));
+                 std::strerror(read_error));
     status = RUN_FAILED;
   }
-  std::_Exit(status);
+  end_process(status);
 }
 
 int run_pilot(int argc, char** argv) {
@@ -84,6 +85,7 @@ int run_pilot(int argc, char** argv) {
       out_char('\n');
     }
     if (line[0] != '\0') execute_line(line);
+    if (line_budget > 0 && --line_budget == 0) end_run(RUN_OK);
   }
   end_run(RUN_OK);
 }

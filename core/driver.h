@@ -15,4 +15,9 @@ void open_program(const char* path);
 // Prints the trace dumps when tracing, closes the program and ends the process.
 [[noreturn]] void end_run(int status);
 
+// Ends the process with the status, everything printed having been written out. The pilot
+// command defines it in core/end_process.cpp; a harness that runs many programs in one
+// process links its own.
+[[noreturn]] void end_process(int status);
+
 #endif  // PILOT_CORE_DRIVER_H

@@ -112,6 +112,12 @@ bool open_program_file(const char* path) {
 void close_program_file() {
   if (program_fd >= 0) close(program_fd);
   program_fd = -1;
+  buffer_offset = 0;
+  buffer_used = 0;
+  buffer_pos = 0;
+  at_end = false;
+  file_changed = false;
+  program_read_error = 0;
 }
 
 bool read_program_line(char* line) {

@@ -1,7 +1,9 @@
 // core/state.cpp: the global state and its start values.
 #include "core/state.h"
 
+#include "core/program_file.h"
 #include "flow/labels.h"
+#include "instr/handlers.h"
 #include "vars/symbols.h"
 
 line_no line_number = 0;
@@ -15,6 +17,7 @@ char token[MAX_TOKEN_CHARS + 1] = "";
 char answer[MAX_TEXT_CHARS + 1] = "";
 line_mark routine_stack[MAX_ROUTINE_DEPTH] = {};
 int routine_depth = 0;
+int64_t line_budget = 0;
 
 void reset_state() {
   line_number = 0;
@@ -27,6 +30,9 @@ void reset_state() {
   token[0] = '\0';
   answer[0] = '\0';
   routine_depth = 0;
+  line_budget = 0;
   clear_symbols();
   clear_labels();
+  close_program_file();
+  reset_input();
 }

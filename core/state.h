@@ -29,6 +29,10 @@ extern char answer[MAX_TEXT_CHARS + 1];  // the last line an accept read; empty 
 extern line_mark routine_stack[MAX_ROUTINE_DEPTH];  // the U: lines of the open routines
 extern int routine_depth;                           // routines entered, not ended; 0..10
 
+// Lines the driver may still run before it ends the run as at the end of the file; 0 means
+// no limit. Only a harness that runs arbitrary programs sets it.
+extern int64_t line_budget;
+
 // Puts every global, the symbol and label tables included, back to its start value.
 void reset_state();
 

@@ -43,7 +43,8 @@ int split_relation(const char* condition, std::string& left, std::string& op,
 }
 
 int eval_relation(const char* condition) {
-  std::string left, op, right;
+  // Kept between calls: nothing to release when a fatal error ends the run half way.
+  static std::string left, op, right;
   if (split_relation(condition, left, op, right) != 0) return 0;
   int16_t lv, rv;
   if (!eval_side(left, lv)) return 0;

@@ -96,6 +96,12 @@ void store_answer(symbol* target) {
 
 }  // namespace
 
+void reset_input() {
+  input_used = 0;
+  input_pos = 0;
+  input_ended = false;
+}
+
 void do_accept(char* operand) {
   cond_flag = test_condition(operand);
   if (cond_flag == 0) return;

@@ -14,6 +14,9 @@ void do_accept(char* operand);
 // M: looks for keywords in the last answer; sets match_flag.
 void do_match(char* operand);
 
+// Forgets what was read ahead of standard input, as at the start of a run.
+void reset_input();
+
 // 1 when the keyword occurs in the text; an empty keyword never does.
 int contains_text(const char* text, const char* keyword);
 

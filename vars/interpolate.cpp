@@ -27,7 +27,8 @@ int interpolate(const char* text, std::string& expanded) {
     }
     const char* name = p++;
     while (is_name_char(*p)) p++;
-    std::string reference(name, static_cast<size_t>(p - name));
+    static std::string reference;  // kept between calls, like every work text
+    reference.assign(name, static_cast<size_t>(p - name));
     // A run longer than any name can be names no variable.
     const symbol* s = reference.size() > MAX_NAME_CHARS ? nullptr : find_symbol(reference.c_str());
     if (s == nullptr) return report_error(ERR_UNDEFINED_VARIABLE, 0, reference.c_str());

@@ -1,0 +1,25 @@
+// Fresh temporary directories for one test run each.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace transcript {
+
+// Owns a directory made with mkdtemp under $TMPDIR (or /tmp) and removes it,
+// with everything inside, when it goes out of scope.
+struct ScratchDir {
+  std::string path;  // empty until made
+
+  ScratchDir() = default;
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir();
+};
+
+bool make_scratch_dir(ScratchDir* dir, std::string* error);
+
+// Writes `bytes` exactly (binary) to a new file at `path`.
+bool write_file(const std::string& path, std::string_view bytes, std::string* error);
+
+}  // namespace transcript
