@@ -88,8 +88,7 @@ int16_t eval_factor(const char* text) {
       if (closing[0] != ')') return latched_error(ERR_BAD_EXPRESSION, nullptr);
       return value;
     }
-    case '$':
-      return latched_error(ERR_STRING_IN_NUMERIC, nullptr);
+    case '$': return latched_error(ERR_STRING_IN_NUMERIC, nullptr);
     case '#': {
       const symbol* s = find_symbol(t);
       if (s == nullptr) return latched_error(ERR_UNDEFINED_VARIABLE, t);
@@ -101,7 +100,6 @@ int16_t eval_factor(const char* text) {
       if (operand == nullptr) return latched_error(ERR_BAD_EXPRESSION, nullptr);
       return wrap16(-token_number(operand));
     }
-    default:
-      return token_number(t);
+    default: return token_number(t);
   }
 }

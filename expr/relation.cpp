@@ -21,8 +21,7 @@ bool eval_side(const std::string& side, int16_t& value) {
 
 }  // namespace
 
-int split_relation(const char* condition, std::string& left, std::string& op,
-                   std::string& right) {
+int split_relation(const char* condition, std::string& left, std::string& op, std::string& right) {
   left.clear();
   op.clear();
   right.clear();

@@ -16,7 +16,7 @@
 namespace {
 
 void assign_text(symbol* target, const char* value) {
-  static std::string expanded;  // kept between calls, like every work text
+  static std::string expanded;                    // kept between calls, like every work text
   if (interpolate(value, expanded) != 0) return;  // the old text stays
   // A variable holds MAX_TEXT_CHARS characters; a longer expansion keeps its start.
   size_t length = expanded.size() < MAX_TEXT_CHARS ? expanded.size() : MAX_TEXT_CHARS;
