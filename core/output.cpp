@@ -17,8 +17,11 @@ size_t out_used = 0;
 bool out_to_terminal = false;
 
 [[noreturn]] void fail_output(int error) {
-  // Standard error is unbuffered; nothing more goes to standard output.
-  std::fprintf(stderr, "pilot: cannot write standard output: %s\n", std::strerror(error));
+  // A reader that closed the pipe wanted no more; say nothing, as other tools do when
+  // SIGPIPE reaches them. Any other failure loses output the user expected: say so.
+  if (error != EPIPE) {
+    std::fprintf(stderr, "pilot: cannot write standard output: %s\n", std::strerror(error));
+  }
   std::_Exit(EXIT_FAILURE);
 }
 
