@@ -1,6 +1,8 @@
 #include "case_file.h"
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -13,6 +15,7 @@ constexpr std::string_view kArgsKey = "args:";
 constexpr std::string_view kArgv0Key = "argv0:";
 constexpr std::string_view kProgramToken = "{prog}";
 constexpr std::string_view kDirectoryToken = "{dir}";
+constexpr std::string_view kProgramFileOption = "file";
 constexpr char kCtrlZ = '\x1a';
 constexpr int kHexDigitsPerByte = 2;
 
@@ -101,6 +104,7 @@ bool decode_escape(std::string_view line, std::size_t* pos, Body* body,
   *pos += 2;
   switch (e) {
     case '\\': return add_byte(body, '\\', error);
+    case 's': return add_byte(body, ' ', error);
     case 't': return add_byte(body, '\t', error);
     case 'r': return add_byte(body, '\r', error);
     case 'n': return add_byte(body, '\n', error);
@@ -259,6 +263,27 @@ bool parse_status(Parser* p, std::string_view value) {
   return true;
 }
 
+// "--- program file PATH": the program is the file PATH of the source tree,
+// so a case can run a lesson of examples/ without a copy of its text.
+bool read_program_file(Parser* p, std::string_view relative_path) {
+#ifdef PILOT_SOURCE_DIR
+  if (relative_path.empty() || relative_path.front() == '/') {
+    return fail(p, "'--- program file' needs a path relative to the source tree");
+  }
+  std::string full_path = std::string(PILOT_SOURCE_DIR) + "/" + std::string(relative_path);
+  std::ifstream file(full_path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) return fail(p, "cannot read program file " + full_path);
+  // Stored like a body, when the section ends.
+  std::string error;
+  if (!add_bytes(&p->body, bytes, 1, &error)) return fail(p, error);
+  return true;
+#else
+  (void)relative_path;
+  return fail(p, "'--- program file' needs PILOT_SOURCE_DIR in this build");
+#endif
+}
+
 bool start_section(Parser* p, std::string_view line) {
   if (p->state == State::before_cases) {
     return fail(p, "section before the first '=== name' line");
@@ -287,8 +312,12 @@ bool start_section(Parser* p, std::string_view line) {
   if (section == Section::status) return parse_status(p, option);
 
   p->body_forbidden = false;
+  std::string_view option_word = option.substr(0, option.find_first_of(" \t"));
   if (section == Section::program && option == "none") {
     p->current.program_missing = true;
+    p->body_forbidden = true;
+  } else if (section == Section::program && option_word == kProgramFileOption) {
+    if (!read_program_file(p, trim(option.substr(option_word.size())))) return false;
     p->body_forbidden = true;
   } else if (section == Section::input && option == "closed") {
     p->current.stdin_closed = true;
@@ -366,6 +395,11 @@ std::string expand(const Template& text, const Placeholders& values) {
 
 bool decode_body_line(std::string_view line, bool with_placeholders,
                       Body* body, std::string* error) {
+  // Trailing blanks are invisible and editors drop them: they must be escaped.
+  if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+    *error = "a body line ends in a blank or tab; write it as \\s or \\t";
+    return false;
+  }
   std::size_t pos = 0;
   while (pos < line.size()) {
     char c = line[pos];

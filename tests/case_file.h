@@ -44,7 +44,7 @@ struct Case {
   std::vector<Template> args;  // defaults to a single "{prog}"
 
   bool program_missing = false;  // "--- program none"
-  std::string program;
+  std::string program;  // also the bytes of "--- program file PATH"
 
   bool stdin_closed = false;  // "--- input closed"
   std::string input;
@@ -63,6 +63,8 @@ struct CaseFile {
 };
 
 // Parses the contents of one case file; `path` is only used for reporting.
+// A "--- program file PATH" section is read here, from PATH below the source
+// tree given by the build as PILOT_SOURCE_DIR.
 CaseFile parse_case_file(std::string_view contents, const std::string& path);
 
 // A section body being decoded; `size` counts literal bytes only.

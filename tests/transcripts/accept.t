@@ -30,14 +30,14 @@ TY:hello matched
 A: $a $b
 T:[$a]
 T:[$b]
-A:   
+A:  \s
 M: bye
 TY:bye matched
 A $c
 T:[$c]
 --- input
 hello there
-  Ann\tSmith  
+  Ann\tSmith \s
 bye
 no colon
 --- output
@@ -125,7 +125,7 @@ T:not reached
 A: #n
 T:not reached
 --- input
-42 
+42\s
 --- output
 > ** FATAL Error: Invalid format for numerical input!
 --- status 1

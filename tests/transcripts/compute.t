@@ -9,7 +9,7 @@ C: $a=hello
 T:[$a]
 C: $a =
 T:[$a]
-C:$a=  two  blanks  
+C:$a=  two  blanks \s
 T:[$a]
 C: $t = at 10:30
 T:[$t]

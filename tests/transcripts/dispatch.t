@@ -161,7 +161,7 @@ typed after a digit
 === lines of blanks and tabs alone are unknown statements
 --- program
 T:start
-   
+  \s
 \t
  \t \t
 :typed, cond_flag still 1

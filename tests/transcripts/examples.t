@@ -1,38 +1,7 @@
-# The example lesson examples/capitals.pil run with scripted answers.
-# Every '--- program' section below is a copy of that file and must stay
-# identical to it: change the lesson and these copies together.
+# The example lesson of the README, examples/capitals.pil, run with scripted answers.
 
 === capitals lesson answered right at once
---- program
-R: A short lesson: one question, keyword matching, retries and a score.
-T:Hello! What is your name?
-A: $NAME
-T:Welcome, $NAME. Let us talk about capitals.
-*QUESTION
-C: #TRIES = #TRIES + 1
-T:What is the capital of France?
-A:
-M: Paris paris PARIS
-JY: *RIGHT
-T:Not quite. Think of the Eiffel Tower.
-J(#TRIES < 3): *QUESTION
-T:It is Paris.
-J: *DONE
-*RIGHT
-T:Right, $NAME!
-T(#TRIES > 1):You needed #TRIES tries.
-*DONE
-U: *SCORE
-T:Goodbye, $NAME.
-E:
-R: The routine that reports the score.
-*SCORE
-C: #POINTS = 0
-C(#TRIES < 3): #POINTS = 12 - 4 * #TRIES
-T(#POINTS > 0):You earned #POINTS points.
-:Well done.
-T(#POINTS = 0):No points this time, but now you know.
-E:
+--- program file examples/capitals.pil
 --- input
 Ann
 Paris
@@ -47,36 +16,7 @@ Goodbye, Ann.
 --- status 0
 
 === capitals lesson answered right on the second try
---- program
-R: A short lesson: one question, keyword matching, retries and a score.
-T:Hello! What is your name?
-A: $NAME
-T:Welcome, $NAME. Let us talk about capitals.
-*QUESTION
-C: #TRIES = #TRIES + 1
-T:What is the capital of France?
-A:
-M: Paris paris PARIS
-JY: *RIGHT
-T:Not quite. Think of the Eiffel Tower.
-J(#TRIES < 3): *QUESTION
-T:It is Paris.
-J: *DONE
-*RIGHT
-T:Right, $NAME!
-T(#TRIES > 1):You needed #TRIES tries.
-*DONE
-U: *SCORE
-T:Goodbye, $NAME.
-E:
-R: The routine that reports the score.
-*SCORE
-C: #POINTS = 0
-C(#TRIES < 3): #POINTS = 12 - 4 * #TRIES
-T(#POINTS > 0):You earned #POINTS points.
-:Well done.
-T(#POINTS = 0):No points this time, but now you know.
-E:
+--- program file examples/capitals.pil
 --- input
 Bob
 London
@@ -95,36 +35,7 @@ Goodbye, Bob.
 --- status 0
 
 === capitals lesson answered wrong three times
---- program
-R: A short lesson: one question, keyword matching, retries and a score.
-T:Hello! What is your name?
-A: $NAME
-T:Welcome, $NAME. Let us talk about capitals.
-*QUESTION
-C: #TRIES = #TRIES + 1
-T:What is the capital of France?
-A:
-M: Paris paris PARIS
-JY: *RIGHT
-T:Not quite. Think of the Eiffel Tower.
-J(#TRIES < 3): *QUESTION
-T:It is Paris.
-J: *DONE
-*RIGHT
-T:Right, $NAME!
-T(#TRIES > 1):You needed #TRIES tries.
-*DONE
-U: *SCORE
-T:Goodbye, $NAME.
-E:
-R: The routine that reports the score.
-*SCORE
-C: #POINTS = 0
-C(#TRIES < 3): #POINTS = 12 - 4 * #TRIES
-T(#POINTS > 0):You earned #POINTS points.
-:Well done.
-T(#POINTS = 0):No points this time, but now you know.
-E:
+--- program file examples/capitals.pil
 --- input
 Cy
 Rome

@@ -116,7 +116,7 @@ Dump of label table:
 
 === a jump with one character after the colon looks for the empty name
 --- program
-J: 
+J:\s
 *
 --- output
 ** FATAL Error: Label '' not found in program

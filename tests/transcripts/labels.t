@@ -200,7 +200,7 @@ args: -d {prog}
 --- program
 J: *LOOP
 *loop
-*LOOP 
+*LOOP\s
 *LOOP R: a comment
 *LOOP
 T:exact
@@ -208,7 +208,7 @@ T:exact
   1 > J: *LOOP
 \tget_to_label(*LOOP)
 2 >> *loop
-3 >> *LOOP 
+3 >> *LOOP\s
 4 >> *LOOP R: a comment
 5 >> *LOOP
   6 > T:exact
@@ -225,7 +225,7 @@ Dump of label table:
 
 === calls reach the label whose name matches exactly
 --- program
-U: *LOOP 
+U: *LOOP\s
 U: *loop
 U: *LOOP
 E:
@@ -235,7 +235,7 @@ E:
 *loop
 T:lower case
 E:
-*LOOP 
+*LOOP\s
 T:trailing blank
 E:
 --- output
@@ -346,7 +346,7 @@ R: last
 3 >> T:not run
 4 >> *OTHER
 5 >>  *MISSING
-6 >> 
+6 >>\s
 7 >> R: last
 ** FATAL Error: Label '*MISSING' not found in program
 
@@ -381,7 +381,7 @@ J(#N = 1): *TOP
 5 >> R:\{253:x}
 6 >> T:piece #N
 7 >> R:\{253:x}
-8 >> 
+8 >>\s
 9 >> *MID
 10 >> T:mid #N
 11 >> J(#N < 3): *TOP
@@ -396,7 +396,7 @@ end 1
   6 > T:piece #N
 piece 2
   7 > R:\{253:x}
-  8 > 
+  8 >\s
   9 > *MID
  10 > T:mid #N
 mid 2

@@ -70,7 +70,7 @@ M:
 TY:no keyword keeps the first flag 1
 M: x
 TN:the empty answer holds no x
-M:   
+M:  \s
 TY:not typed
 TN:no keyword keeps flag 0
 --- output

@@ -27,7 +27,7 @@ A:\t$t\ttab
 >   4 > A: $p<q
 >   5 > A: $h\x80\xff\x0c
 >   6 > A:\t$t\ttab
-> 
+>\s
 Dump of symbol table:
 \t#n                   '2'
 \t$a,b.c:d'e"f!?       '1'

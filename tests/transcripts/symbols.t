@@ -161,7 +161,7 @@ A: $long
   1 > C: $abcdefghijklmnopqr=text
   2 > C: #0123456789_ABCDEFG=7
   3 > A: $long
-> 
+>\s
 Dump of symbol table:
 \t#0123456789_ABCDEFG  '7'
 \t$abcdefghijklmnopqr  'text'

@@ -5,7 +5,7 @@
 --- program
 T:
 T: Hi
-T:trailing   
+T:trailing  \s
 T:a:b:c
 T:100% %s %d %n %%
 t:\ttab kept
@@ -14,7 +14,7 @@ T:ef\r\r
 --- output
 
  Hi
-trailing   
+trailing  \s
 a:b:c
 100% %s %d %n %%
 \ttab kept
