@@ -30,6 +30,10 @@ line_mark current_mark();
 // because the file has changed since it was opened.
 bool seek_to_mark(line_mark mark);
 
+// Makes the next seek_to_mark look at the file again, however soon: called after every read
+// from standard input, since the lesson may have been edited while that read waited.
+void check_program_file_soon();
+
 // Set when reading the program failed, with the error number; the run then ends unsound.
 extern int program_read_error;
 

@@ -7,6 +7,7 @@
 #include "core/dispatch.h"
 #include "core/limits.h"
 #include "core/output.h"
+#include "core/program_file.h"
 #include "core/report.h"
 #include "core/state.h"
 #include "expr/eval.h"
@@ -32,6 +33,8 @@ bool fill_input() {
   do {
     n = read(STDIN_FILENO, input_buffer, INPUT_BUFFER_BYTES);
   } while (n < 0 && errno == EINTR);
+  // The lesson may have been edited while the read waited: the next jump looks at it again.
+  check_program_file_soon();
   if (n <= 0) {  // a closed or failing input reads as ended
     input_ended = true;
     return false;
