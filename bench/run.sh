@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# Builds pilot in Release, generates the workloads, times each pair and prints the table.
+#
+# Usage: bench/run.sh [build-dir]        (default /tmp/pilot-bench-build)
+#
+# Environment: BENCH_RUNS (timed runs per command, default 10), BENCH_TIMEOUT (seconds a
+# single checking run may take, default 600), BENCH_NO_HYPERFINE=1 (use the built-in
+# median-of-N timing even when hyperfine is installed), BENCH_CPU=N (run every timed command
+# on CPU N with taskset: steadier figures on a quiet machine).
+#
+# Exit status: 0 when every target is met, 1 when one is missed or a workload printed the
+# wrong output, 2 when the build or the generation failed.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+build=${1:-/tmp/pilot-bench-build}
+runs=${BENCH_RUNS:-10}
+check_timeout=${BENCH_TIMEOUT:-600}
+work=$build/bench-workloads
+pilot=$build/pilot
+
+echo "== building pilot (Release) in $build"
+mkdir -p "$build"
+log=$build/bench-build.log
+if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    >"$log" 2>&1 || ! cmake --build "$build" --target pilot >>"$log" 2>&1; then
+  cat "$log"
+  echo "bench: build failed" >&2
+  exit 2
+fi
+
+echo "== generating workloads in $work"
+if ! python3 "$here/generate.py" "$work"; then
+  echo "bench: generating the workloads failed" >&2
+  exit 2
+fi
+
+if [ -z "${BENCH_NO_HYPERFINE:-}" ] && command -v hyperfine >/dev/null 2>&1; then
+  timer="hyperfine $(hyperfine --version | awk '{print $2}'), median of $runs runs after 2 warm-ups, A and B in turn"
+  use_hyperfine=1
+else
+  timer="built-in, median of $runs runs after 1 warm-up, A and B in turn"
+  use_hyperfine=0
+fi
+
+pin=
+if [ -n "${BENCH_CPU:-}" ]; then
+  pin="taskset -c $BENCH_CPU "
+  timer="$timer, on CPU $BENCH_CPU"
+fi
+
+failures=0
+rows=()
+
+# check NAME COMMAND EXPECTED: one run of COMMAND must exit 0 and print exactly EXPECTED.
+check() {
+  local name=$1 command=$2 expected=$3 out="$work/$1.out" status
+  timeout "$check_timeout" sh -c "$command" >"$out" 2>"$work/$1.err"
+  status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "bench: $name: exit status $status (124 = no end within ${check_timeout}s)" >&2
+    head -5 "$work/$1.err" >&2
+    return 1
+  fi
+  if [ -n "$expected" ] && ! cmp -s "$out" "$expected"; then
+    echo "bench: $name: output differs from $expected:" >&2
+    cmp "$out" "$expected" >&2
+    return 1
+  fi
+  return 0
+}
+
+# nanoseconds_of COMMAND: the wall time of one run. Bash 5 reads its clock without starting
+# a process; older shells fall back to date, whose own start then adds to every figure.
+nanoseconds_of() {
+  local start end
+  if [ -n "${EPOCHREALTIME:-}" ]; then
+    start=${EPOCHREALTIME/[.,]/}
+    eval "$1" >/dev/null 2>&1
+    end=${EPOCHREALTIME/[.,]/}
+    echo $(((end - start) * 1000))
+  else
+    start=$(date +%s%N)
+    eval "$1" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $((end - start))
+  fi
+}
+
+# median_seconds: the median of the nanosecond figures on standard input, in seconds.
+median_seconds() {
+  sort -n | awk '{ t[NR] = $1 }
+    END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.6f\n", m / 1e9 }'
+}
+
+# builtin_pair COMMAND_A COMMAND_B: one warm-up each, then $runs runs of A and B taken in
+# turn, so a change of load on the machine touches both sides alike.
+builtin_pair() {
+  local i
+  local -a times_a=() times_b=()
+  eval "$1" >/dev/null 2>&1
+  eval "$2" >/dev/null 2>&1
+  for ((i = 0; i < runs; i++)); do
+    times_a+=("$(nanoseconds_of "$1")")
+    times_b+=("$(nanoseconds_of "$2")")
+  done
+  echo "$(printf '%s\n' "${times_a[@]}" | median_seconds) $(printf '%s\n' "${times_b[@]}" | median_seconds)"
+}
+
+# hyperfine_pair COMMAND_A COMMAND_B: $runs rounds of one run of each, the order turned
+# round every round, so a change of load on the machine touches both sides alike; the
+# medians of all the rounds.
+hyperfine_pair() {
+  local i warmup=2 json
+  rm -f "$work"/hyperfine.*.json
+  for ((i = 0; i < runs; i++)); do
+    json=$work/hyperfine.$i.json
+    if ((i % 2 == 0)); then set -- "$1" "$2"; else set -- "$2" "$1"; fi
+    hyperfine --style none --warmup "$warmup" --runs 1 --export-json "$json" "$1" "$2" \
+      >/dev/null 2>&1 || return 1
+    warmup=0
+    if ((i % 2 == 1)); then set -- "$2" "$1"; fi
+  done
+  python3 - "$1" "$2" "$work"/hyperfine.*.json <<'PY'
+import json, statistics, sys
+a, b, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+times = {a: [], b: []}
+for name in files:
+    for result in json.load(open(name))["results"]:
+        times[result["command"]] += result["times"]
+print("%.6f %.6f" % (statistics.median(times[a]), statistics.median(times[b])))
+PY
+}
+
+# time_pair COMMAND_A COMMAND_B: prints the two medians in seconds.
+time_pair() {
+  if [ "$use_hyperfine" -eq 1 ]; then hyperfine_pair "$1" "$2"; else builtin_pair "$1" "$2"; fi
+}
+
+# pair NAME TARGET COMMAND_A EXPECTED_A COMMAND_B EXPECTED_B: checks, times, adds a row.
+pair() {
+  local name=$1 target=$2 a=$3 expected_a=$4 b=$5 expected_b=$6 times ta tb ratio met
+  local id=${name// /_}
+  if ! check "${id}_a" "$a" "$expected_a" || ! check "${id}_b" "$b" "$expected_b"; then
+    rows+=("$(printf '%-16s %11s %11s %7s %7s  %s' "$name" - - - "<= $target" "no (bad run)")")
+    failures=$((failures + 1))
+    return
+  fi
+  if ! times=$(time_pair "$a" "$b"); then
+    rows+=("$(printf '%-16s %11s %11s %7s %7s  %s' "$name" - - - "<= $target" "no (timing failed)")")
+    failures=$((failures + 1))
+    return
+  fi
+  read -r ta tb <<<"$times"
+  ratio=$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.2f", a / b }')
+  if awk -v r="$ratio" -v t="$target" 'BEGIN { exit !(r <= t) }'; then met=yes; else
+    met=no
+    failures=$((failures + 1))
+  fi
+  rows+=("$(printf '%-16s %8.1f ms %8.1f ms %7s %7s  %s' "$name" \
+    "$(awk -v s="$ta" 'BEGIN { print s * 1000 }')" "$(awk -v s="$tb" 'BEGIN { print s * 1000 }')" \
+    "$ratio" "<= $target" "$met")")
+}
+
+if [ -x /usr/bin/time ] && /usr/bin/time -v true >/dev/null 2>&1; then
+  rss_method="/usr/bin/time -v"
+elif c++ -O2 -Wall -Wextra -o "$build/peak_rss" "$here/peak_rss.cpp" 2>/dev/null; then
+  rss_method="getrusage of the child (bench/peak_rss.cpp)"
+else
+  rss_method="polling VmHWM in /proc/<pid>/status"
+fi
+
+# peak_kib FILE: peak resident memory of pilot running FILE, in KiB, by $rss_method.
+peak_kib() {
+  local program=$1
+  if [ "$rss_method" = "/usr/bin/time -v" ]; then
+    /usr/bin/time -v "$pilot" "$program" 2>&1 >/dev/null |
+      awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'
+  elif [ "$rss_method" = "getrusage of the child (bench/peak_rss.cpp)" ]; then
+    "$build/peak_rss" "$pilot" "$program"
+  else
+    "$pilot" "$program" >/dev/null &
+    local pid=$! peak=0 now
+    while now=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) && [ -n "$now" ]; do
+      peak=$now
+    done
+    wait "$pid"
+    echo "$peak"
+  fi
+}
+
+echo "== timing ($timer)"
+w=$work
+p="$pin'$pilot'"
+pair "far loop" 1.5 "$p '$w/far_loop_a.pil'" "$w/far_loop_a.expected" \
+  "$p '$w/far_loop_b.pil'" "$w/far_loop_b.expected"
+pair "routines" 1.5 "$p '$w/routines_a.pil' < '$w/routines.answers'" "$w/routines_a.expected" \
+  "$p '$w/routines_b.pil' < '$w/routines.answers'" "$w/routines_b.expected"
+pair "many labels" 1.5 "$p '$w/labels_a.pil'" "$w/labels_a.expected" \
+  "$p '$w/labels_b.pil'" "$w/labels_b.expected"
+pair "many variables" 1.2 "$p '$w/variables_a.pil'" "$w/variables_a.expected" \
+  "$p '$w/variables_b.pil'" "$w/variables_b.expected"
+# The output is checked once through a file; the timed runs write to /dev/null. sed runs in
+# the C locale, its fastest, whatever the caller's locale.
+if check straight_output "$p '$w/straight.pil'" "$w/straight.expected"; then
+  pair "straight line" 2.0 "$p '$w/straight.pil' > /dev/null" "" \
+    "LC_ALL=C ${pin}sed 's/^T://' '$w/straight.pil' > /dev/null" ""
+else
+  rows+=("$(printf '%-16s %11s %11s %7s %7s  %s' "straight line" - - - "<= 2.0" "no (bad run)")")
+  failures=$((failures + 1))
+fi
+
+peak=$(peak_kib "$w/straight.pil")
+if [ -n "$peak" ] && [ "$peak" -lt $((16 * 1024)) ]; then met=yes; else
+  met=no
+  failures=$((failures + 1))
+fi
+memory_row=$(printf '%-16s %8.1f MiB %-19s %7s  %s' "peak memory" \
+  "$(awk -v k="${peak:-0}" 'BEGIN { print k / 1024 }')" "(straight line)" "< 16 MiB" "$met")
+
+echo
+echo "date:    $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
+echo "timing:  $timer"
+echo "memory:  $rss_method"
+echo
+printf '%-16s %11s %11s %7s %7s  %s\n' workload "time A" "time B" ratio target met
+printf '%s\n' "${rows[@]}"
+echo "$memory_row"
+echo
+if [ "$failures" -ne 0 ]; then
+  echo "bench: $failures target(s) missed"
+  exit 1
+fi
+echo "bench: every target met"
