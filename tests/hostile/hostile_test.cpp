@@ -1,0 +1,434 @@
+// Hostile runs that a case file cannot hold: inputs generated at test time because they are
+// too big to keep, output that cannot be written, a program file that fails to read or
+// changes while the interpreter waits for an answer, and memory running out.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "child_process.h"
+#include "scratch_dir.h"
+#include "test_paths.h"
+
+namespace transcript {
+namespace {
+
+constexpr auto kRunTimeout = std::chrono::seconds(30);
+
+struct Outcome {
+  std::string out;
+  std::string err;
+  int status = -1;  // the exit status; -1 when a signal ended the process
+  int signal = 0;   // the signal that ended it, or 0
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where a run's standard streams go, and what it runs under.
+struct Streams {
+  std::string input;             // standard input
+  std::string stdout_path;       // empty: captured into Outcome::out
+  int stdout_fd = -1;            // when not -1, standard output goes here instead
+  bool sigpipe_ignored = false;  // as a parent that ignores SIGPIPE would leave it
+  rlim_t address_space = 0;      // RLIMIT_AS in bytes when not 0
+};
+
+// Starts pilot with `args` behind argv[0]; standard error goes to a file.
+pid_t start_pilot(const ScratchDir& dir, std::vector<std::string> args, const Streams& how) {
+  std::string in_path = dir.path + "/stdin";
+  std::string out_path = how.stdout_path.empty() ? dir.path + "/stdout" : how.stdout_path;
+  std::string err_path = dir.path + "/stderr";
+  std::string error;
+  if (!write_file(in_path, how.input, &error)) {
+    ADD_FAILURE() << error;
+    return -1;
+  }
+  std::vector<std::string> argv{"pilot"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> raw;
+  for (std::string& arg : argv) raw.push_back(arg.data());
+  raw.push_back(nullptr);
+  std::string binary = pilot_binary();
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(in_path.c_str(), O_RDONLY);
+    int out = how.stdout_fd >= 0 ? how.stdout_fd
+                                 : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    signal(SIGPIPE, how.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+    if (how.address_space != 0) {
+      rlimit limit{how.address_space, how.address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
+    execv(binary.c_str(), raw.data());
+    _exit(127);
+  }
+  if (pid < 0) ADD_FAILURE() << "fork failed";
+  return pid;
+}
+
+// Waits for the run to end (killing it after kRunTimeout) and collects what it left.
+Outcome wait_for_pilot(const ScratchDir& dir, pid_t pid, const Streams& how) {
+  Outcome outcome;
+  if (pid < 0) return outcome;
+  int wait_status = 0;
+  auto deadline = Clock::now() + kRunTimeout;
+  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      ADD_FAILURE() << "pilot still ran after " << kRunTimeout.count() << " s";
+      break;
+    }
+    usleep(1000);
+  }
+  if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) outcome.signal = WTERMSIG(wait_status);
+  if (how.stdout_path.empty() && how.stdout_fd < 0) outcome.out = read_file(dir.path + "/stdout");
+  outcome.err = read_file(dir.path + "/stderr");
+  return outcome;
+}
+
+Outcome run_redirected(const ScratchDir& dir, std::vector<std::string> args,
+                       const Streams& how = Streams()) {
+  return wait_for_pilot(dir, start_pilot(dir, std::move(args), how), how);
+}
+
+std::string make_program(const ScratchDir& dir, std::string_view text) {
+  std::string path = dir.path + "/program.pil";
+  std::string error;
+  EXPECT_TRUE(write_file(path, text, &error)) << error;
+  return path;
+}
+
+struct HostileTest : ::testing::Test {
+  ScratchDir dir;
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(make_scratch_dir(&dir, &error)) << error;
+  }
+};
+
+// Starts pilot with `argv`, writes `input` without closing standard input, and reads until
+// its output is as long as `prompted`. Returns "" or what went wrong.
+std::string start_and_await(Child* child, Captured* captured, std::vector<std::string> argv,
+                            std::string_view input, std::string_view prompted,
+                            Clock::time_point deadline) {
+  SpawnRequest request;
+  request.binary = pilot_binary();
+  request.argv = std::move(argv);
+  std::string error;
+  if (!spawn_child(request, child, &error)) return error;
+  PumpResult result = pump_child(child, input, false, prompted.size(), deadline, captured, &error);
+  if (result != PumpResult::target_reached) return "no prompt: " + error + captured->out;
+  return "";
+}
+
+// Writes `input`, closes standard input, reads everything and waits for the end of the run.
+std::string finish(Child* child, Captured* captured, std::string_view input,
+                   Clock::time_point deadline) {
+  std::string error;
+  PumpResult result = pump_child(child, input, true, SIZE_MAX, deadline, captured, &error);
+  if (result != PumpResult::streams_closed) return "output did not end: " + error;
+  if (!wait_child(child, deadline)) return "pilot did not end";
+  return "";
+}
+
+// Counting a million empty lines, forward search included, and line numbers past 32,767.
+TEST_F(HostileTest, MillionEmptyLines) {
+  std::string program = "J: *END\n" + std::string(1000000, '\n') + "*END\nX\n";
+  Outcome run = run_redirected(dir, {make_program(dir, program)});
+  EXPECT_EQ(run.out, "** Error: Unknown statement on line 1000003\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+// 100,000 labels all registered by one forward search, 100,000 variables, then a jump back
+// over all of them: no label is reported twice, every variable is found.
+TEST_F(HostileTest, HundredThousandVariablesAndLabels) {
+  constexpr int kCount = 100000;
+  std::string program = "J: *L" + std::to_string(kCount - 1) + "\n";
+  for (int i = 0; i < kCount; i++) {
+    program +=
+        "*L" + std::to_string(i) + "\nC:$V" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  }
+  program += "C: #PASS = #PASS + 1\nJ(#PASS < 2): *L0\nT:$V0 $V50000 $V99999 #PASS\n";
+  std::string path = make_program(dir, program);
+
+  Outcome run = run_redirected(dir, {path});
+  EXPECT_EQ(run.out, "0 50000 99999 2\n");
+  EXPECT_EQ(run.status, 0);
+
+  // The trace dump lists every variable in byte order and every label once.
+  Outcome traced = run_redirected(dir, {"-d", path});
+  EXPECT_EQ(traced.status, 0);
+  std::string_view dump(traced.out);
+  size_t symbols = dump.rfind("\nDump of symbol table:\n");
+  size_t labels = dump.rfind("\nDump of label table:\n");
+  ASSERT_NE(symbols, std::string_view::npos);
+  ASSERT_NE(labels, std::string_view::npos);
+  std::string_view symbol_lines = dump.substr(symbols, labels - symbols);
+  std::string_view label_lines = dump.substr(labels);
+  EXPECT_EQ(std::count(symbol_lines.begin(), symbol_lines.end(), '\n'), kCount + 1 + 2);
+  EXPECT_EQ(std::count(label_lines.begin(), label_lines.end(), '\n'), kCount + 2);
+  EXPECT_NE(symbol_lines.find("\t#PASS                '2'\n\t$V0                  '0'\n"
+                              "\t$V1                  '1'\n\t$V10                 '10'\n"),
+            std::string_view::npos);
+  EXPECT_TRUE(label_lines.ends_with("*L99999              at line 200000\n"));
+}
+
+// A program of many read blocks (the program file is read 64 KiB at a time, and the last
+// 16 blocks are kept): carriage return and line feed pairs cut by a block boundary, a line
+// that ends exactly at one, and jumps back into blocks no longer kept, to lines at their
+// boundaries among others. Those lines are labels, whose names must come out without "\r".
+TEST_F(HostileTest, ProgramLargerThanItsReadBlocks) {
+  constexpr size_t kBlock = size_t{1} << 16;
+  constexpr int kSegments = 24;  // more blocks than are kept
+  std::string program;
+  std::string expected_pass;
+  for (int k = 0; k < kSegments; k++) {
+    std::string number = std::to_string(k);
+    bool cut_pair = k % 2 == 0;  // ends in "\r", and its "\n" begins the next block
+    std::string segment = k % 2 == 1 ? "\n" : "";
+    segment += "*B" + number + "\r\nTY:" + number + "\r\n";  // lost bytes would show
+    expected_pass += number + "\n";
+    std::string footer = "*E" + number + (cut_pair ? "\r" : "\r\n");
+    size_t room = kBlock - segment.size() - footer.size();
+    while (room > 0) {
+      size_t length = room < 200 ? room : 200;
+      if (room - length < 3) length = room - 3;  // leave room for a last "R\r\n"
+      if (length < 3) length = room;
+      segment += std::string(length - 2, 'R') + "\r\n";
+      room -= length;
+    }
+    segment += footer;
+    ASSERT_EQ(segment.size(), kBlock);
+    program += segment;
+  }
+  long lines = std::count(program.begin(), program.end(), '\n');
+  program += "C: #P = #P + 1\nJ(#P = 1): *B0\nJ(#P = 2): *E2\nJ(#P = 3): *E3\nX\n";
+  auto from = [&](size_t k) {
+    return expected_pass.substr(expected_pass.find(std::to_string(k) + "\n"));
+  };
+  std::string expected = expected_pass + expected_pass + from(3) + from(4) +
+                         "** Error: Unknown statement on line " + std::to_string(lines + 5) + "\n";
+  Outcome run = run_redirected(dir, {make_program(dir, program)});
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.status, 0);
+}
+
+// Standard output on a full disk: whatever the program was doing, the run fails with one
+// line on standard error and never reports success.
+TEST_F(HostileTest, StandardOutputOnFullDevice) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> flags;
+    const char* program;
+  };
+  const Case cases[] = {
+      {"a short lesson", {}, "T:Hello\n"},
+      {"an endless loop of output", {}, "*L\nT:again and again\nJ: *L\n"},
+      {"a prompt before an answer", {}, "A: $X\nT:never\n"},
+      {"the trace and its dumps", {"-d"}, "C: $A = 1\n*L\n"},
+      {"a fatal error", {}, "C: #A = 1/0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.flags;
+    args.push_back(make_program(dir, c.program));
+    Streams full;
+    full.input = "answer\n";
+    full.stdout_path = "/dev/full";
+    Outcome run = run_redirected(dir, args, full);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pilot: cannot write standard output: No space left on device\n");
+  }
+}
+
+// `pilot lesson.pil | head -1`: the reader goes away, and the run ends at once, quietly: by
+// SIGPIPE, or where SIGPIPE is ignored, with status 1.
+TEST_F(HostileTest, ClosedPipeEndsTheRunQuietly) {
+  std::string path = make_program(dir, "*L\nT:again and again\nJ: *L\n");
+  for (bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+    int pipe_fds[2];
+    ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
+    Streams piped;
+    piped.stdout_fd = pipe_fds[1];
+    piped.sigpipe_ignored = ignored;
+    pid_t pid = start_pilot(dir, {path}, piped);
+    close(pipe_fds[1]);
+    char first;
+    EXPECT_EQ(read(pipe_fds[0], &first, 1), 1);
+    close(pipe_fds[0]);
+    Outcome run = wait_for_pilot(dir, pid, piped);
+    EXPECT_EQ(run.signal, ignored ? 0 : SIGPIPE);
+    EXPECT_EQ(run.status, ignored ? 1 : -1);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// Waits until the process sits in a read(2) of a descriptor other than standard input, as
+// /proc/<pid>/syscall shows ("0 0x<fd> ..."); false when that cannot be seen.
+bool wait_until_reading_program(pid_t pid, Clock::time_point deadline) {
+  std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  while (Clock::now() < deadline) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string number, fd;  // "running" while it runs
+    if (in >> number >> fd && number == "0" && fd != "0x0") return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+// A real read error in the middle of a run: the program file is a pseudo-terminal, and its
+// other side is closed while the interpreter waits in a read of it. The run ends as at the
+// end of the file, but fails, with what it printed written out.
+TEST_F(HostileTest, ReadErrorOnTheProgramFile) {
+  // Close-on-exec, so that the interpreter does not hold the other side open itself.
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0) << "no pseudo-terminals here";
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string terminal = ptsname(master);
+  int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(slave, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+  std::string_view lines = "T:first\nA:\n";
+  ASSERT_EQ(write(master, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+
+  Child child;
+  ChildGuard guard{&child};
+  Captured captured;
+  auto deadline = Clock::now() + kRunTimeout;
+  std::string_view prompted = "first\n> ";
+  ASSERT_EQ(start_and_await(&child, &captured, {"pilot", terminal}, "answer\n", prompted, deadline),
+            "");
+  // A read that is waiting when the other side goes fails; one begun later reads an end.
+  bool seen = wait_until_reading_program(child.pid, deadline);
+  close(master);  // the read of the program fails now
+  close(slave);
+  if (!seen) GTEST_SKIP() << "cannot see when pilot reads its program (/proc/<pid>/syscall)";
+  ASSERT_EQ(finish(&child, &captured, "", deadline), "");
+  EXPECT_EQ(captured.out, prompted);
+  EXPECT_EQ(captured.err, "pilot: error reading '" + terminal + "': Input/output error\n");
+  EXPECT_TRUE(WIFEXITED(child.wait_status) && WEXITSTATUS(child.wait_status) == 1)
+      << describe_wait_status(child.wait_status);
+}
+
+// The program file is rewritten while the interpreter waits at A: inside a routine. The
+// return to the line behind the U: then counts the lines the file has now.
+TEST_F(HostileTest, ProgramChangedWhileWaitingForAnAnswer) {
+  constexpr std::string_view kLesson =
+      "T:start\n"
+      "U: *SUB\n"
+      "T:back\n"
+      "E:\n"
+      "*SUB\n"
+      "A: $X\n"
+      "T:got $X\n"
+      "E:\n";
+  const std::string lost = "** FATAL Error: End of File during search for label '(null)'\n";
+  struct Case {
+    const char* what;
+    std::string_view replacement;
+    bool renamed;  // a new file put in its place; the open one stays as it was
+    std::string expected;
+    int status;
+  };
+  const Case cases[] = {
+      {"truncated to nothing", "", false, "got X\n" + lost, 1},
+      {"cut to one line", "R: one\n", false, "got X\n" + lost, 1},
+      {"rewritten longer", "R: 1\nR: 2\nT:new third line\n", false, "got X\nnew third line\n", 0},
+      {"replaced by another file", "T:other\n", true, "got X\nback\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = make_program(dir, kLesson);
+    Child child;
+    ChildGuard guard{&child};
+    Captured captured;
+    auto deadline = Clock::now() + kRunTimeout;
+    std::string_view prompted = "start\n> ";
+    ASSERT_EQ(start_and_await(&child, &captured, {"pilot", path}, "", prompted, deadline), "");
+    std::string target = c.renamed ? path + ".new" : path;
+    std::string error;
+    ASSERT_TRUE(write_file(target, c.replacement, &error)) << error;
+    if (c.renamed) {
+      ASSERT_EQ(rename(target.c_str(), path.c_str()), 0);
+    }
+    ASSERT_EQ(finish(&child, &captured, "X\n", deadline), "");
+    EXPECT_EQ(captured.out, std::string(prompted) + c.expected);
+    EXPECT_TRUE(WIFEXITED(child.wait_status) && WEXITSTATUS(child.wait_status) == c.status)
+        << describe_wait_status(child.wait_status);
+  }
+}
+
+// A file cut short before the rest of it was read ends the run as its end would.
+TEST_F(HostileTest, ProgramTruncatedBeforeItsEndWasRead) {
+  std::string lesson = "T:start\nA: $X\n" + std::string(100000, 'R') + "\nT:never\n";
+  std::string path = make_program(dir, lesson);
+  Child child;
+  ChildGuard guard{&child};
+  Captured captured;
+  auto deadline = Clock::now() + kRunTimeout;
+  ASSERT_EQ(start_and_await(&child, &captured, {"pilot", path}, "", "start\n> ", deadline), "");
+  ASSERT_EQ(truncate(path.c_str(), 0), 0);
+  ASSERT_EQ(finish(&child, &captured, "X\n", deadline), "");
+  EXPECT_EQ(captured.out, "start\n> ");
+  EXPECT_TRUE(WIFEXITED(child.wait_status) && WEXITSTATUS(child.wait_status) == 0)
+      << describe_wait_status(child.wait_status);
+}
+
+// Memory runs out while variables and labels keep being created: the run ends with the
+// report and fails.
+TEST_F(HostileTest, OutOfMemory) {
+  constexpr rlim_t kLimit = rlim_t{48} << 20;
+  // An interpreter built with AddressSanitizer reserves far more address space than this
+  // before main; there the limit cannot be tried.
+  Streams limited;
+  limited.address_space = kLimit;
+  Outcome probe = run_redirected(dir, {make_program(dir, "T:ok\n")}, limited);
+  if (probe.out != "ok\n" || probe.status != 0) {
+    GTEST_SKIP() << "pilot cannot start with its address space limited to " << (kLimit >> 20)
+                 << " MB";
+  }
+  std::string program;
+  for (int i = 0; i < 400000; i++) {
+    program += "*L" + std::to_string(i) + "\nC:$V" + std::to_string(i) + "=x\n";
+  }
+  program += "T:not reached\n";
+  Outcome run = run_redirected(dir, {make_program(dir, program)}, limited);
+  EXPECT_EQ(run.out, "** FATAL Error: Out of memory!\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace transcript
