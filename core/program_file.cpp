@@ -93,18 +93,23 @@ file_block* free_slot() {
 bool read_block(file_block* slot, int64_t offset) {
   slot->offset = -1;
   slot->used = 0;
-  for (;;) {
-    ssize_t n = seekable ? pread(program_fd, slot->data, BLOCK_BYTES, offset)
+  size_t used = 0;
+  // A file is read until the block is full or the file ends, so that a jump never mistakes
+  // a short read for the end; a pipe or terminal hands out what it has.
+  while (used < BLOCK_BYTES) {
+    ssize_t n = seekable ? pread(program_fd, slot->data + used, BLOCK_BYTES - used,
+                                 offset + static_cast<int64_t>(used))
                          : read(program_fd, slot->data, BLOCK_BYTES);
-    if (n > 0) {
-      slot->offset = offset;
-      slot->used = static_cast<size_t>(n);
-      return true;
-    }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && program_read_error == 0) program_read_error = errno;
-    return false;
+    if (n < 0 && used == 0 && program_read_error == 0) program_read_error = errno;
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
+    if (!seekable) break;
   }
+  if (used == 0) return false;
+  slot->offset = offset;
+  slot->used = used;
+  return true;
 }
 
 // Reads on behind the block being read. Reading forward always reads the file, so lines
