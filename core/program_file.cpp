@@ -70,6 +70,7 @@ bool same_file_state(const struct stat& a, const struct stat& b) {
 
 // Forgets every block; the next read starts at `offset`.
 void drop_blocks(int64_t offset) {
+  at_end = false;
   for (file_block& b : blocks) {
     b.offset = -1;
     b.used = 0;
@@ -194,7 +195,6 @@ bool open_program_file(const char* path) {
   }
   seekable = lseek(program_fd, 0, SEEK_CUR) >= 0;
   drop_blocks(0);
-  at_end = false;
   file_changed = false;
   check_due_now = true;
   return true;
@@ -204,7 +204,6 @@ void close_program_file() {
   if (program_fd >= 0) close(program_fd);
   program_fd = -1;
   drop_blocks(0);
-  at_end = false;
   file_changed = false;
   program_read_error = 0;
 }

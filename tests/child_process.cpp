@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 namespace transcript {
@@ -213,6 +214,16 @@ bool wait_child(Child* child, Clock::time_point deadline) {
     }
   }
   return true;
+}
+
+PumpResult finish_child(Child* child, std::string_view input, Clock::time_point deadline,
+                        Captured* captured, std::string* error) {
+  PumpResult pumped = pump_child(child, input, true, std::numeric_limits<std::size_t>::max(),
+                                 deadline, captured, error);
+  if (pumped == PumpResult::streams_closed && !wait_child(child, deadline)) {
+    pumped = PumpResult::timed_out;
+  }
+  return pumped;
 }
 
 void stop_child(Child* child) {

@@ -61,6 +61,12 @@ PumpResult pump_child(Child* child, std::string_view input, bool close_after,
 // Waits for the child to exit; returns false if the deadline passes first.
 bool wait_child(Child* child, Clock::time_point deadline);
 
+// Writes all of `input`, closes stdin, collects stdout and stderr to their end
+// and waits for the exit: streams_closed when the child has ended, timed_out
+// when it outlives the deadline, or what pump_child met on the way.
+PumpResult finish_child(Child* child, std::string_view input, Clock::time_point deadline,
+                        Captured* captured, std::string* error);
+
 // Kills the child if it still runs, reaps it and closes all pipes.
 void stop_child(Child* child);
 

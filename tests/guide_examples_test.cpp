@@ -12,7 +12,6 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -212,12 +211,7 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
   if (!spawn_child(request, &child, &error)) return fail(error);
   Captured captured;
   auto deadline = Clock::now() + kExampleTimeout;
-  PumpResult pumped =
-      pump_child(&child, example.input, true, std::numeric_limits<std::size_t>::max(), deadline,
-                 &captured, &error);
-  if (pumped == PumpResult::streams_closed && !wait_child(&child, deadline)) {
-    pumped = PumpResult::timed_out;
-  }
+  PumpResult pumped = finish_child(&child, example.input, deadline, &captured, &error);
   if (pumped == PumpResult::io_error) return fail(error);
   if (pumped != PumpResult::streams_closed) return fail("pilot did not finish and was killed");
 

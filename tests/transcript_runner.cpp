@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -97,13 +96,8 @@ void run_case(const Case& c) {
 
   Captured captured;
   auto deadline = Clock::now() + kCaseTimeout;
-  PumpResult pumped = pump_child(&child, c.input, true, std::numeric_limits<std::size_t>::max(),
-                                 deadline, &captured, &error);
-  close_stdin(&child);
+  PumpResult pumped = finish_child(&child, c.input, deadline, &captured, &error);
   std::string context = "\n  command: " + command_line(request) + "\n";
-  if (pumped == PumpResult::streams_closed && !wait_child(&child, deadline)) {
-    pumped = PumpResult::timed_out;
-  }
   switch (pumped) {
     case PumpResult::timed_out:
       return fail("pilot did not finish within " + std::to_string(kCaseTimeout.count()) +

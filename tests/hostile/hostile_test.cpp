@@ -151,9 +151,9 @@ std::string start_and_await(Child* child, Captured* captured, std::vector<std::s
 std::string finish(Child* child, Captured* captured, std::string_view input,
                    Clock::time_point deadline) {
   std::string error;
-  PumpResult result = pump_child(child, input, true, SIZE_MAX, deadline, captured, &error);
-  if (result != PumpResult::streams_closed) return "output did not end: " + error;
-  if (!wait_child(child, deadline)) return "pilot did not end";
+  if (finish_child(child, input, deadline, captured, &error) != PumpResult::streams_closed) {
+    return "pilot did not end: " + error;
+  }
   return "";
 }
 
