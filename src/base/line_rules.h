@@ -1,0 +1,67 @@
+// src/base/line_rules.h: how the program file and standard input are read as lines of text.
+//
+// Both are read by the same rules: a carriage return right before a line feed is dropped (a
+// carriage return anywhere else is an ordinary character), a Ctrl-Z ends the input, and a NUL
+// ends a line's text (the rest of that line is read and ignored). A line of the program holds
+// at most MAX_LINE_CHARS characters, its line feed included, so a longer physical line
+// arrives as several lines; an answer keeps its first MAX_TEXT_CHARS characters and the rest
+// of its line is passed over.
+//
+// The bytes come from any type with `int peek()` (the next byte, or -1 at the end) and
+// `void skip()` (take it), so each reader keeps its own buffering.
+#ifndef PILOT_BASE_LINE_RULES_H
+#define PILOT_BASE_LINE_RULES_H
+
+#include <cstring>
+
+#include "base/limits.h"
+
+constexpr int CTRL_Z = 0x1A;
+
+// The next character as text, a carriage return and line feed taken as one line feed; -1 at
+// the end. A Ctrl-Z is left in place, so the input stays ended behind it.
+template <class Bytes>
+int next_text_char(Bytes& in) {
+  int c = in.peek();
+  if (c < 0 || c == CTRL_Z) return -1;
+  in.skip();
+  if (c == '\r' && in.peek() == '\n') {
+    in.skip();
+    return '\n';
+  }
+  return c;
+}
+
+// Reads one line of the program into `line` (room for MAX_LINE_CHARS + 1) and removes one
+// trailing line feed. False when not a single character was left.
+template <class Bytes>
+bool read_program_text_line(Bytes& in, char* line) {
+  int length = 0;
+  while (length < MAX_LINE_CHARS) {
+    int c = next_text_char(in);
+    if (c < 0) break;
+    line[length++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (length == 0) return false;
+  line[length] = '\0';
+  size_t text_length = std::strlen(line);  // a NUL ends the text
+  if (text_length > 0 && line[text_length - 1] == '\n') line[text_length - 1] = '\0';
+  return true;
+}
+
+// Reads one answer into `line` (room for MAX_TEXT_CHARS + 1), without its line feed. False
+// when not a single character was left; `line` is then untouched.
+template <class Bytes>
+bool read_answer_text_line(Bytes& in, char* line) {
+  int c = next_text_char(in);
+  if (c < 0) return false;
+  int length = 0;
+  for (; c >= 0 && c != '\n'; c = next_text_char(in)) {
+    if (length < MAX_TEXT_CHARS) line[length++] = static_cast<char>(c);
+  }
+  line[length] = '\0';  // a NUL inside ends the answer's text as well
+  return true;
+}
+
+#endif  // PILOT_BASE_LINE_RULES_H

@@ -1,0 +1,21 @@
+// src/base/number.h: numbers of the language, signed 16 bits, read from and written as text.
+#ifndef PILOT_BASE_NUMBER_H
+#define PILOT_BASE_NUMBER_H
+
+#include <cstddef>
+#include <cstdint>
+
+// Arithmetic is done in 32 bits and wrapped once: -32768 / -1 gives -32768, no trap.
+inline int16_t wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+// The leading decimal digits of a token, reduced into 16 bits; 0 without digits.
+int16_t token_number(const char* text);
+
+// Room for any 64-bit number in decimal, its sign and a terminator.
+constexpr size_t DECIMAL_CHARS = 21;
+
+// Writes the value in decimal ("-" for negative values, no blanks, no leading zeros) with a
+// terminator into `out` (room for DECIMAL_CHARS); returns the number of characters.
+size_t format_decimal(int64_t value, char* out);
+
+#endif  // PILOT_BASE_NUMBER_H

@@ -1,0 +1,44 @@
+// Numbers read from tokens and written as text.
+#include "base/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+TEST(TokenNumber, LeadingDigitsReducedInto16Bits) {
+  struct number_case {
+    const char* text;
+    int16_t want;
+  };
+  const number_case cases[] = {
+      {"12", 12},    {"007", 7},   {"12abc", 12},    {"1.9", 1},
+      {"abc", 0},    {")", 0},     {"32767", 32767}, {"32768", -32768},
+      {"65535", -1}, {"65536", 0}, {"", 0},          {"99999999999999999", -1},
+  };
+  for (const number_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.want, token_number(c.text));
+  }
+}
+
+TEST(FormatDecimal, SignAndDigitsOnly) {
+  struct decimal_case {
+    int64_t value;
+    const char* want;
+  };
+  const decimal_case cases[] = {
+      {0, "0"}, {7, "7"}, {-5, "-5"}, {32767, "32767"}, {-32768, "-32768"},
+      {INT64_MAX, "9223372036854775807"}, {INT64_MIN, "-9223372036854775808"},
+  };
+  for (const decimal_case& c : cases) {
+    char text[DECIMAL_CHARS];
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(std::strlen(c.want), format_decimal(c.value, text));
+    EXPECT_STREQ(c.want, text);
+  }
+}
+
+}  // namespace

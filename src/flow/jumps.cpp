@@ -1,0 +1,32 @@
+// src/flow/jumps.cpp: the control-flow instructions.
+#include "flow/jumps.h"
+
+#include "flow/labels.h"
+#include "state/report.h"
+
+namespace {
+
+// The label name: the text after the colon without its first character, normally a blank.
+const char* label_name(const char* text) { return text[0] == '\0' ? text : text + 1; }
+
+}  // namespace
+
+void do_jump(run_state& run, const char* text) { get_to_label(run, label_name(text)); }
+
+void do_use(run_state& run, const char* text) {
+  // Checked before the label is looked for.
+  if (run.routine_depth == MAX_ROUTINE_DEPTH) {
+    report_fatal(run, ERR_NESTING, nullptr);
+    return;
+  }
+  run.routine_stack[run.routine_depth++] = run.program.mark();
+  get_to_label(run, label_name(text));
+}
+
+void do_end(run_state& run, const char*) {
+  if (run.routine_depth == 0) {
+    run.stop = run_stop::ended;
+    return;
+  }
+  get_to_line(run, run.routine_stack[--run.routine_depth]);
+}

@@ -1,0 +1,58 @@
+// src/flow/labels.cpp: label lines met by execution or a search, and repositioning.
+#include "flow/labels.h"
+
+#include "state/report.h"
+
+namespace {
+
+void search_label(run_state& run, const char* name) {
+  output& out = run.out;
+  if (run.trace) {
+    out.text("\tget_to_label(");
+    out.text(name);
+    out.text(")\n");
+  }
+  char line[MAX_LINE_CHARS + 1];
+  while (run.program.read_line(line)) {
+    if (run.trace) {
+      out.number(run.program.line_number);
+      out.text(" >> ");
+      out.text(line);
+      out.chr('\n');
+    }
+    if (line[0] != '*') continue;  // an indented label line is passed by
+    note_label(run, line, run.program.line_number);
+    if (run.labels.cursor != nullptr && run.labels.cursor->name == name) return;
+  }
+  report_fatal(run, ERR_LABEL_NOT_FOUND, name);
+}
+
+}  // namespace
+
+void note_label(run_state& run, const char* text, line_no line) {
+  if (line <= run.labels.last_label_line) return;
+  if (!run.labels.add(text, run.program.mark())) report_error(run, ERR_DUPLICATE_LABEL, text);
+  run.labels.last_label_line = line;
+}
+
+void get_to_label(run_state& run, const char* name) {
+  const label_entry* known = run.labels.find(name);
+  if (known != nullptr) {
+    get_to_line(run, known->place);
+  } else {
+    search_label(run, name);
+  }
+}
+
+void get_to_line(run_state& run, line_mark place) {
+  if (run.program.seek(place)) return;
+  // The program may have changed since it was opened: count lines as they now are.
+  if (place.line < run.program.line_number) run.program.rewind();
+  char line[MAX_LINE_CHARS + 1];
+  while (run.program.line_number < place.line) {
+    if (!run.program.read_line(line)) {
+      report_fatal(run, ERR_EOF_IN_SEARCH, nullptr);
+      return;
+    }
+  }
+}

@@ -1,0 +1,61 @@
+// src/instr/accept.cpp: the accept instruction.
+#include <cstring>
+
+#include "base/number.h"
+#include "base/scanner.h"
+#include "instr/handlers.h"
+#include "lang/tokens.h"
+#include "state/report.h"
+
+namespace {
+
+// An optional "-" and decimal digits only.
+bool is_number_answer(const char* text) {
+  if (*text == '-') text++;
+  for (; *text != '\0'; text++) {
+    if (*text < '0' || *text > '9') return false;
+  }
+  return true;
+}
+
+void store_answer(run_state& run, symbol* target) {
+  if (target->name[0] == '$') {
+    std::memcpy(target->text, run.answer, sizeof target->text);
+    return;
+  }
+  if (!is_number_answer(run.answer)) {
+    report_fatal(run, ERR_BAD_NUMBER, nullptr);
+    return;
+  }
+  bool negative = run.answer[0] == '-';
+  int16_t value = token_number(negative ? run.answer + 1 : run.answer);  // "" and "-" give 0
+  target->number = wrap16(negative ? -value : value);
+  std::memcpy(target->text, run.answer, sizeof target->text);
+}
+
+}  // namespace
+
+void do_accept(run_state& run, const char* text) {
+  symbol* target = nullptr;
+  if (text[0] != '\0') {
+    scanner s{text};
+    const char* name = take_token(run, s);
+    if (run.stopped()) return;
+    if (name != nullptr) {
+      if (name[0] != '$' && name[0] != '#') {
+        report_error(run, ERR_BAD_IDENTIFIER, name);
+        return;
+      }
+      target = run.symbols.insert(name);  // exists before the answer is read
+    }
+  }
+  run.out.text("> ");
+  // The prompt is seen before the answer is awaited; a lesson whose output is lost ends.
+  if (!run.out.flush()) return;
+  run.answers.read_answer(run.answer);
+  // The lesson may have been edited while the read waited: the next jump looks at it again.
+  if (run.answers.last_read_waited() && run.program.source() != nullptr) {
+    run.program.source()->look_again_soon();
+  }
+  if (target != nullptr) store_answer(run, target);
+}

@@ -1,0 +1,22 @@
+// src/instr/handlers.h: the instructions that type, compute, accept and match.
+//
+// The dispatcher (src/run/dispatch.h) has evaluated the conditioner: each handler is called
+// only when it holds, with the instruction's text, everything after its first colon.
+#ifndef PILOT_INSTR_HANDLERS_H
+#define PILOT_INSTR_HANDLERS_H
+
+#include "state/run_state.h"
+
+// T: prints its text with references replaced; also types continuation lines.
+void do_type(run_state& run, const char* text);
+// C: gives a variable a text ("$") or the value of an expression ("#").
+void do_compute(run_state& run, const char* text);
+// A: writes the prompt "> ", reads an answer and stores it in the variable named, if any.
+void do_accept(run_state& run, const char* text);
+// M: looks for keywords in the last answer; sets match_flag.
+void do_match(run_state& run, const char* text);
+
+// 1 when the keyword occurs in the text; an empty keyword never does.
+int contains_text(const char* text, const char* keyword);
+
+#endif  // PILOT_INSTR_HANDLERS_H

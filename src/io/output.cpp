@@ -1,0 +1,73 @@
+// src/io/output.cpp: a buffer in front of a sink.
+#include "io/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/number.h"
+
+namespace {
+
+constexpr size_t OUT_BUFFER_BYTES = 1 << 16;
+
+}  // namespace
+
+output::output() : buffer_(new char[OUT_BUFFER_BYTES]) {}
+
+bool output::flush() {
+  if (used_ > 0 && !failed_ && !deliver(buffer_.get(), used_)) failed_ = true;
+  used_ = 0;
+  return !failed_;
+}
+
+void output::bytes(const char* data, size_t count) {
+  if (failed_) return;
+  if (count >= OUT_BUFFER_BYTES) {
+    flush();
+    if (!failed_ && !deliver(data, count)) failed_ = true;
+    return;
+  }
+  if (used_ + count > OUT_BUFFER_BYTES) flush();
+  std::memcpy(buffer_.get() + used_, data, count);
+  used_ += count;
+  if (write_through) flush();
+}
+
+void output::text(const char* text) { bytes(text, std::strlen(text)); }
+
+void output::chr(char c) { bytes(&c, 1); }
+
+void output::number(int64_t value) {
+  char digits[DECIMAL_CHARS];
+  bytes(digits, format_decimal(value, digits));
+}
+
+void output::padded(const char* text, int width) {
+  size_t shown = strnlen(text, static_cast<size_t>(width));
+  bytes(text, shown);
+  for (size_t i = shown; i < static_cast<size_t>(width); i++) chr(' ');
+}
+
+fd_output::fd_output(int fd) : fd_(fd) { write_through = isatty(fd) == 1; }
+
+bool fd_output::deliver(const char* data, size_t count) {
+  while (count > 0) {
+    size_t chunk = max_write_bytes != 0 && count > max_write_bytes ? max_write_bytes : count;
+    ssize_t n = write(fd_, data, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    data += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool string_output::deliver(const char* data, size_t count) {
+  text_.append(data, count);
+  return true;
+}

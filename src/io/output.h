@@ -1,0 +1,79 @@
+// src/io/output.h: where everything a run prints goes.
+//
+// An output buffers what is printed and hands it to its sink when the buffer is full, when
+// flush is called, or, with write_through set (a terminal), after every print. Once the sink
+// has failed, everything printed later is dropped and failed() stays true: the run checks it
+// and ends.
+#ifndef PILOT_IO_OUTPUT_H
+#define PILOT_IO_OUTPUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class output {
+ public:
+  output();
+  virtual ~output() = default;
+  output(const output&) = delete;
+  output& operator=(const output&) = delete;
+
+  void bytes(const char* data, size_t count);
+  void text(const char* text);  // up to its terminator, printed as data
+  void chr(char c);
+  void number(int64_t value);  // signed decimal
+  // The text left-aligned in exactly `width` columns: cut behind `width` bytes, else padded.
+  void padded(const char* text, int width);
+
+  // Hands what is buffered to the sink; false when the sink has failed.
+  bool flush();
+  bool failed() const { return failed_; }
+
+ protected:
+  // Takes all `count` bytes; false when they cannot be written.
+  virtual bool deliver(const char* data, size_t count) = 0;
+  bool write_through = false;  // deliver after every print
+
+ private:
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
+// Writes to a file descriptor; on a terminal every print is written at once.
+class fd_output : public output {
+ public:
+  explicit fd_output(int fd);
+  ~fd_output() override { flush(); }
+  // The errno of the write that failed, or 0.
+  int error() const { return error_; }
+  // Writes at most this many bytes a call (0: no limit), as a pipe may take them.
+  size_t max_write_bytes = 0;
+
+ protected:
+  bool deliver(const char* data, size_t count) override;
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+// Keeps everything printed in a string.
+class string_output : public output {
+ public:
+  ~string_output() override { flush(); }
+  // Everything printed so far.
+  const std::string& str() {
+    flush();
+    return text_;
+  }
+
+ protected:
+  bool deliver(const char* data, size_t count) override;
+
+ private:
+  std::string text_;
+};
+
+#endif  // PILOT_IO_OUTPUT_H

@@ -1,0 +1,12 @@
+// src/io/program_source.cpp: a program held in memory.
+#include "io/program_source.h"
+
+#include <cstring>
+
+size_t memory_source::read_at(int64_t offset, unsigned char* into, size_t room) {
+  if (offset < 0 || static_cast<uint64_t>(offset) >= bytes_.size()) return 0;
+  size_t from = static_cast<size_t>(offset);
+  size_t count = bytes_.size() - from < room ? bytes_.size() - from : room;
+  std::memcpy(into, bytes_.data() + from, count);
+  return count;
+}

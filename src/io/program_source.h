@@ -1,0 +1,51 @@
+// src/io/program_source.h: where the bytes of a program come from.
+//
+// A run reads its program through a program_reader (src/io/program_reader.h), which asks a
+// source for blocks of bytes by their offset. The pilot command reads a file
+// (src/io/file_source.h); tests, the lesson tester and the browser read a text in memory.
+#ifndef PILOT_IO_PROGRAM_SOURCE_H
+#define PILOT_IO_PROGRAM_SOURCE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class program_source {
+ public:
+  virtual ~program_source() = default;
+
+  // Copies up to `room` bytes from `offset` on into `into` and returns how many; fewer than
+  // `room` only at the end. 0 at the end, and after a failed read (read_error() then tells).
+  // A source that cannot be repositioned is only ever asked for the bytes right behind the
+  // ones it gave last.
+  virtual size_t read_at(int64_t offset, unsigned char* into, size_t room) = 0;
+
+  // False when the source is read straight on, as a pipe is.
+  virtual bool can_reposition() const = 0;
+
+  // False when the bytes may have changed since the source was opened, so that places
+  // remembered in it can no longer be trusted. May take a look at the file.
+  virtual bool is_unchanged() = 0;
+
+  // Makes the next is_unchanged look at the file, however soon: time has passed (the run
+  // waited for an answer), and the lesson may have been edited meanwhile.
+  virtual void look_again_soon() {}
+
+  // The errno of a failed read, or 0.
+  virtual int read_error() const { return 0; }
+};
+
+// A program held in memory; it never changes.
+class memory_source : public program_source {
+ public:
+  explicit memory_source(std::string_view bytes) : bytes_(bytes) {}
+  size_t read_at(int64_t offset, unsigned char* into, size_t room) override;
+  bool can_reposition() const override { return true; }
+  bool is_unchanged() override { return true; }
+
+ private:
+  std::string bytes_;
+};
+
+#endif  // PILOT_IO_PROGRAM_SOURCE_H

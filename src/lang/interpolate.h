@@ -1,0 +1,15 @@
+// src/lang/interpolate.h: replaces variable references in a text by the variables' texts.
+#ifndef PILOT_LANG_INTERPOLATE_H
+#define PILOT_LANG_INTERPOLATE_H
+
+#include <string>
+
+#include "state/run_state.h"
+
+// A reference is "$" or "#" and the longest run of letters, digits and "_" behind it. The
+// text ends at its first line feed or carriage return. True with the whole expansion in
+// `expanded`; false after reporting error 11 for a reference to no variable, `expanded` then
+// being of no use.
+bool interpolate(run_state& run, const char* text, std::string& expanded);
+
+#endif  // PILOT_LANG_INTERPOLATE_H

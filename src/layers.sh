@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Lists which folders of the library each folder includes, and fails when an include points
+# up the layers (docs/architecture.md). The layers, lowest first:
+layers=(base io state lang instr flow run)
+# instr and flow are one layer (the instructions); neither includes the other.
+set -euo pipefail
+cd "$(dirname "$0")"
+rank() {
+  case $1 in
+    base) echo 0 ;; io) echo 1 ;; state) echo 2 ;; lang) echo 3 ;;
+    instr | flow) echo 4 ;; run) echo 5 ;; *) echo 99 ;;
+  esac
+}
+status=0
+for folder in "${layers[@]}"; do
+  used=$(grep -ho '#include "[a-z_]*/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+         sed 's/#include "//; s|/||' | sort -u | grep -vx "$folder" | tr '\n' ' ' || true)
+  echo "$folder -> ${used:-(nothing)}"
+  for other in $used; do
+    if [ "$(rank "$other")" -ge "$(rank "$folder")" ]; then
+      echo "  upward or sideways include: $folder includes $other" >&2
+      status=1
+    fi
+  done
+done
+exit $status

@@ -1,0 +1,12 @@
+// src/run/dispatch.h: hands each line to its instruction.
+#ifndef PILOT_RUN_DISPATCH_H
+#define PILOT_RUN_DISPATCH_H
+
+#include "state/run_state.h"
+
+// Runs one non-empty line: finds its instruction by the first character that is not a blank
+// or a tab, evaluates the conditioner once, and calls the instruction's handler with its
+// text when the condition holds.
+void execute_line(run_state& run, const char* line);
+
+#endif  // PILOT_RUN_DISPATCH_H

@@ -1,0 +1,67 @@
+// src/run/driver.cpp: runs a program line by line.
+#include "run/driver.h"
+
+#include <new>
+
+#include "run/dispatch.h"
+#include "state/report.h"
+
+namespace {
+
+void echo_line(output& out, line_no number, const char* line) {
+  out.chr(' ');
+  if (number >= 0 && number < 10) out.chr(' ');
+  out.number(number);
+  out.text(" > ");
+  out.text(line);
+  out.chr('\n');
+}
+
+// Reads and runs lines until the run stops or the program ends.
+void run_lines(run_state& run) {
+  char line[MAX_LINE_CHARS + 1];
+  while (!run.stopped() && run.program.read_line(line)) {
+    if (run.trace) echo_line(run.out, run.program.line_number, line);
+    if (line[0] != '\0') execute_line(run, line);
+    // A lesson whose output is lost has no one left to talk to.
+    if (run.out.failed()) run.stop = run_stop::failed;
+    if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {
+      run.stop = run_stop::ended;
+    }
+  }
+}
+
+}  // namespace
+
+int run_program(run_state& run, program_source& source) {
+  run.program.attach(&source);
+  try {
+    run_lines(run);
+  } catch (const std::bad_alloc&) {
+    // Any allocation of the run may fail; the line stops where it was, as after any fatal
+    // report.
+    report_fatal(run, ERR_NO_MEMORY, nullptr);
+  }
+  return end_run(run);
+}
+
+int fail_to_open(run_state& run, const char* path) {
+  run.out.text("** Fatal error: Could not open '");
+  run.out.text(path);
+  run.out.text("'!\n");
+  run.stop = run_stop::failed;
+  return end_run(run);
+}
+
+int end_run(run_state& run) {
+  if (run.trace) {
+    run.out.text("\nDump of symbol table:\n");
+    run.symbols.dump(run.out);
+    run.out.text("\nDump of label table:\n");
+    run.labels.dump(run.out);
+  }
+  bool written = run.out.flush();
+  program_source* source = run.program.source();
+  bool read_whole = source == nullptr || source->read_error() == 0;
+  return run.stop != run_stop::failed && written && read_whole ? RUN_OK : RUN_FAILED;
+}

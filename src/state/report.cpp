@@ -1,0 +1,42 @@
+// src/state/report.cpp: error reports, ordinary (with the current line) and fatal.
+#include "state/report.h"
+
+#include <cstring>
+
+namespace {
+
+// The message with the argument in its place. Nothing here allocates, so a report can
+// still be printed when memory has run out.
+void print_message(output& out, int code, const char* argument) {
+  const char* message = error_message(code);
+  const char* place = std::strstr(message, "%s");
+  if (place == nullptr) {
+    out.text(message);
+    return;
+  }
+  out.bytes(message, static_cast<size_t>(place - message));
+  out.text(argument != nullptr ? argument : "(null)");
+  out.text(place + 2);
+}
+
+}  // namespace
+
+bool report_error(run_state& run, int code, const char* argument) {
+  if (run.stopped()) return false;  // the run is over: nothing more belongs to it
+  run.out.text("** Error: ");
+  print_message(run.out, code, argument);
+  run.out.text(" on line ");
+  run.out.number(run.program.line_number);
+  run.out.chr('\n');
+  return false;
+}
+
+bool report_fatal(run_state& run, int code, const char* argument) {
+  if (run.stopped()) return false;
+  run.out.text("** FATAL Error: ");
+  print_message(run.out, code, argument);
+  run.out.chr('\n');
+  run.stop = run_stop::failed;
+  run.fatal_code = code;
+  return false;
+}

@@ -1,0 +1,19 @@
+// src/state/report.h: the one printer of error reports.
+//
+// An ordinary report names the current line, and the run goes on; a fatal one does not, and
+// it stops the run: the line ends, and the driver ends the run after it. Both return false,
+// so a failing step can `return report_error(...)` as its own result.
+#ifndef PILOT_STATE_REPORT_H
+#define PILOT_STATE_REPORT_H
+
+#include "base/errors.h"
+#include "state/run_state.h"
+
+// Prints "** Error: <message> on line <n>", the argument (or "(null)" when there is none) in
+// the message's one place for it, printed as data. Changes nothing else. Returns false.
+bool report_error(run_state& run, int code, const char* argument);
+
+// Prints "** FATAL Error: <message>" and stops the run as failed. Returns false.
+bool report_fatal(run_state& run, int code, const char* argument);
+
+#endif  // PILOT_STATE_REPORT_H

@@ -1,0 +1,58 @@
+// src/state/run_state.h: all state of one run of a program, in one object its caller owns.
+//
+// A fresh run_state is a fresh run: the caller wires in the output and the answers, attaches
+// a program source to `program`, and hands it to run_program (src/run/driver.h). Nothing of a
+// run lives anywhere else, so runs may follow one another or exist side by side.
+#ifndef PILOT_STATE_RUN_STATE_H
+#define PILOT_STATE_RUN_STATE_H
+
+#include <cstdint>
+#include <string>
+
+#include "base/limits.h"
+#include "io/answer_source.h"
+#include "io/output.h"
+#include "io/program_reader.h"
+#include "state/labels.h"
+#include "state/symbols.h"
+
+// How far a run has come.
+enum class run_stop {
+  running,  // lines are still run
+  ended,    // the end of the program, E: outside any routine, or the line budget
+  failed,   // a fatal report was made
+};
+
+struct run_state {
+  run_state(output& out_to, answer_source& answers_from) : out(out_to), answers(answers_from) {}
+  run_state(const run_state&) = delete;
+  run_state& operator=(const run_state&) = delete;
+
+  output& out;              // everything the run prints
+  answer_source& answers;   // what the learner types
+  program_reader program;   // the program, with the current line number
+
+  bool trace = false;       // echo every line, show searches, dump the tables at the end
+  int64_t line_budget = 0;  // lines that may still run before the run ends; 0: no limit
+
+  int cond_flag = 0;    // value of the last condition an instruction evaluated
+  int match_flag = 1;   // result of the last keyword a match tried
+  int expr_errors = 0;  // expression errors counted on the current line; cleared per line
+  char answer[MAX_TEXT_CHARS + 1] = {};  // the last line an accept read
+
+  line_mark routine_stack[MAX_ROUTINE_DEPTH] = {};  // the U: lines of the open routines
+  int routine_depth = 0;                            // routines entered, not ended
+
+  symbol_table symbols;
+  label_table labels;
+
+  // Room for expanding a text, kept between lines so typing needs no allocation per line.
+  std::string expansion;
+
+  run_stop stop = run_stop::running;
+  int fatal_code = -1;  // the error number of the fatal report, when one was made
+
+  bool stopped() const { return stop != run_stop::running; }
+};
+
+#endif  // PILOT_STATE_RUN_STATE_H

@@ -1,0 +1,41 @@
+// src/state/symbols.h: the table of every variable of a run.
+//
+// "$NAME" holds a text, "#NAME" a signed 16-bit number and its printable text; the sigil is
+// part of the name. Records are created on first use and kept to the end of the run.
+#ifndef PILOT_STATE_SYMBOLS_H
+#define PILOT_STATE_SYMBOLS_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "base/limits.h"
+
+class output;
+
+struct symbol {
+  char name[MAX_NAME_CHARS + 1] = {};  // sigil included; never changes
+  char text[MAX_TEXT_CHARS + 1] = {};  // a "$" value, or a "#" variable's printable form
+  int16_t number = 0;                  // a "#" variable's value
+};
+
+class symbol_table {
+ public:
+  // The variable of that name, created (empty text, number 0) when it is new. The record
+  // stays where it is for the rest of the run.
+  symbol* insert(std::string_view name);
+
+  // The variable of that name, or null. Creates nothing.
+  symbol* find(std::string_view name);
+
+  // Prints "\t<name padded to 20> '<text>'" for every variable, in byte order of the names.
+  void dump(output& out) const;
+
+ private:
+  // std::string compares as unsigned bytes, a prefix first: the order of the dump. A map
+  // finds a name in O(log n) whatever order the variables were created in.
+  std::map<std::string, symbol, std::less<>> table_;
+};
+
+#endif  // PILOT_STATE_SYMBOLS_H

@@ -1,0 +1,26 @@
+// src/state/test_run.h: a run wired to strings, for the unit tests beside the library.
+#ifndef PILOT_STATE_TEST_RUN_H
+#define PILOT_STATE_TEST_RUN_H
+
+#include <string>
+#include <string_view>
+
+#include "io/answer_source.h"
+#include "io/output.h"
+#include "state/run_state.h"
+
+struct test_run {
+  string_output out;
+  string_answers answers{""};
+  run_state run{out, answers};
+
+  // Creates a variable with a value, as C: or A: would.
+  void set(std::string_view name, const char* text, int16_t number = 0) {
+    symbol* v = run.symbols.insert(name);
+    std::string(text).copy(v->text, MAX_TEXT_CHARS);
+    v->number = number;
+  }
+  const std::string& printed() { return out.str(); }
+};
+
+#endif  // PILOT_STATE_TEST_RUN_H
