@@ -22,3 +22,8 @@ int test_condition(run_state& run, const char* operand, const char** text) {
     default: return 1;
   }
 }
+
+bool has_conditioner(const char* operand) {
+  char c = operand[0];
+  return (c == '(' || c == 'Y' || c == 'N') && std::strchr(operand, ':') != nullptr;
+}

@@ -14,4 +14,8 @@
 // takes the whole operand as its text. A fatal error in the condition stops the run.
 int test_condition(run_state& run, const char* operand, const char** text);
 
+// True when the operand has a conditioner that test_condition evaluates: it begins with "(",
+// "Y" or "N", and holds a colon.
+bool has_conditioner(const char* operand);
+
 #endif  // PILOT_LANG_CONDITION_H

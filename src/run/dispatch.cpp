@@ -16,7 +16,11 @@ using handler = void (*)(run_state&, const char*);
 void run_instruction(run_state& run, handler h, const char* operand) {
   const char* text = operand;
   run.cond_flag = test_condition(run, operand, &text);
-  if (run.cond_flag == 0 || run.stopped()) return;
+  if (run.stopped()) return;
+  if (run.observer != nullptr && has_conditioner(operand)) {
+    run.observer->condition_tested(run.program.line_number, run.cond_flag != 0);
+  }
+  if (run.cond_flag == 0) return;
   h(run, text);
 }
 

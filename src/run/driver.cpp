@@ -22,11 +22,13 @@ void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
   while (!run.stopped() && run.program.read_line(line)) {
     if (run.trace) echo_line(run.out, run.program.line_number, line);
+    if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
     if (line[0] != '\0') execute_line(run, line);
     // A lesson whose output is lost has no one left to talk to.
     if (run.out.failed()) run.stop = run_stop::failed;
     if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {
       run.stop = run_stop::ended;
+      run.budget_spent = true;
     }
   }
 }

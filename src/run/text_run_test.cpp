@@ -78,3 +78,27 @@ TEST(TextRun, RunsSideBySide) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an observer is told: the lines run (not those a search passes) and the conditions.
+struct recording_observer : run_observer {
+  std::string seen;
+  void line_run(line_no line) override { seen += "L" + std::to_string(line) + " "; }
+  void condition_tested(line_no line, bool held) override {
+    seen += "C" + std::to_string(line) + (held ? "+ " : "- ");
+  }
+};
+
+TEST(TextRun, ObserverSeesLinesRunAndConditions) {
+  string_output out;
+  string_answers answers("yes\n");
+  memory_source program("A:\nM: yes\nTN:no\nTY:yes\nJ: *END\nT:skipped\n*END\n");
+  run_state run(out, answers);
+  recording_observer watch;
+  run.observer = &watch;
+  run_program(run, program);
+  EXPECT_EQ("L1 L2 L3 C3- L4 C4+ L5 ", watch.seen);  // the search read 6 and 7
+}
+
+}  // namespace

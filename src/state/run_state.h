@@ -16,6 +16,18 @@
 #include "state/labels.h"
 #include "state/symbols.h"
 
+// Told what a run does, for tools that watch it (the lesson tester's coverage). Lines that
+// a search or a return passes over are read, not run, and are not told.
+class run_observer {
+ public:
+  virtual ~run_observer() = default;
+  // The line `line` is about to run (it was read and echoed).
+  virtual void line_run(line_no line) = 0;
+  // The conditioner ("Y", "N" or a relation) of the instruction on `line` was evaluated: it
+  // held or it did not.
+  virtual void condition_tested(line_no line, bool held) = 0;
+};
+
 // How far a run has come.
 enum class run_stop {
   running,  // lines are still run
@@ -34,6 +46,8 @@ struct run_state {
 
   bool trace = false;       // echo every line, show searches, dump the tables at the end
   int64_t line_budget = 0;  // lines that may still run before the run ends; 0: no limit
+  bool budget_spent = false;         // the run ended because its line budget ran out
+  run_observer* observer = nullptr;  // told of every line run, when set
 
   int cond_flag = 0;    // value of the last condition an instruction evaluated
   int match_flag = 1;   // result of the last keyword a match tried
