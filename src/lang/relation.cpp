@@ -1,16 +1,14 @@
 // src/lang/relation.cpp: relational conditions.
 #include "lang/relation.h"
 
-#include <cstring>
+#include <utility>
 
+#include "base/relation_text.h"
 #include "base/scanner.h"
 #include "lang/eval.h"
-#include "lang/tokens.h"
 #include "state/report.h"
 
 namespace {
-
-bool ends_left_side(char c) { return c != '\0' && std::strchr("=<>:()", c) != nullptr; }
 
 // Evaluates a whole side; false when an expression error voids it.
 bool eval_side(run_state& run, const std::string& side, int16_t& value) {
@@ -23,24 +21,13 @@ bool eval_side(run_state& run, const std::string& side, int16_t& value) {
 
 bool split_relation(run_state& run, const char* condition, std::string& left, std::string& op,
                     std::string& right) {
-  left.clear();
-  op.clear();
-  right.clear();
-  scanner s{condition};
-  if (take_condition_token(run, s) == nullptr) {  // the opening parenthesis
-    return report_error(run, ERR_BAD_RELATION, nullptr);
-  }
-  const char* t;
-  while ((t = take_condition_token(run, s)) != nullptr && !ends_left_side(t[0])) left += t;
-  if (run.stopped()) return false;
-  if (t == nullptr) return report_error(run, ERR_BAD_RELATION, nullptr);
-  if (t[0] == '(' || t[0] == ')') return true;  // an expression alone
-  op = t;
-  while ((t = take_condition_token(run, s)) != nullptr && t[0] != ':') right += t;
-  if (run.stopped()) return false;
-  // Normally this drops the closing parenthesis.
-  if (!right.empty()) right.pop_back();
-  if (t == nullptr) return report_error(run, ERR_BAD_RELATION, nullptr);
+  relation_split split;
+  int code = split_relation_text(condition, split);
+  left = std::move(split.left);
+  op = std::move(split.op);
+  right = std::move(split.right);
+  if (code == ERR_NAME_TOO_LONG) return report_fatal(run, ERR_NAME_TOO_LONG, split.long_word);
+  if (code != 0) return report_error(run, code, nullptr);
   return true;
 }
 
