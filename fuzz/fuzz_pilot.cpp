@@ -19,9 +19,14 @@
 //
 // Programs may loop for ever by design: the line budget ends a run as at the end of the file
 // after LINES_PER_RUN lines, and that is not a finding.
+//
+// The checker (src/check/) reads each program too, with every rule on, from memory and from
+// the program file: both readings must give the same findings, in order of their places, each
+// at a place the program has, and both printers must take them.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +34,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/checker.h"
+#include "check/lesson_source.h"
+#include "check/print.h"
 #include "io/answer_source.h"
 #include "io/file_source.h"
 #include "io/output.h"
@@ -42,13 +51,13 @@ constexpr int64_t LINES_PER_RUN = 1000;
 constexpr std::string_view TRACE_LINE = "~~trace~~\n";
 constexpr std::string_view STDIN_LINE = "~~stdin~~\n";
 
-[[noreturn]] void finding(const char* what) {
+[[noreturn]] void report_finding(const char* what) {
   std::fprintf(stderr, "fuzz_pilot: %s\n", what);
   std::abort();
 }
 
 void check(bool ok, const char* what) {
-  if (!ok) finding(what);
+  if (!ok) report_finding(what);
 }
 
 // Memory files: the program, standard input, and the output of each run.
@@ -129,6 +138,48 @@ int run_once(bool trace_on, variation how, int out_fd) {
   return status;
 }
 
+bool same_findings(const std::vector<finding>& a, const std::vector<finding>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (a[i].line != b[i].line || a[i].column != b[i].column || a[i].rule != b[i].rule ||
+        a[i].message != b[i].message || a[i].source != b[i].source) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The checker on the program: no crash, no hang, the same findings whichever way it is read.
+void check_program(std::string_view program) {
+  check_options all;
+  for (int i = 0; i < RULE_COUNT; i++) all.rules.set(static_cast<rule_id>(i), true);
+  check_result in_memory = check_lesson("program.pil", program, all);
+  lesson_file file;
+  std::string why;
+  bool seekable = false;
+  check(file.open(program_path, why, seekable), "the checker cannot open the program file");
+  check_result from_file = check_source("program.pil", file, all);
+  check(in_memory.problem == from_file.problem && same_findings(in_memory.findings, from_file.findings),
+        "the checker reads the program file otherwise than the same bytes in memory");
+  line_no lines = 1 + static_cast<line_no>(std::count(program.begin(), program.end(), '\n'));
+  const finding* previous = nullptr;
+  for (const finding& f : in_memory.findings) {
+    check(f.line >= 1 && f.line <= lines && f.column >= 1 && f.end_column >= f.column,
+          "a finding at a place the program does not have");
+    check(f.level == rule_of(f.rule).level, "a finding whose severity is not its rule's");
+    check(previous == nullptr || previous->line < f.line ||
+              (previous->line == f.line && previous->column <= f.column),
+          "findings out of order");
+    previous = &f;
+  }
+  std::string printed;
+  print_text(in_memory.findings, true, printed);
+  bool first = true;
+  print_json_open(printed);
+  print_json(in_memory.findings, first, printed);
+  print_json_close(first, printed);
+}
+
 // Prints both outputs around their first difference.
 void show_difference(const std::string& a, const std::string& b) {
   constexpr size_t CONTEXT = 200;
@@ -167,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cut != std::string_view::npos) input = rest.substr(cut + STDIN_LINE.size());
   fill_memory_file(program_fd, program);
   fill_memory_file(input_fd, input);
+  check_program(program);
 
   // The chunk size comes from the input, so a finding reproduces; small ones cost a system
   // call every few bytes, so they are the rarer.
@@ -190,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const char* change = how.changed ? "changed file alone" : "short reads and writes alone";
       std::fprintf(stderr, "%s: %s\n", change, same ? "same" : "differs");
     }
-    finding("the second run differs from the first");
+    report_finding("the second run differs from the first");
   }
   if (std::getenv("FUZZ_PILOT_SHOW") != nullptr) {  // to see what an input does
     std::fprintf(stderr, "--- output (%zu bytes, status %d):\n%s--- end\n", first_output.size(),
