@@ -7,11 +7,7 @@
 // fence.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -32,7 +28,6 @@
 namespace transcript {
 namespace {
 
-constexpr auto kExampleTimeout = std::chrono::seconds(20);
 constexpr std::string_view kFence = "```";
 constexpr std::string_view kStatusOption = "status=";
 constexpr int kMaxExitStatus = 255;
@@ -166,11 +161,11 @@ std::string read_examples(const char* document, const std::vector<Block>& blocks
 }
 
 std::vector<Example> load_examples(const char* document) {
-  std::ifstream file(document, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text;
   std::vector<Block> blocks;
   std::vector<Example> examples;
-  std::string problem = !file ? "cannot read the file" : read_blocks(text, &blocks);
+  std::string problem =
+      !read_file(document, &text) ? "cannot read the file" : read_blocks(text, &blocks);
   if (problem.empty()) problem = read_examples(document, blocks, &examples);
   if (problem.empty()) return examples;
   Example broken;
@@ -199,29 +194,23 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
   if (!make_scratch_dir(&dir, &error)) return fail(error);
   if (!write_file(dir.path + "/" + kLessonFileName, example.program, &error)) return fail(error);
 
-  SpawnRequest request;
+  RunRequest request;
   request.binary = pilot_binary();
   request.argv = {"pilot"};
   if (example.trace) request.argv.push_back("-d");
   request.argv.push_back(kLessonFileName);
   request.working_directory = dir.path;
-
-  Child child;
-  ChildGuard guard{&child};
-  if (!spawn_child(request, &child, &error)) return fail(error);
-  Captured captured;
-  auto deadline = Clock::now() + kExampleTimeout;
-  PumpResult pumped = finish_child(&child, example.input, deadline, &captured, &error);
-  if (pumped == PumpResult::io_error) return fail(error);
-  if (pumped != PumpResult::streams_closed) return fail("pilot did not finish and was killed");
+  request.input = example.input;
+  RunResult run = run_child(request);
+  if (std::string trouble = run_trouble(request, run); !trouble.empty()) return fail(trouble);
 
   std::string problems;
-  if (!WIFEXITED(child.wait_status) || WEXITSTATUS(child.wait_status) != example.status) {
+  if (run.exit_status() != example.status) {
     problems += "expected exit status " + std::to_string(example.status) + ", got " +
-                describe_wait_status(child.wait_status) + "\n";
+                run.status_text() + "\n";
   }
-  if (captured.out != example.output) {
-    problems += describe_mismatch("stdout", example.output, captured.out);
+  if (run.out != example.output) {
+    problems += describe_mismatch("stdout", example.output, run.out);
   }
   if (!problems.empty()) fail(problems);
 }
