@@ -1,11 +1,11 @@
 // Runs every example of the language guide (docs/language.md) and of the
 // README with the built pilot and compares its output and exit status byte for
 // byte, so neither can drift from the interpreter. The form of an example is
-// described in the comment at the top of the guide: a ```pilot block, an
-// optional ```input block and an ```output block, separated by blank lines
-// only. Each example is its own test, named after the line of its ```pilot
-// fence; its parameter shows as the document's path in the repository and
-// that line, so no name depends on where the checkout is.
+// described in tests/README.md: a ```pilot block, an optional ```input block
+// and an ```output block, separated by blank lines only. Each example is its
+// own test, named after the line of its ```pilot fence; its parameter shows as
+// the document's path in the repository and that line, so no name depends on
+// where the checkout is.
 
 #include <gtest/gtest.h>
 
