@@ -1,7 +1,5 @@
 #include "child_process.h"
 
-#include "byte_text.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +12,8 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+
+#include "byte_text.h"
 
 namespace transcript {
 namespace {

@@ -47,9 +47,9 @@ class Install : public testing::Test {
     problem_ = std::make_unique<std::string>();
     if (!make_scratch_dir(prefix_.get(), problem_.get())) return;
     RunResult run;
-    *problem_ = run_tool({PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix",
-                          prefix_->path, "--strip"},
-                         kToolTimeout, &run);
+    *problem_ = run_tool(
+        {PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix", prefix_->path, "--strip"},
+        kToolTimeout, &run);
   }
   static void TearDownTestSuite() {
     prefix_.reset();
@@ -105,9 +105,9 @@ TEST_F(Install, InstallsTheGuideWithoutTheMaintainersComment) {
 TEST_F(Install, StripsTheInterpreter) {
   ASSERT_STRNE(PILOT_READELF, "") << "readelf was not found (it comes with binutils)";
   RunResult run;
-  std::string problem = run_tool({PILOT_READELF, "--section-headers", "--wide",
-                                  installed(kInstalledPilot)},
-                                 kToolTimeout, &run);
+  std::string problem =
+      run_tool({PILOT_READELF, "--section-headers", "--wide", installed(kInstalledPilot)},
+               kToolTimeout, &run);
   ASSERT_EQ(problem, "");
   ASSERT_NE(run.out.find(" .text "), std::string::npos) << "no section list:\n" << run.out;
   for (std::string_view section : {" .symtab ", " .debug_", " .zdebug_"}) {

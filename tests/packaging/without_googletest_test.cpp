@@ -16,9 +16,9 @@
 #include "scratch_dir.h"
 #include "test_paths.h"
 
-#if !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_GENERATOR) || \
-    !defined(PILOT_MAKE_PROGRAM) || !defined(PILOT_CXX_COMPILER)
-#error "PILOT_CMAKE_COMMAND, PILOT_GENERATOR, PILOT_MAKE_PROGRAM and PILOT_CXX_COMPILER must be defined"
+#if !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_GENERATOR) || !defined(PILOT_MAKE_PROGRAM) || \
+    !defined(PILOT_CXX_COMPILER)
+#error "the build must say where cmake, the make program and the compiler are"
 #endif
 
 namespace transcript {
