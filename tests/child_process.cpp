@@ -56,9 +56,8 @@ std::string describe_start_failure(const SpawnRequest& request, const StartFailu
 }
 
 // Only async-signal-safe calls from here on: this runs between fork and exec.
-[[noreturn]] void exec_in_child(const SpawnRequest& request, char* const* argv,
-                                int stdin_read, int stdout_write,
-                                int stderr_write, int report_fd) {
+[[noreturn]] void exec_in_child(const SpawnRequest& request, char* const* argv, int stdin_read,
+                                int stdout_write, int stderr_write, int report_fd) {
   struct sigaction pipe_action {};
   pipe_action.sa_handler = request.sigpipe_ignored ? SIG_IGN : SIG_DFL;
   sigemptyset(&pipe_action.sa_mask);
@@ -77,8 +76,7 @@ std::string describe_start_failure(const SpawnRequest& request, const StartFailu
   limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(request.address_space_limit);
   if (request.address_space_limit != 0 && setrlimit(RLIMIT_AS, &limit) != 0) {
     failure = {StartStep::set_limit, errno};
-  } else if (!request.working_directory.empty() &&
-             chdir(request.working_directory.c_str()) != 0) {
+  } else if (!request.working_directory.empty() && chdir(request.working_directory.c_str()) != 0) {
     failure = {StartStep::change_directory, errno};
   } else {
     execv(request.binary.c_str(), argv);
@@ -104,8 +102,7 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
   int err[2] = {-1, -1};
   int report[2] = {-1, -1};
   auto close_all = [&] {
-    for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1],
-                    &report[0], &report[1]}) {
+    for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1], &report[0], &report[1]}) {
       close_fd(fd);
     }
   };
@@ -115,8 +112,8 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
     out[1] = open(request.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                   kStdoutFileMode);
     if (out[1] < 0) {
-      *error = "cannot open '" + request.stdout_path + "' for standard output: " +
-               std::strerror(errno);
+      *error =
+          "cannot open '" + request.stdout_path + "' for standard output: " + std::strerror(errno);
       return false;
     }
   }
@@ -173,8 +170,8 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
 void close_stdin(Child* child) { close_fd(&child->stdin_fd); }
 
 PumpResult pump_child(Child* child, std::string_view input, bool close_after,
-                      std::size_t stdout_target, Clock::time_point deadline,
-                      Captured* captured, std::string* error) {
+                      std::size_t stdout_target, Clock::time_point deadline, Captured* captured,
+                      std::string* error) {
   std::size_t written = child->stdin_fd >= 0 ? 0 : input.size();
   char buffer[kReadChunk];
   while (true) {

@@ -25,19 +25,19 @@ inline constexpr std::chrono::milliseconds kDefaultRunTimeout = std::chrono::sec
 
 // How a child is started.
 struct SpawnRequest {
-  std::string binary;             // path passed to execv
-  std::vector<std::string> argv;  // argv[0] included; may be empty (no argv[0] at all)
-  std::string working_directory;  // empty: inherit
-  bool stdin_closed = false;      // start with fd 0 closed instead of a pipe
-  std::string stdout_path;        // empty: a pipe; otherwise opened (created or truncated)
-                                  // before the directory changes, and stdout goes there
-  bool sigpipe_ignored = false;   // as a parent that ignores SIGPIPE would leave it
+  std::string binary;                     // path passed to execv
+  std::vector<std::string> argv;          // argv[0] included; may be empty (no argv[0] at all)
+  std::string working_directory;          // empty: inherit
+  bool stdin_closed = false;              // start with fd 0 closed instead of a pipe
+  std::string stdout_path;                // empty: a pipe; otherwise opened (created or truncated)
+                                          // before the directory changes, and stdout goes there
+  bool sigpipe_ignored = false;           // as a parent that ignores SIGPIPE would leave it
   std::uint64_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0: none
 };
 
 struct Child {
   pid_t pid = -1;
-  int stdin_fd = -1;  // write end of the child's stdin; -1 once closed
+  int stdin_fd = -1;   // write end of the child's stdin; -1 once closed
   int stdout_fd = -1;  // -1 when stdout goes to a file, or once at its end
   int stderr_fd = -1;
   bool reaped = false;
@@ -72,8 +72,8 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error);
 // holds at least `stdout_target` bytes or both streams are closed. If the
 // child stops reading, the rest of the input is dropped.
 PumpResult pump_child(Child* child, std::string_view input, bool close_after,
-                      std::size_t stdout_target, Clock::time_point deadline,
-                      Captured* captured, std::string* error);
+                      std::size_t stdout_target, Clock::time_point deadline, Captured* captured,
+                      std::string* error);
 
 // Waits for the child to exit; returns false if the deadline passes first.
 bool wait_child(Child* child, Clock::time_point deadline);
@@ -101,7 +101,7 @@ struct ChildGuard {
 // One whole run: the child is started, given `input` (unless stdin is
 // closed), and waited for; after `timeout` it is killed.
 struct RunRequest : SpawnRequest {
-  std::string input;
+  std::string input;  // written to stdin, which is then closed; unused when stdin_closed
   std::chrono::milliseconds timeout = kDefaultRunTimeout;
   std::size_t capture_limit = kMaxCapturedBytes;  // see Captured::limit
 };
@@ -113,13 +113,13 @@ struct RunResult {
   std::string out;  // empty when stdout went to a file
   std::string err;
   int wait_status = kNoWaitStatus;  // as from waitpid
-  bool timed_out = false;  // it ran past the timeout and was killed
-  bool cut = false;        // see Captured::cut
-  std::string error;       // why the run could not be made or watched; "" when it was
+  bool timed_out = false;           // it ran past the timeout and was killed
+  bool cut = false;                 // see Captured::cut
+  std::string error;                // why the run could not be made or watched; "" when it was
 
   bool exited() const;
-  int exit_status() const;  // -1 unless it exited
-  int signal_number() const;  // the signal that ended it, or 0
+  int exit_status() const;          // -1 unless it exited
+  int signal_number() const;        // the signal that ended it, or 0
   std::string status_text() const;  // as describe_wait_status, or "not started"
 };
 
