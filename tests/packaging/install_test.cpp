@@ -1,0 +1,157 @@
+// Installs the build into a fresh prefix as a user would, with
+// `cmake --install BUILD --prefix PREFIX --strip`, and checks what lands there:
+// a stripped interpreter that runs an installed lesson, the manual page, the
+// guide without a maintainers' comment, and every example lesson.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "byte_text.h"
+#include "child_process.h"
+#include "scratch_dir.h"
+#include "test_paths.h"
+
+#if !defined(PILOT_BUILD_DIR) || !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_READELF) || \
+    !defined(PILOT_GROFF)
+#error "PILOT_BUILD_DIR, PILOT_CMAKE_COMMAND, PILOT_READELF and PILOT_GROFF must be defined"
+#endif
+
+namespace transcript {
+namespace {
+
+constexpr auto kToolTimeout = std::chrono::minutes(2);
+constexpr std::string_view kCommentStart = "<!--";
+
+// The installed files, relative to the prefix.
+constexpr const char* kInstalledPilot = "bin/pilot";
+constexpr const char* kInstalledManual = "share/man/man1/pilot.1";
+constexpr const char* kInstalledGuide = "share/doc/pilot/language.md";
+constexpr const char* kInstalledExamples = "share/doc/pilot/examples";
+
+std::string source_file(std::string_view relative) {
+  return std::string(PILOT_SOURCE_DIR) + "/" + std::string(relative);
+}
+
+// One installation, shared by the tests below.
+class Install : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = std::make_unique<ScratchDir>();
+    problem_ = std::make_unique<std::string>();
+    if (!make_scratch_dir(prefix_.get(), problem_.get())) return;
+    RunResult run;
+    *problem_ = run_tool(
+        {PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix", prefix_->path, "--strip"},
+        kToolTimeout, &run);
+  }
+  static void TearDownTestSuite() {
+    prefix_.reset();
+    problem_.reset();
+  }
+  void SetUp() override { ASSERT_EQ(*problem_, "") << "cmake --install failed"; }
+
+  static std::string installed(std::string_view relative) {
+    return prefix_->path + "/" + std::string(relative);
+  }
+
+  static inline std::unique_ptr<ScratchDir> prefix_;
+  static inline std::unique_ptr<std::string> problem_;  // "" when the install worked
+};
+
+void expect_same_file(const std::string& source, const std::string& installed) {
+  std::string want, got;
+  ASSERT_TRUE(read_file(source, &want)) << "cannot read " << source;
+  ASSERT_TRUE(read_file(installed, &got)) << installed << " is not installed";
+  EXPECT_TRUE(want == got) << installed << " differs from " << source;
+}
+
+TEST_F(Install, PutsEveryFileInPlace) {
+  EXPECT_EQ(access(installed(kInstalledPilot).c_str(), X_OK), 0)
+      << kInstalledPilot << " is missing or not executable";
+  expect_same_file(source_file("docs/pilot.1"), installed(kInstalledManual));
+
+  int lessons = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source_file("examples"))) {
+    if (entry.path().extension() != ".pil") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    expect_same_file(entry.path().string(),
+                     installed(kInstalledExamples) + "/" + entry.path().filename().string());
+    ++lessons;
+  }
+  EXPECT_GT(lessons, 0) << "no example lessons in the source tree";
+}
+
+// The guide as the source tree has it, less any comment for the test suite's
+// maintainers that it opens with: readers of the installed guide never see one.
+TEST_F(Install, InstallsTheGuideWithoutTheMaintainersComment) {
+  std::string source, guide;
+  ASSERT_TRUE(read_file(source_file("docs/language.md"), &source));
+  ASSERT_TRUE(read_file(installed(kInstalledGuide), &guide)) << kInstalledGuide << " is missing";
+  EXPECT_FALSE(guide.starts_with(kCommentStart)) << kInstalledGuide << " opens with a comment";
+  ASSERT_FALSE(guide.empty());
+  EXPECT_TRUE(source.ends_with(guide) &&
+              (guide.size() == source.size() || source.starts_with(kCommentStart)))
+      << kInstalledGuide << " is not docs/language.md (less its opening comment)";
+}
+
+// `--strip` leaves no symbol table and no debug information in the program.
+TEST_F(Install, StripsTheInterpreter) {
+  ASSERT_STRNE(PILOT_READELF, "") << "readelf was not found (it comes with binutils)";
+  RunResult run;
+  std::string problem =
+      run_tool({PILOT_READELF, "--section-headers", "--wide", installed(kInstalledPilot)},
+               kToolTimeout, &run);
+  ASSERT_EQ(problem, "");
+  ASSERT_NE(run.out.find(" .text "), std::string::npos) << "no section list:\n" << run.out;
+  for (std::string_view section : {" .symtab ", " .debug_", " .zdebug_"}) {
+    EXPECT_EQ(run.out.find(section), std::string::npos)
+        << kInstalledPilot << " has a section '" << section << "':\n"
+        << run.out;
+  }
+}
+
+TEST_F(Install, ManualPageFormatsWithoutWarnings) {
+  if (std::string_view(PILOT_GROFF).empty()) GTEST_SKIP() << "groff is not installed";
+  RunResult run;
+  EXPECT_EQ(run_tool({PILOT_GROFF, "-man", "-Tutf8", "-ww", "-z", installed(kInstalledManual)},
+                     kToolTimeout, &run),
+            "");
+  EXPECT_EQ(run.out + run.err, "") << "groff warns about " << kInstalledManual;
+}
+
+TEST_F(Install, InstalledInterpreterRunsAnInstalledLesson) {
+  RunRequest request;
+  request.binary = installed(kInstalledPilot);
+  request.argv = {"pilot", installed(kInstalledExamples) + "/arithmetic.pil"};
+  request.input = "15\n63\n54\n-5\n8\n42\n";
+  RunResult run = run_child(request);
+  ASSERT_EQ(run_trouble(request, run), "");
+  EXPECT_EQ(run.exit_status(), 0) << run.status_text();
+  constexpr std::string_view kExpected =
+      "Arithmetic drill: five sums, two tries each.\n"
+      "Type each answer as a whole number, for example 12 or -3, and press Enter.\n"
+      "What is 7 plus 8?\n"
+      "> Right!\n"
+      "What is 6 times 9?\n"
+      "> Too big.\n"
+      "What is 6 times 9?\n"
+      "> Right!\n"
+      "What is 3 minus 8?\n"
+      "> Right!\n"
+      "What is 56 divided by 7?\n"
+      "> Right!\n"
+      "What is 25 plus 17?\n"
+      "> Right!\n"
+      "Your score: 9 points out of 10.\n";
+  EXPECT_TRUE(run.out == kExpected) << describe_mismatch("stdout", kExpected, run.out);
+}
+
+}  // namespace
+}  // namespace transcript
