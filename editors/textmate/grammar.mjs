@@ -108,6 +108,8 @@ const head = {
     },
     // an empty left side, or one in parentheses: the left side cannot be evaluated
     { match: String.raw`\G\((?=[ \t]*[=<>()])[^:]*(?=:)`, name: error('condition') },
+    // an empty right side
+    { match: String.raw`\G\(${LEFT_SIDE}(?:${RELATION_OPERATOR})[ \t]*\)[ \t]*(?=:)`, name: error('condition') },
     // A relation with an operator whose text after the colon starts with a run of 19 or more
     // word characters: the right side is read up to that word, which is too long.
     {
@@ -230,7 +232,8 @@ const bodies = {
           5: { patterns: [include('assignment-operator')] },
         },
         end: '$',
-        patterns: [include('expression')],
+        // an operator at the end has no number after it
+        patterns: [{ match: String.raw`[+\-*/](?=[ \t]*$)`, name: error('missing-number') }, include('expression')],
       },
       { match: String.raw`\G([ \t]*)([$#].*)$`, captures: { 2: named(error('missing-equals')) } },
       { match: String.raw`\G([ \t]*)(\S.*)$`, captures: { 2: named(error('bad-left-hand-side')) } },

@@ -102,7 +102,9 @@ syn match pilotTextAssignOperator "=" contained nextgroup=pilotText
 syn match pilotWarningTextAssign "=[<>]" contained nextgroup=pilotText
 syn match pilotNumberAssignOperator "=" contained nextgroup=pilotNumberValue
 syn match pilotWarningNumberAssign "=[<>]" contained nextgroup=pilotNumberValue
-syn match pilotNumberValue ".*" contained contains=@pilotExpression
+syn match pilotNumberValue ".*" contained contains=@pilotExpression,pilotErrorMissingNumber
+" an operator at the end has no number after it
+syn match pilotErrorMissingNumber "[+\-*/]\ze[ \t]*$" contained
 " a variable name of 20 or more characters after A: or C: (defined after the variables above)
 exe 'syn match pilotErrorLongTarget "' . s:long_sigil_word . '" contained'
 
@@ -146,13 +148,14 @@ for [s:kind, s:letters] in [['Type', 'Tt'], ['Accept', 'Aa'], ['Match', 'Mm'], [
   " Conditions, from the weakest match to the strongest: anything else that starts with (
   " (not closed before the colon, text after the closing parenthesis) is an error; then
   " ( expression ( ..., ( expression ) ..., ( left operator right ), and last an empty or
-  " parenthesised left side, which is an error again.
+  " parenthesised left side, or an empty right side, which are errors again.
   exe 'syn match ' . s:p . 'ErrorCondition "([^:]*\ze:" contained nextgroup=' . s:colon
   exe 'syn match ' . s:p . 'Relation "(' . s:left_side . '\ze(" contained contains=@pilotExpression nextgroup=' . s:p . 'Ignored'
   exe 'syn match ' . s:p . 'Relation "(' . s:left_side . ')" contained contains=@pilotExpression nextgroup=' . s:after_head
   exe 'syn match ' . s:p . 'Relation "(' . s:left_side . s:relation_op . '[^:]*)\ze[ \t]*:" contained contains=@pilotRelation nextgroup='
         \ . s:colon . ',' . s:p . 'LongColon skipwhite'
   exe 'syn match ' . s:p . 'ErrorCondition "([ \t]*[=<>()][^:]*\ze:" contained nextgroup=' . s:colon
+  exe 'syn match ' . s:p . 'ErrorCondition "(' . s:left_side . s:relation_op . '[ \t]*)\ze[ \t]*:" contained nextgroup=' . s:colon
 
   exe 'syn match ' . s:p . 'Colon ":" contained ' . s:body
   " After a relation with an operator, the right side is read up to the word that starts
@@ -206,7 +209,7 @@ hi def link pilotError Error
 hi def link pilotWarning WarningMsg
 for s:group in ['ErrorUnknown', 'ErrorNoColon', 'ErrorLongName', 'ErrorStringVariable',
       \ 'ErrorOperator', 'ErrorLongWord', 'ErrorBadIdentifier', 'ErrorLongTarget', 'ErrorBadTarget',
-      \ 'ErrorMissingEquals', 'ErrorNoLabel', 'ErrorMissingBlank', 'ErrorLongKeyword']
+      \ 'ErrorMissingEquals', 'ErrorNoLabel', 'ErrorMissingBlank', 'ErrorLongKeyword', 'ErrorMissingNumber']
   exe 'hi def link pilot' . s:group . ' pilotError'
 endfor
 for s:group in ['WarningTrailing', 'WarningIndentedLabel', 'WarningSigil', 'WarningDigitName',
