@@ -38,6 +38,12 @@ describe('Vim', () => {
     assert.match(files[tricky].errorformat, /^%f:%l:%c: %trror: %m,/);
   });
 
+  test('g:pilot_check_program names the pilot-check that :make runs', () => {
+    const commands = ["let g:pilot_check_program = '/opt/my tools/pilot-check'"];
+    const { files: withProgram } = syntaxOf([tricky], { commands });
+    assert.equal(withProgram[tricky].makeprg, "'/opt/my tools/pilot-check' --no-color %:S");
+  });
+
   test('tricky lines', async (t) => {
     for (const [index, { line, expect }] of TRICKY_LINES.entries()) {
       await t.test(JSON.stringify(line), () => assert.deepEqual(mismatches(files[tricky].lines[index], expect), []));

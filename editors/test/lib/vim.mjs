@@ -21,7 +21,8 @@ export function makePackpath() {
 
 // Runs Vim on the files with the script, which writes its findings as JSON to
 // $PILOT_VIM_OUT; returns them parsed.
-export function runVim(script, files, { env = {}, cwd } = {}) {
+// Commands run before the files are loaded, as a vimrc would, come in commands.
+export function runVim(script, files, { env = {}, cwd, commands = [] } = {}) {
   const packpath = makePackpath();
   const out = join(packpath, 'out.json');
   execFileSync(
@@ -29,6 +30,7 @@ export function runVim(script, files, { env = {}, cwd } = {}) {
     ['-Nu', 'NONE', '-i', 'NONE', '-es',
       '--cmd', `set packpath^=${packpath}`, '--cmd', 'packloadall',
       '--cmd', 'filetype plugin on', '--cmd', 'syntax on',
+      ...commands.flatMap((command) => ['--cmd', command]),
       '-S', script, ...files],
     { cwd, env: { ...process.env, ...env, PILOT_VIM_OUT: out }, stdio: ['ignore', 'pipe', 'pipe'], timeout: VIM_TIMEOUT_MS },
   );
@@ -36,8 +38,8 @@ export function runVim(script, files, { env = {}, cwd } = {}) {
 }
 
 // Every file with its options and, per line, a list of { char, group, shownAs, category }.
-export function syntaxOf(files) {
-  const result = runVim(join(here, '..', 'vim', 'dump_syntax.vim'), files);
+export function syntaxOf(files, { commands } = {}) {
+  const result = runVim(join(here, '..', 'vim', 'dump_syntax.vim'), files, { commands });
   if (result.exception) throw new Error(`Vim: ${result.exception}`);
   const byFile = {};
   for (const file of files) {

@@ -18,8 +18,9 @@ if exists(':CompilerSet') != 2
   command -nargs=* CompilerSet setlocal <args>
 endif
 
-exe 'CompilerSet makeprg=' . escape(get(g:, 'pilot_check_program', 'pilot-check'), ' \|"')
-      \ . '\ --no-color\ %:S'
+let s:program = exists('g:pilot_check_program') ? shellescape(g:pilot_check_program) : 'pilot-check'
+exe 'CompilerSet makeprg=' . escape(s:program, ' \|"') . '\ --no-color\ %:S'
+unlet s:program
 CompilerSet errorformat=%f:%l:%c:\ %trror:\ %m,
                        \%f:%l:%c:\ %tarning:\ %m,
                        \%f:%l:%c:\ %tote:\ %m,
