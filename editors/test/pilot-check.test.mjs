@@ -31,7 +31,8 @@ describe('with the real pilot-check', () => {
     copyFileSync(join(FIXTURES, 'findings.pil'), lesson);
     mkdirSync(join(scratch, 'bin'));
     symlinkSync(PILOT_CHECK, join(scratch, 'bin', 'pilot-check'));
-    const run = spawnSync(PILOT_CHECK, ['--no-color', 'findings.pil'], {
+    // both streams in one, in the order written, as :make and a VS Code task read them
+    const run = spawnSync('sh', ['-c', 'exec "$0" --no-color findings.pil 2>&1', PILOT_CHECK], {
       cwd: scratch, encoding: 'utf8', timeout: CHECK_TIMEOUT_MS,
     });
     if (run.error) throw run.error;
