@@ -45,7 +45,6 @@ FAR_SPACING = 80 * 1024
 TOUCH_LINES = 64000
 TOUCH_PASSES = 1000
 ANSWERS = 250000
-TRACED_LINES = 250000
 NEAR_MISSES = 20000
 
 
@@ -253,10 +252,11 @@ def cycle_program(rng, blocks, padding):
     successor = cycle(rng, blocks)
     lines = ["R: jumps around a scrambled cycle, labels met by searching", "C: #N = 0",
              "J: *L%05d" % rng.randrange(blocks), "*DONE", "T:Jumps: #N", "E:"]
+    # The padding comes before the labels, so that searches read every line in both.
+    lines += ["R: padding, so both programs have the same length"] * padding
     for k in range(blocks):
         lines += ["*L%05d" % k, "C: #N = #N + 1",
                   "J(#N < %d): *L%05d" % (CYCLE_JUMPS, successor[k]), "J: *DONE"]
-    lines += ["R: padding, so both programs have the same length"] * padding
     return lines
 
 
@@ -388,21 +388,26 @@ def far_places(directory):
 # 12. The second issue's workloads: a long loop after the file was touched while A: waited, a
 #     lesson of many answers, a traced run, and M: with keywords that nearly match.
 def touched(directory):
-    lines = ["A:", "*LOOP", "C: #P = #P + 1"]
-    lines += ["R: a line of the long lesson"] * (TOUCH_LINES - 6)
-    lines += ["J(#P < %d): *LOOP" % TOUCH_PASSES, "T:Passes: #P"]
+    lines = ["A:"] + ["R: a line of the long lesson"] * (TOUCH_LINES - 5)
+    lines += ["*LOOP", "C: #P = #P + 1", "J(#P < %d): *LOOP" % TOUCH_PASSES, "T:Passes: #P"]
     write(directory, "touched.pil", lines)
 
 
+ANSWER_PASSES = 10  # counters stay below 32,768
+
+
 def answers(directory):
-    write(directory, "answers.pil", ["*ASK", "A: $X", "C: #N = #N + 1", "J(#N < %d): *ASK" % ANSWERS,
-                                     "T:Answers: #N"])
+    write(directory, "answers.pil", ["*OUTER", "C: #N = 0", "*ASK", "A: $X", "C: #N = #N + 1",
+                                     "J(#N < %d): *ASK" % (ANSWERS // ANSWER_PASSES),
+                                     "C: #M = #M + 1", "J(#M < %d): *OUTER" % ANSWER_PASSES,
+                                     "T:Answers: #M times #N"])
     write(directory, "answers.input", ["answer %d" % n for n in range(ANSWERS)])
 
 
 def traced(directory):
-    write(directory, "traced.pil", ["*LOOP", "C: #N = #N + 1", "T:line #N",
-                                    "J(#N < %d): *LOOP" % (TRACED_LINES // 4)])
+    # Three passes of 25,000 rounds of three lines: 225,012 traced lines.
+    write(directory, "traced.pil", ["*OUTER", "C: #N = 0", "*LOOP", "C: #N = #N + 1", "T:line #N",
+                                    "J(#N < 25000): *LOOP", "C: #M = #M + 1", "J(#M < 3): *OUTER"])
 
 
 def near_misses(directory):
