@@ -70,6 +70,15 @@ std::string describe_start_failure(const SpawnRequest& request, const StartFailu
   }
   dup2(stdout_write, STDOUT_FILENO);
   dup2(stderr_write, STDERR_FILENO);
+  if (request.passed_fd >= 0) {
+    // The report pipe must not be the descriptor the passed one takes.
+    if (report_fd == kPassedFd) report_fd = fcntl(report_fd, F_DUPFD_CLOEXEC, kPassedFd + 1);
+    if (request.passed_fd == kPassedFd) {
+      fcntl(kPassedFd, F_SETFD, 0);  // kept open across the exec
+    } else {
+      dup2(request.passed_fd, kPassedFd);
+    }
+  }
 
   StartFailure failure{StartStep::exec, 0};
   rlimit limit{};
@@ -136,6 +145,7 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
     return false;
   }
   if (pid == 0) exec_in_child(request, argv.data(), in[0], out[1], err[1], report[1]);
+  if (request.passed_fd >= 0) close(request.passed_fd);  // the child has it now
 
   close_fd(&in[0]);
   close_fd(&out[1]);

@@ -33,7 +33,12 @@ struct SpawnRequest {
                                           // before the directory changes, and stdout goes there
   bool sigpipe_ignored = false;           // as a parent that ignores SIGPIPE would leave it
   std::uint64_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0: none
+  // When not -1, handed to the child as descriptor kPassedFd (a program read through a pipe:
+  // "/dev/fd/3") and closed in this process once the child has been started.
+  int passed_fd = -1;
 };
+
+inline constexpr int kPassedFd = 3;
 
 struct Child {
   pid_t pid = -1;

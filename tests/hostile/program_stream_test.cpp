@@ -31,7 +31,6 @@ namespace transcript {
 namespace {
 
 constexpr auto kRunTimeout = std::chrono::seconds(60);
-constexpr int kProgramFd = 3;  // where the child finds the read end of the program's pipe
 constexpr size_t kBlock = size_t{1} << 16;
 
 std::string read_file(const std::string& path) {
@@ -65,83 +64,44 @@ void write_all_and_close(int fd, std::string bytes) {
   close(fd);
 }
 
-// Runs pilot on `run.program` given as a file, through a pipe (/dev/fd/3) or through a FIFO;
-// standard output and standard error go to files, standard input comes from one.
+// Runs pilot on `run.program` given as a file, through a pipe (/dev/fd/3) or through a FIFO.
 Outcome run_pilot(const ScratchDir& dir, const RunSpec& run, Via via) {
-  std::string in_path = dir.path + "/stdin";
-  std::string out_path = dir.path + "/stdout";
   std::string error;
-  EXPECT_TRUE(write_file(in_path, run.input, &error)) << error;
   std::string program_path;
-  int pipe_fds[2] = {-1, -1};
+  RunRequest request;
+  std::thread writer;
   if (via == Via::file) {
     program_path = dir.path + "/program.pil";
     EXPECT_TRUE(write_file(program_path, run.program, &error)) << error;
   } else if (via == Via::pipe) {
+    int pipe_fds[2] = {-1, -1};
     EXPECT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
-    program_path = "/dev/fd/" + std::to_string(kProgramFd);
+    program_path = "/dev/fd/" + std::to_string(kPassedFd);
+    request.passed_fd = pipe_fds[0];
+    writer = std::thread(write_all_and_close, pipe_fds[1], run.program);
   } else {
     program_path = dir.path + "/program.fifo";
     unlink(program_path.c_str());
     EXPECT_EQ(mkfifo(program_path.c_str(), 0600), 0);
-  }
-  std::vector<std::string> argv{"pilot"};
-  for (const std::string& arg : run.args) argv.push_back(arg == "{prog}" ? program_path : arg);
-  std::vector<char*> raw;
-  for (std::string& arg : argv) raw.push_back(arg.data());
-  raw.push_back(nullptr);
-  std::string binary = pilot_binary();
-
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    if (via == Via::pipe) {  // the read end at kProgramFd, kept open across the exec
-      if (pipe_fds[0] == kProgramFd ? fcntl(kProgramFd, F_SETFD, 0) < 0
-                                    : dup2(pipe_fds[0], kProgramFd) < 0) {
-        _exit(126);
-      }
-    }
-    if (run.address_space != 0) {
-      rlimit limit{run.address_space, run.address_space};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-    }
-    execv(binary.c_str(), raw.data());
-    _exit(127);
-  }
-  EXPECT_GT(pid, 0) << "fork failed";
-  std::thread writer;
-  if (via == Via::pipe) {
-    close(pipe_fds[0]);
-    writer = std::thread(write_all_and_close, pipe_fds[1], run.program);
-  } else if (via == Via::fifo) {
-    std::string path = program_path;
-    std::string bytes = run.program;
-    writer = std::thread([path, bytes] {
+    writer = std::thread([path = program_path, bytes = run.program] {
       int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the reader
       if (fd >= 0) write_all_and_close(fd, bytes);
     });
   }
-  Outcome outcome;
-  int wait_status = 0;
-  auto deadline = Clock::now() + kRunTimeout;
-  while (pid > 0 && waitpid(pid, &wait_status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      ADD_FAILURE() << "pilot still ran after " << kRunTimeout.count() << " s";
-      break;
-    }
-    usleep(1000);
+  request.binary = pilot_binary();
+  request.argv = {"pilot"};
+  for (const std::string& arg : run.args) {
+    request.argv.push_back(arg == "{prog}" ? program_path : arg);
   }
+  request.input = run.input;
+  request.address_space_limit = run.address_space;
+  request.timeout = kRunTimeout;
+  RunResult result = run_child(request);
   if (writer.joinable()) writer.join();  // every run here opens its FIFO
-  if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
-  outcome.out = read_file(out_path);
+  EXPECT_EQ("", run_trouble(request, result));
+  Outcome outcome;
+  outcome.status = result.exit_status();
+  outcome.out = std::move(result.out);
   return outcome;
 }
 
