@@ -37,18 +37,23 @@ const char* const HELP =
     "                   conditions that never held or never failed\n"
     "  --coverage=json  the results and the coverage as JSON on standard output; the\n"
     "                   results for people go to standard error\n"
-    "  --update         rewrite each ```output block with what the lesson printed\n"
+    "  --update         rewrite the | lines of each whole output with what the lesson\n"
+    "                   printed\n"
     "  -k TEXT          run only the scenarios whose names hold TEXT (in any case)\n"
     "  --max-lines N    stop a run after N lines as a loop that never ends (default 1000000)\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
     "\n"
-    "A scenario file:\n"
+    "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
+    "shows line:, never shows: and status:; input ends lets the answers run out):\n"
     "  lesson: capitals.pil\n"
     "  scenario: right at the first try\n"
     "  answer: Ann\n"
     "  answer: Paris\n"
     "  shows: Right, Ann!\n"
+    "  | Hello! What is your name?\n"
+    "  | > Welcome, Ann. Let us talk about capitals.\n"
+    "  | ...\n"
     "\n"
     "Exit status: 0 all passed, 1 a scenario failed, 2 a wrong command line or a scenario\n"
     "file that cannot be read, has a fault or cannot be rewritten.\n"
@@ -259,7 +264,7 @@ class tester {
     return r;
   }
 
-  // Writes what the runs printed into the output blocks, and reads the file again so the
+  // Writes what the runs printed into the "|" lines, and reads the file again so the
   // scenarios are judged against what it now says.
   bool update_file(loaded_file& f, std::vector<scenario_result>& done) {
     std::vector<output_update> updates;

@@ -62,12 +62,10 @@ TEST_F(PilotTest, PassingScenariosPrintOkAndTheCount) {
                "scenario: right\n"
                "answer: Ann\n"
                "answer: Paris\n"
-               "```output\n"
-               "Name?\n"
-               "> Hello, Ann.\n"
-               "Capital of France?\n"
-               "> Right!\n"
-               "```\n"
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > Right!\n"
                "\n"
                "scenario: wrong\n"
                "answer: Bob\n"
@@ -78,7 +76,7 @@ TEST_F(PilotTest, PassingScenariosPrintOkAndTheCount) {
   command_result r = run({"greeting.scenarios"});
   EXPECT_EQ(
       "ok   greeting.scenarios:3: right\n"
-      "ok   greeting.scenarios:13: wrong\n"
+      "ok   greeting.scenarios:11: wrong\n"
       "2 passed, 0 failed\n",
       r.out);
   EXPECT_EQ("", r.err);
@@ -92,17 +90,14 @@ TEST_F(PilotTest, ADiffShowsTheAnswersWhereTheyWereTyped) {
                "scenario: Lyon\n"
                "answer: Ann\n"
                "answer: Lyon\n"
-               "```output\n"
-               "Name?\n"
-               "> Hello, Ann.\n"
-               "Capital of France?\n"
-               "> Right!\n"
-               "```\n");
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > Right!\n");
   command_result r = run({"greeting.scenarios"});
   EXPECT_EQ(
       "FAIL greeting.scenarios:2: Lyon\n"
-      "     the output differs from the block at line 5 (- expected, + printed, > typed by the "
-      "learner):\n"
+      "     the output differs from lines 5-8 (- expected, + printed, > typed by the learner):\n"
       "         Name?\n"
       "       > Ann\n"
       "         > Hello, Ann.\n"
@@ -179,9 +174,7 @@ TEST_F(PilotTest, ALessonThatWaitsForMoreAnswersStopsThere) {
                "scenario: trace\n"
                "trace: on\n"
                "input ends\n"
-               "```output\n"
-               "  1 > T:Name?\n"
-               "```\n");
+               "|   1 > T:Name?\n");
   command_result r = run({"s.scenarios"});
   EXPECT_EQ(
       "FAIL s.scenarios:2: one answer short\n"
@@ -200,8 +193,7 @@ TEST_F(PilotTest, ALessonThatWaitsForMoreAnswersStopsThere) {
       "         Name?\n"
       "         > \\\n"
       "FAIL s.scenarios:5: trace\n"
-      "     the output differs from the block at line 8 (- expected, + printed, > typed by the "
-      "learner):\n"
+      "     the output differs from line 8 (- expected, + printed, > typed by the learner):\n"
       "           1 > T:Name?\n"
       "       + Name?\n"
       "       +   2 > A: $NAME\n"
@@ -506,9 +498,7 @@ TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
       "scenario: outdated\r\n"
       "answer: Ann\r\n"
       "answer: Lyon\r\n"
-      "```output\r\n"
-      "old\r\n"
-      "```\r\n"
+      "| old\r\n"
       "shows: Ann\r\n"
       "\r\n"
       "scenario: fragments only are left alone\r\n"
@@ -521,22 +511,20 @@ TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
       "answer: old\r\n"
       "\r\n"
       "scenario: the lesson waits: nothing to write\r\n"
-      "```output\r\n"
-      "```\r\n"
+      "| Name?\r\n"
       "\r\n"
       "scenario: not selected\r\n"
       "input ends\r\n"
-      "```output\r\n"
-      "```";
+      "| stale";
   folder.write("s.scenarios", before);
   const std::vector<std::string> args = {"--update", "-k", "dated", "-k", "frag",
                                          "-k", "yet",    "-k", "waits", "s.scenarios"};
   command_result r = run(args);
   EXPECT_EQ(
       "ok   s.scenarios:4: outdated (output updated)\n"
-      "ok   s.scenarios:15: fragments only are left alone\n"
-      "ok   s.scenarios:20: nothing expected yet (output updated)\n"
-      "FAIL s.scenarios:29: the lesson waits: nothing to write\n"
+      "ok   s.scenarios:13: fragments only are left alone\n"
+      "ok   s.scenarios:18: nothing expected yet (output updated)\n"
+      "FAIL s.scenarios:25: the lesson waits: nothing to write\n"
       "     the lesson asks for an answer on its line 2, but the scenario gives none: add an "
       "'answer:' line, or write 'input ends' to let the input end there\n"
       "     what the learner saw (> typed by the learner):\n"
@@ -551,12 +539,10 @@ TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
       "scenario: outdated\r\n"
       "answer: Ann\r\n"
       "answer: Lyon\r\n"
-      "```output\r\n"
-      "Name?\r\n"
-      "> Hello, Ann.\r\n"
-      "Capital of France?\r\n"
-      "> No, Paris.\r\n"
-      "```\r\n"
+      "| Name?\r\n"
+      "| > Hello, Ann.\r\n"
+      "| Capital of France?\r\n"
+      "| > No, Paris.\r\n"
       "shows: Ann\r\n"
       "\r\n"
       "scenario: fragments only are left alone\r\n"
@@ -567,20 +553,16 @@ TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
       "scenario: nothing expected yet\r\n"
       "lesson: fatal.pil\r\n"
       "answer: old\r\n"
-      "```output\r\n"
-      "Age?\r\n"
-      "> ** FATAL Error: Invalid format for numerical input!\r\n"
-      "```\r\n"
+      "| Age?\r\n"
+      "| > ** FATAL Error: Invalid format for numerical input!\r\n"
       "status: 1\r\n"
       "\r\n"
       "scenario: the lesson waits: nothing to write\r\n"
-      "```output\r\n"
-      "```\r\n"
+      "| Name?\r\n"
       "\r\n"
       "scenario: not selected\r\n"
       "input ends\r\n"
-      "```output\r\n"
-      "```",
+      "| stale",
       folder.read("s.scenarios"));
   EXPECT_EQ(TEST_FAILED, r.status);
   // Run again, the rewritten file passes as it stands and is left as it is.
@@ -598,8 +580,7 @@ TEST_F(PilotTest, UpdateWritesAnyByteReadably) {
                "lesson: bytes.pil\n"
                "scenario: bytes\n"
                "answer: x\\x1Ay\n"
-               "```output\n"
-               "```\n"
+               "| old\n"
                "never shows: y");
   command_result r = run({"--update", "s.scenarios"});
   EXPECT_EQ("ok   s.scenarios:2: bytes (output updated)\n1 passed, 0 failed\n", r.out);
@@ -607,12 +588,10 @@ TEST_F(PilotTest, UpdateWritesAnyByteReadably) {
       "lesson: bytes.pil\n"
       "scenario: bytes\n"
       "answer: x\\x1Ay\n"
-      "```output\n"
-      "tab\there, blank at the end\\s\n"
-      "C:\\\\temp and a bell \\x07\n"
-      "\\x60``\n"
-      "> \\\n"
-      "```\n"
+      "| tab\there, blank at the end\\s\n"
+      "| C:\\\\temp and a bell \\x07\n"
+      "| ```\n"
+      "| > \\\n"
       "never shows: y",
       folder.read("s.scenarios"));
 }

@@ -94,14 +94,9 @@ std::string decode_escapes(std::string_view text, bool line_end_escape, std::str
   return "";
 }
 
-std::string encode_block_line(std::string_view line, bool line_feed) {
+std::string encode_output_line(std::string_view line, bool line_feed) {
   // Before the backslash that ends a line without a line feed, a blank is no longer last.
   std::string out = encode(line, line_feed, false);
-  // A line that begins with ``` would end the block or start another one.
-  size_t start = out.find_first_not_of(" \t");
-  if (start != std::string::npos && out.compare(start, 3, "```") == 0) {
-    out.replace(start, 1, "\\x60");
-  }
   if (!line_feed) out += '\\';
   return out;
 }

@@ -50,17 +50,16 @@ TEST(Escapes, DecodeFaults) {
 TEST(Escapes, EncodersReadBack) {
   const std::string texts[] = {
       "",       " ",       "\t",      "a b ",        "  lead and trail  ", "back\\slash",
-      "cr\r",   "\x1A\x7F", "```",     "  ```output", "tab\tin the middle", std::string("\0x", 2),
+      "cr\r",   "\x1A\x7F", "| a bar", "  # a hash", "tab\tin the middle", std::string("\0x", 2),
       "\xC3\xA9t\xC3\xA9", "ends with \\",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(encode_value(text));
     for (bool line_feed : {true, false}) {
       if (text.empty() && !line_feed) continue;  // no such line
-      std::string line = encode_block_line(text, line_feed);
+      std::string line = encode_output_line(text, line_feed);
       EXPECT_NE(' ', line.empty() ? 'x' : line.back());
       EXPECT_NE('\t', line.empty() ? 'x' : line.back());
-      EXPECT_NE(0, line.rfind("```", 0)) << "reads as a fence";
       std::string back;
       bool no_line_feed = false;
       EXPECT_EQ("", decode_escapes(line, true, back, &no_line_feed));
@@ -78,9 +77,8 @@ TEST(Escapes, EncodersReadBack) {
     EXPECT_EQ(text, back);
   }
   EXPECT_EQ("\\sa b\\s", encode_value(" a b "));
-  EXPECT_EQ("\\x60``", encode_block_line("```", true));
-  EXPECT_EQ("> \\", encode_block_line("> ", false));
-  EXPECT_EQ(">\\s", encode_block_line("> ", true));
+  EXPECT_EQ("> \\", encode_output_line("> ", false));
+  EXPECT_EQ(">\\s", encode_output_line("> ", true));
 }
 
 TEST(Escapes, LessonLinesShowOnlyControlBytesEscaped) {

@@ -9,15 +9,15 @@
 
 namespace {
 
-constexpr std::string_view FENCE = "```";
-constexpr std::string_view OUTPUT_BLOCK = "output";
+constexpr char OUTPUT_MARK = '|';
 constexpr std::string_view INPUT_ENDS = "input ends";
 constexpr int MAX_STATUS = 255;    // an exit status is one byte
 constexpr size_t QUOTED_CHARS = 40;  // of a line quoted in a report
 
 const char* const KNOWN_LINES =
-    "outside a block a line is blank, a # comment, or begins with lesson:, trace:, "
-    "scenario:, answer:, input ends, status:, shows:, shows line:, never shows: or ```output";
+    "a line is blank, a # comment, a line of the whole output after |, or begins with "
+    "lesson:, trace:, scenario:, answer:, input ends, status:, shows:, shows line: or "
+    "never shows:";
 
 std::string_view trim_blanks(std::string_view s) {
   size_t start = s.find_first_not_of(" \t");
@@ -67,9 +67,6 @@ class parser {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a CR LF line end
       if (!take_line(++number, line)) return false;
     }
-    if (in_block_) {
-      return fail(block_line_, "the ```output block is not closed: end it with a line ```");
-    }
     if (!finish_scenario()) return false;
     if (file_.scenarios.empty()) {
       return fail(0, "no scenarios: a scenario starts with a line 'scenario: NAME'");
@@ -90,11 +87,10 @@ class parser {
     if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
       return fail(number, "a NUL byte in the line (write \\x00 for one)");
     }
-    if (in_block_) return take_block_line(number, line);
     std::string_view text = trim_blanks(line);
     if (text.empty() || text[0] == '#') return true;
     if (line.back() == ' ' || line.back() == '\t') return fail_trailing_blank(number);
-    if (text.substr(0, FENCE.size()) == FENCE) return open_block(number, text);
+    if (text[0] == OUTPUT_MARK) return take_output_line(number, text.substr(1));
     if (text == INPUT_ENDS) return take_input_ends(number);
     size_t colon = text.find(':');
     std::string_view name = colon == std::string_view::npos ? text : text.substr(0, colon);
@@ -110,7 +106,7 @@ class parser {
     }
     if (lower_case(text) == INPUT_ENDS) return fail(number, "write 'input ends' in lower case");
     return fail(number, "not a line of a scenario file: " + quoted(text) + " (" + KNOWN_LINES +
-                            "; the whole output goes between ```output and ```)");
+                            ")");
   }
 
   bool fail_trailing_blank(int number) {
@@ -126,41 +122,25 @@ class parser {
                             " above the first scenario: start one with a line 'scenario: NAME'");
   }
 
-  bool open_block(int number, std::string_view text) {
-    std::string_view info = trim_blanks(text.substr(FENCE.size()));
-    if (info != OUTPUT_BLOCK) {
-      if (info.empty()) return fail(number, "``` outside a block: a block begins with ```output");
-      return fail(number, "unknown block " + quoted(text) + ": the one block is ```output");
-    }
-    if (!need_scenario(number, "```output")) return false;
+  // A line of the whole output: the text after "|" and one blank.
+  bool take_output_line(int number, std::string_view text) {
+    if (!need_scenario(number, "a line of the output")) return false;
     scenario& s = *current();
-    if (s.output_open_line != 0) {
-      return fail(number, "a second ```output block in the scenario (the first is at line " +
-                              std::to_string(s.output_open_line) + ")");
+    if (s.output_first_line == 0) {
+      s.output = "";
+      s.output_first_line = number;
+    } else if (s.output_last_line != number - 1) {
+      return fail(number, "the lines of the output must follow one another, but lines " +
+                              std::to_string(s.output_first_line) + "-" +
+                              std::to_string(s.output_last_line) + " came before");
     }
-    s.output_open_line = number;
-    in_block_ = true;
-    block_line_ = number;
-    block_text_.clear();
-    return true;
-  }
-
-  bool take_block_line(int number, std::string_view line) {
-    scenario& s = *current();
-    if (trim_blanks(line) == FENCE) {
-      in_block_ = false;
-      s.output = block_text_;
-      s.output_close_line = number;
-      s.last_line = number;
-      return true;
-    }
-    if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-      return fail_trailing_blank(number);
-    }
+    s.output_last_line = number;
+    s.last_line = number;
+    if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
     bool no_line_feed = false;
-    std::string problem = decode_escapes(line, true, block_text_, &no_line_feed);
+    std::string problem = decode_escapes(text, true, *s.output, &no_line_feed);
     if (!problem.empty()) return fail(number, problem);
-    if (!no_line_feed) block_text_ += '\n';
+    if (!no_line_feed) *s.output += '\n';
     return true;
   }
 
@@ -312,9 +292,6 @@ class parser {
   scenario_file& file_;
   format_error& error_;
   bool in_scenario_ = false;
-  bool in_block_ = false;
-  int block_line_ = 0;
-  std::string block_text_;
   std::string file_lesson_;
   int file_lesson_line_ = 0;
   bool file_trace_ = false;

@@ -28,13 +28,11 @@ TEST(ScenarioParser, EveryStatement) {
       "  # comments may stand between statements\n"
       "shows line: Right, Ann!\n"
       "never shows: It is Paris.\n"
-      "```output\n"
-      "Hello\tthere\\s\n"
-      "\n"
-      "# not a comment in a block\n"
-      "status: 7\n"
-      "> \\\n"
-      "```\n"
+      "| Hello\tthere\\s\n"
+      "|\n"
+      "|  # not a comment\n"
+      "|status: 7\n"
+      "  | > \\\n"
       "\n"
       "# after the scenario\n");
   ASSERT_EQ(1u, f.scenarios.size());
@@ -56,10 +54,10 @@ TEST(ScenarioParser, EveryStatement) {
   EXPECT_EQ(check_kind::never_shows, s.checks[2].kind);
   EXPECT_EQ("It is Paris.", s.checks[2].text);
   ASSERT_TRUE(s.output.has_value());
-  EXPECT_EQ("Hello\tthere \n\n# not a comment in a block\nstatus: 7\n> ", *s.output);
-  EXPECT_EQ(14, s.output_open_line);
-  EXPECT_EQ(20, s.output_close_line);
-  EXPECT_EQ(20, s.last_line);
+  EXPECT_EQ("Hello\tthere \n\n # not a comment\nstatus: 7\n> ", *s.output);
+  EXPECT_EQ(14, s.output_first_line);
+  EXPECT_EQ(18, s.output_last_line);
+  EXPECT_EQ(18, s.last_line);
   EXPECT_FALSE(s.expects_nothing());
 }
 
@@ -88,7 +86,7 @@ TEST(ScenarioParser, TopOfTheFileAppliesToEveryScenarioUnlessOneSaysOtherwise) {
 
 TEST(ScenarioParser, WindowsLineEndsReadAsPlainOnes) {
   scenario_file f = parse_ok(
-      "lesson: a.pil\r\nscenario: s\r\nanswer: x\\r\r\n```output\r\nline\r\nlast\\\r\n```\r\n");
+      "lesson: a.pil\r\nscenario: s\r\nanswer: x\\r\r\n| line\r\n| last\\\r\n");
   const scenario& s = f.scenarios[0];
   EXPECT_EQ(std::vector<std::string>{"x\r"}, s.answers);
   EXPECT_EQ("line\nlast", *s.output);
@@ -109,36 +107,31 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
        "one"},
       {"lesson: a.pil\nanswer: x\n", 2,
        "answer: above the first scenario: start one with a line 'scenario: NAME'"},
-      {"lesson: a.pil\n```output\n```\n", 2,
-       "```output above the first scenario: start one with a line 'scenario: NAME'"},
+      {"lesson: a.pil\n| Hello\n", 2,
+       "a line of the output above the first scenario: start one with a line 'scenario: NAME'"},
       {"lesson: a.pil\nscenario: s\nanwser: Ann\n", 3,
-       "not a line of a scenario file: 'anwser: Ann' (outside a block a line is blank, a # "
-       "comment, or begins with lesson:, trace:, scenario:, answer:, input ends, status:, "
-       "shows:, shows line:, never shows: or ```output; the whole output goes between "
-       "```output and ```)"},
+       "not a line of a scenario file: 'anwser: Ann' (a line is blank, a # comment, a line of "
+       "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, input "
+       "ends, status:, shows:, shows line: or never shows:)"},
       {"lesson: a.pil\nscenario: s\nHello! What is your name?\n", 3,
-       "not a line of a scenario file: 'Hello! What is your name?' (outside a block a line is "
-       "blank, a # comment, or begins with lesson:, trace:, scenario:, answer:, input ends, "
-       "status:, shows:, shows line:, never shows: or ```output; the whole output goes between "
-       "```output and ```)"},
+       "not a line of a scenario file: 'Hello! What is your name?' (a line is blank, a # "
+       "comment, a line of the whole output after |, or begins with lesson:, trace:, "
+       "scenario:, answer:, input ends, status:, shows:, shows line: or never shows:)"},
       {"lesson: a.pil\nscenario: s\nAnswer: Ann\n", 3, "write 'answer:' in lower case, with its colon"},
       {"lesson: a.pil\nscenario: s\nInput Ends\n", 3, "write 'input ends' in lower case"},
       {"lesson: a.pil\nscenario: s\nanswer: Ann \n", 3,
        "the line ends in a blank or a tab, which editors hide: remove it, or write \\s for a "
        "blank or \\t for a tab that belongs to the text"},
-      {"lesson: a.pil\nscenario: s\n```output\nHello\t\n```\n", 4,
+      {"lesson: a.pil\nscenario: s\n| Hello\t\n", 3,
        "the line ends in a blank or a tab, which editors hide: remove it, or write \\s for a "
        "blank or \\t for a tab that belongs to the text"},
-      {"lesson: a.pil\nscenario: s\n```output\n  \n```\n", 4,
+      {"lesson: a.pil\nscenario: s\n| \n", 3,
        "the line ends in a blank or a tab, which editors hide: remove it, or write \\s for a "
        "blank or \\t for a tab that belongs to the text"},
-      {"lesson: a.pil\nscenario: s\n```output\nHello\n", 3,
-       "the ```output block is not closed: end it with a line ```"},
-      {"lesson: a.pil\nscenario: s\n```outptu\n", 3,
-       "unknown block '```outptu': the one block is ```output"},
-      {"lesson: a.pil\nscenario: s\n```\n", 3, "``` outside a block: a block begins with ```output"},
-      {"lesson: a.pil\nscenario: s\n```output\n```\n```output\n```\n", 5,
-       "a second ```output block in the scenario (the first is at line 3)"},
+      {"lesson: a.pil\nscenario: s\n| one\n| two\n\n| three\n", 6,
+       "the lines of the output must follow one another, but lines 3-4 came before"},
+      {"lesson: a.pil\nscenario: s\n| one\nstatus: 0\n| two\n", 5,
+       "the lines of the output must follow one another, but lines 3-3 came before"},
       {"lesson: a.pil\nscenario: s\ninput ends\nanswer: late\n", 4,
        "an answer after 'input ends': the input has ended by then"},
       {"lesson: a.pil\nscenario: s\ninput ends\ninput ends\n", 4,
@@ -157,7 +150,7 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
       {"lesson: a.pil\nscenario: s\nshows: C:\\Users\n", 3,
        "unknown escape \\U (the escapes are \\\\ \\s \\t \\r \\n \\xNN; write \\\\ for a "
        "backslash)"},
-      {"lesson: a.pil\nscenario: s\n```output\nC:\\Users\n```\n", 4,
+      {"lesson: a.pil\nscenario: s\n| C:\\Users\n", 3,
        "unknown escape \\U (the escapes are \\\\ \\s \\t \\r \\n \\xNN; write \\\\ for a "
        "backslash)"},
       {"lesson:\n", 1, "'lesson:' needs the lesson's file name"},

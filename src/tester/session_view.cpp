@@ -51,7 +51,7 @@ class view_writer {
   }
 
   void line(const char* mark, const output_line& l) {
-    emit(mark, encode_block_line(l.text, l.line_feed));
+    emit(mark, encode_output_line(l.text, l.line_feed));
   }
 
   void gap() {

@@ -4,7 +4,7 @@
 // Each line has a mark in front: "  " a line printed and expected, "- " a line expected but not
 // printed, "+ " a line printed but not expected, "> " an answer the learner typed. Lines are
 // written as in a scenario file (src/tester/escapes.h), so a printed line can be copied into
-// an output block.
+// the scenario's "|" lines.
 #ifndef PILOT_TESTER_SESSION_VIEW_H
 #define PILOT_TESTER_SESSION_VIEW_H
 

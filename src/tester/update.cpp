@@ -1,4 +1,4 @@
-// src/tester/update.cpp: rewriting output blocks in place.
+// src/tester/update.cpp: rewriting the lines of the whole output in place.
 #include "tester/update.h"
 
 #include <fcntl.h>
@@ -22,11 +22,14 @@ struct line_edit_range {
   std::vector<std::string> lines;  // without their line ends
 };
 
-std::vector<std::string> block_lines(const std::string& output) {
+// The "|" lines of an output; an empty output is one line without a line feed.
+std::vector<std::string> output_lines(const std::string& output) {
   std::vector<std::string> lines;
   for (const output_line& l : split_output(output)) {
-    lines.push_back(encode_block_line(l.text, l.line_feed));
+    std::string text = encode_output_line(l.text, l.line_feed);
+    lines.push_back(text.empty() ? "|" : "| " + text);
   }
+  if (lines.empty()) lines.push_back("|\\");
   return lines;
 }
 
@@ -49,26 +52,23 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
   std::vector<line_edit_range> edits;
   for (const output_update& u : updates) {
     const scenario& s = file.scenarios[u.scenario];
-    std::vector<std::string> body = block_lines(u.output);
-    int after_block;  // the line the block ends at, or is inserted after
-    if (s.output_open_line != 0) {
-      edits.push_back({s.output_open_line + 1, s.output_close_line - 1, body});
-      after_block = s.output_close_line;
+    std::vector<std::string> body = output_lines(u.output);
+    int after_output;  // the line the output ends at, or is inserted after
+    if (s.output_first_line != 0) {
+      edits.push_back({s.output_first_line, s.output_last_line, body});
+      after_output = s.output_last_line;
     } else {
-      body.insert(body.begin(), "```output");
-      body.push_back("```");
       edits.push_back({s.last_line + 1, s.last_line, body});
-      after_block = s.last_line;
+      after_output = s.last_line;
     }
     std::string status_line = "status: " + std::to_string(u.status);
     if (s.status_line != 0 && u.status != s.status) {
       edits.push_back({s.status_line, s.status_line, {status_line}});
     } else if (s.status_line == 0 && u.status != 0) {
-      // After the block: a range that inserts after the same line keeps this order.
-      if (s.output_open_line == 0) {
+      if (s.output_first_line == 0) {
         edits.back().lines.push_back(status_line);
       } else {
-        edits.push_back({after_block + 1, after_block, {status_line}});
+        edits.push_back({after_output + 1, after_output, {status_line}});
       }
     }
   }

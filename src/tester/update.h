@@ -16,9 +16,9 @@ struct output_update {
   int status = 0;       // the status it ended with
 };
 
-// The text of the file with each scenario's ```output block holding `output` (a scenario that
-// expected nothing gets a block after its last line) and its status line saying `status` (one
-// is added after the block when the status is not 0). New lines end as the file's first line
+// The text of the file with each scenario's "|" lines holding `output` (a scenario that
+// expected nothing gets them after its last line) and its status line saying `status` (one is
+// added after the output when the status is not 0). New lines end as the file's first line
 // does.
 std::string rewrite_outputs(std::string_view text, const scenario_file& file,
                             const std::vector<output_update>& updates);

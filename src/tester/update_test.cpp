@@ -17,16 +17,16 @@ struct update_case {
 
 TEST(Update, RewriteOutputs) {
   const update_case cases[] = {
-      {"a block after a last line without a line end", "lesson: a.pil\nscenario: s\nanswer: x",
-       "hi\n", 0, "lesson: a.pil\nscenario: s\nanswer: x\n```output\nhi\n```\n"},
+      {"output after a last line without a line end", "lesson: a.pil\nscenario: s\nanswer: x",
+       "hi\n", 0, "lesson: a.pil\nscenario: s\nanswer: x\n| hi\n"},
       {"a status replaced, an output without a last line feed",
-       "lesson: a.pil\nscenario: s\nstatus: 1\n```output\nold\nlines\n```\n\n# end\n", "> ", 0,
-       "lesson: a.pil\nscenario: s\nstatus: 0\n```output\n> \\\n```\n\n# end\n"},
-      {"an empty output, a status added", "lesson: a.pil\nscenario: s\n```output\nold\n```\n", "",
-       2, "lesson: a.pil\nscenario: s\n```output\n```\nstatus: 2\n"},
-      {"a new block goes before the comments that follow the scenario",
-       "lesson: a.pil\nscenario: s\nanswer: x\n\n# next\nscenario: t\n", "\n", 1,
-       "lesson: a.pil\nscenario: s\nanswer: x\n```output\n\n```\nstatus: 1\n\n# next\n"
+       "lesson: a.pil\nscenario: s\nstatus: 1\n| old\n| lines\n\n# end\n", "> ", 0,
+       "lesson: a.pil\nscenario: s\nstatus: 0\n| > \\\n\n# end\n"},
+      {"an empty output, a status added", "lesson: a.pil\nscenario: s\n| old\n", "", 2,
+       "lesson: a.pil\nscenario: s\n|\\\nstatus: 2\n"},
+      {"new lines go before the comments that follow the scenario",
+       "lesson: a.pil\nscenario: s\nanswer: x\n\n# next\nscenario: t\n", "\n\ttab\n", 1,
+       "lesson: a.pil\nscenario: s\nanswer: x\n|\n| \ttab\nstatus: 1\n\n# next\n"
        "scenario: t\n"},
   };
   for (const update_case& c : cases) {

@@ -249,8 +249,11 @@ verdict judge_run(const scenario& s, const lesson_file& lesson, const run_outcom
   }
   if (s.output && *s.output != r.output) {
     passed = false;
-    w.say("the output differs from the block at line " + std::to_string(s.output_open_line) +
-          " (- expected, + printed, > typed by the learner):");
+    std::string lines = s.output_first_line == s.output_last_line
+                            ? "line " + std::to_string(s.output_first_line)
+                            : "lines " + std::to_string(s.output_first_line) + "-" +
+                                  std::to_string(s.output_last_line);
+    w.say("the output differs from " + lines + " (- expected, + printed, > typed by the learner):");
     w.diff(*s.output);
   }
   check_output(s, r, w, passed);
