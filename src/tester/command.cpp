@@ -172,14 +172,15 @@ struct loaded_file {
   std::string text;
 };
 
-// One scenario run, judged.
+// One scenario run, judged, or kept for --update to write and then judged.
 struct scenario_result {
   size_t scenario = 0;
-  run_outcome outcome;
-  bool ran = false;  // the lesson could be run
+  run_outcome outcome;  // emptied once judged, unless --update writes it
+  bool ran = false;     // the lesson could be run
   std::string problem;  // why it could not
   const lesson_file* lesson = nullptr;
   verdict v;
+  bool judged = false;
   bool updated = false;
 };
 
@@ -193,14 +194,15 @@ class tester {
     std::vector<scenario_result> done;
     for (size_t i = 0; i < f.file.scenarios.size(); i++) {
       if (!selected(o_, f.file.scenarios[i])) continue;
-      done.push_back(run_one(f.file, i));
+      scenario_result r = run_one(f.file, i);
+      // Judged now, unless --update is to write it: an output may be large.
+      if (!(o_.update && to_update(f.file.scenarios[i], r))) judge(f.file, r);
+      done.push_back(std::move(r));
     }
-    bool written = true;
-    if (o_.update) written = update_file(f, done);
+    bool written = !o_.update || update_file(f, done);
     for (scenario_result& r : done) {
+      if (!r.judged) judge(f.file, r);
       const scenario& s = f.file.scenarios[r.scenario];
-      r.v = r.ran ? judge_run(s, *r.lesson, r.outcome, o_.max_lines, REPORT_INDENT)
-                  : judge_unrunnable(r.problem, REPORT_INDENT);
       std::string head = f.file.path + ":" + std::to_string(s.line) + ": " + s.name;
       if (r.updated) head += " (output updated)";
       print(results_, (r.v.passed ? "ok   " : "FAIL ") + head + "\n" + r.v.report);
@@ -244,6 +246,22 @@ class tester {
     return coverage_.back();
   }
 
+  void judge(const scenario_file& f, scenario_result& r) {
+    const scenario& s = f.scenarios[r.scenario];
+    r.v = r.ran ? judge_run(s, *r.lesson, r.outcome, o_.max_lines, REPORT_INDENT)
+                : judge_unrunnable(r.problem, REPORT_INDENT);
+    r.outcome = run_outcome();
+    r.judged = true;
+  }
+
+  // True when --update writes the run into the scenario: it ran to its own end and the
+  // scenario has "|" lines that say something else, or expects nothing yet.
+  static bool to_update(const scenario& s, const scenario_result& r) {
+    // A run the tester stopped did not show what the lesson does: nothing to write.
+    if (!r.ran || r.outcome.cut_short() || (!s.output && !s.expects_nothing())) return false;
+    return !(s.output && *s.output == r.outcome.output && s.status == r.outcome.status);
+  }
+
   scenario_result run_one(const scenario_file& f, size_t index) {
     const scenario& s = f.scenarios[index];
     scenario_result r;
@@ -269,10 +287,7 @@ class tester {
   bool update_file(loaded_file& f, std::vector<scenario_result>& done) {
     std::vector<output_update> updates;
     for (scenario_result& r : done) {
-      const scenario& s = f.file.scenarios[r.scenario];
-      // A run the tester stopped did not show what the lesson does: nothing to write.
-      if (!r.ran || r.outcome.cut_short() || (!s.output && !s.expects_nothing())) continue;
-      if (s.output && *s.output == r.outcome.output && s.status == r.outcome.status) continue;
+      if (r.judged) continue;
       updates.push_back({r.scenario, r.outcome.output, r.outcome.status});
       r.updated = true;
     }
@@ -283,7 +298,7 @@ class tester {
     format_error error;
     if (!parse_scenario_file(text, reread, error)) {  // cannot happen; keep the file as it was
       print(err_, f.file.path + ": not rewritten: the new text would not read back (line " +
-                          std::to_string(error.line) + ": " + error.message + ")\n");
+                      std::to_string(error.line) + ": " + error.message + ")\n");
       return false;
     }
     std::string problem = replace_file(f.file.path, text);
@@ -365,8 +380,8 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
   for (auto& f : files) all_written = t.run_file(*f) && all_written;
   if (o.coverage == coverage_form::text) print(results, "\n" + coverage_text(t.coverage()));
   if (o.coverage == coverage_form::json) print(out, coverage_json(t.coverage(), t.entries()));
-  print(results, std::to_string(t.passed()) + " passed, " + std::to_string(t.failed()) +
-                     " failed\n");
+  print(results,
+        std::to_string(t.passed()) + " passed, " + std::to_string(t.failed()) + " failed\n");
   if (!all_written) return TEST_USAGE_ERROR;
   return t.failed() > 0 ? TEST_FAILED : TEST_PASSED;
 }

@@ -3,6 +3,7 @@
 #include "tester/command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -151,8 +152,8 @@ TEST_F(PilotTest, FailuresOfStatusFragmentsAndAnswers) {
       "       > twelve\n"
       "         > ** FATAL Error: Invalid format for numerical input!\n"
       "FAIL s.scenarios:14: a line after the prompt\n"
-      "     line 17: no line of the output is 'No, Paris.' (a line has it after the prompt '> ' "
-      "of an answer: write that too, or use 'shows:')\n"
+      "     line 17: no line of the output is 'No, Paris.' (a line has it behind the prompt "
+      "'> ': write that too, or use 'shows:')\n"
       "     what the learner saw (> typed by the learner):\n"
       "         Name?\n"
       "       > Ann\n"
@@ -245,13 +246,16 @@ TEST_F(PilotTest, ARunawayIsStoppedAndItsLoopNamed) {
 TEST_F(PilotTest, LessonsThatCannotBeRun) {
   folder.write("binary.pil", std::string("T:x\n\0\x01\x02", 7));
   ASSERT_EQ(0, mkdir((folder.path + "/folder.pil").c_str(), 0755));
+  ASSERT_EQ(0, mkfifo((folder.path + "/pipe.pil").c_str(), 0644));
   folder.write("s.scenarios",
                "scenario: missing\n"
                "lesson: lessons/missing.pil\n"
                "scenario: binary\n"
                "lesson: binary.pil\n"
                "scenario: a folder\n"
-               "lesson: folder.pil\n");
+               "lesson: folder.pil\n"
+               "scenario: a pipe no one writes to\n"
+               "lesson: pipe.pil\n");
   command_result r = run({"s.scenarios"});
   EXPECT_EQ(
       "FAIL s.scenarios:1: missing\n"
@@ -260,7 +264,10 @@ TEST_F(PilotTest, LessonsThatCannotBeRun) {
       "     'binary.pil' is not a lesson: it holds a NUL byte (line 2), so it is no text file\n"
       "FAIL s.scenarios:5: a folder\n"
       "     cannot read the lesson 'folder.pil': it is a directory\n"
-      "0 passed, 3 failed\n",
+      "FAIL s.scenarios:7: a pipe no one writes to\n"
+      "     cannot read the lesson 'pipe.pil': it is no regular file, and a pipe or a device "
+      "cannot be read twice\n"
+      "0 passed, 4 failed\n",
       r.out);
   EXPECT_EQ(TEST_FAILED, r.status);
 }
@@ -276,6 +283,21 @@ TEST_F(PilotTest, AHugeOutputIsCutAndTheRunStopped) {
   EXPECT_NE(std::string::npos, r.out.find("\n         ...\n"));
   EXPECT_LT(r.out.size(), size_t{20000});
   EXPECT_EQ(TEST_FAILED, r.status);
+}
+
+TEST_F(PilotTest, AVeryLongLineIsShownCut) {
+  folder.write("prompts.pil", "*L\nA:\nC: #N = #N + 1\nJ(#N < 300): *L\n");
+  folder.write("s.scenarios", "lesson: prompts.pil\nscenario: prompts\ninput ends\n| x\n");
+  command_result r = run({"s.scenarios"});
+  std::string prompts;
+  for (int i = 0; i < 250; i++) prompts += "> ";
+  EXPECT_EQ(
+      "FAIL s.scenarios:2: prompts\n"
+      "     the output differs from line 4 (- expected, + printed, > typed by the learner):\n"
+      "       - x\n"
+      "       + " +
+          prompts.substr(0, 499) + "\\s ... (100 bytes more)\n0 passed, 1 failed\n",
+      r.out);
 }
 
 TEST_F(PilotTest, LessonPathsAreRelativeToTheScenarioFile) {
@@ -517,8 +539,8 @@ TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
       "input ends\r\n"
       "| stale";
   folder.write("s.scenarios", before);
-  const std::vector<std::string> args = {"--update", "-k", "dated", "-k", "frag",
-                                         "-k", "yet",    "-k", "waits", "s.scenarios"};
+  const std::vector<std::string> args = {"--update", "-k",  "dated", "-k",    "frag",
+                                         "-k",       "yet", "-k",    "waits", "s.scenarios"};
   command_result r = run(args);
   EXPECT_EQ(
       "ok   s.scenarios:4: outdated (output updated)\n"

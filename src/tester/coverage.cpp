@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int COUNT_WIDTH = 9;        // the columns of a count, as line-coverage tools print it
+constexpr int COUNT_WIDTH = 9;  // the columns of a count, as line-coverage tools print it
 constexpr int LINE_NUMBER_WIDTH = 5;
 constexpr const char* NEVER_RUN = "#####";
 constexpr const char* NO_LINE_TO_RUN = "-";
@@ -162,8 +162,8 @@ std::string coverage_json(const std::vector<lesson_coverage>& lessons,
     out += std::string(", \"passed\": ") + (r.passed ? "true" : "false") + "}";
   }
   out += results.empty() ? "],\n" : "\n  ],\n";
-  out += "  \"passed\": " + std::to_string(passed) + ",\n  \"failed\": " +
-         std::to_string(results.size() - passed) + ",\n  \"lessons\": [";
+  out += "  \"passed\": " + std::to_string(passed) +
+         ",\n  \"failed\": " + std::to_string(results.size() - passed) + ",\n  \"lessons\": [";
   for (size_t l = 0; l < lessons.size(); l++) {
     const lesson_coverage& c = lessons[l];
     coverage_summary s = summarize_coverage(c);

@@ -2,9 +2,9 @@
 //
 // In a scenario file a backslash begins an escape: \\ a backslash, \s a blank, \t a tab,
 // \r a carriage return, \n a line feed, \xNN the byte with the hex value NN; on a line of the
-// output, a backslash that ends it means "no line feed after this line". Every other byte stands for
-// itself. The encoders write bytes back in this form, so what a report shows can be copied
-// into a scenario file as it is.
+// output, a backslash that ends it means "no line feed after this line". Every other byte stands
+// for itself. The encoders write bytes back in this form, so what a report shows can be copied into
+// a scenario file as it is.
 #ifndef PILOT_TESTER_ESCAPES_H
 #define PILOT_TESTER_ESCAPES_H
 

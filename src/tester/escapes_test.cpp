@@ -49,9 +49,20 @@ TEST(Escapes, DecodeFaults) {
 // Whatever the bytes, an encoded line decodes to them again and never ends in a blank.
 TEST(Escapes, EncodersReadBack) {
   const std::string texts[] = {
-      "",       " ",       "\t",      "a b ",        "  lead and trail  ", "back\\slash",
-      "cr\r",   "\x1A\x7F", "| a bar", "  # a hash", "tab\tin the middle", std::string("\0x", 2),
-      "\xC3\xA9t\xC3\xA9", "ends with \\",
+      "",
+      " ",
+      "\t",
+      "a b ",
+      "  lead and trail  ",
+      "back\\slash",
+      "cr\r",
+      "\x1A\x7F",
+      "| a bar",
+      "  # a hash",
+      "tab\tin the middle",
+      std::string("\0x", 2),
+      "\xC3\xA9t\xC3\xA9",
+      "ends with \\",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(encode_value(text));

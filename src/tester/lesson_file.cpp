@@ -26,12 +26,15 @@ struct text_bytes {
 
 // Reads the whole file into `bytes`; "" or what went wrong.
 std::string read_whole(const std::string& path, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: opening a pipe that no one writes to would wait for ever.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::strerror(errno);
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return "it is a directory";
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    // The tester reads a lesson twice, for its listing and for the run.
+    return "it is no regular file, and a pipe or a device cannot be read twice";
   }
   std::string problem;
   char chunk[READ_CHUNK_BYTES];

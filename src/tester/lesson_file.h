@@ -19,15 +19,16 @@ enum class line_kind {
 };
 
 struct lesson_file {
-  std::string path;       // as shown: the scenario file's folder joined with the lesson's name
-  std::string key;        // the same file, whatever path named it
+  std::string path;  // as shown: the scenario file's folder joined with the lesson's name
+  std::string key;   // the same file, whatever path named it
   std::vector<std::string> lines;  // line N is lines[N - 1], as the interpreter reads it
   std::vector<line_kind> kinds;    // one per line
-  std::string problem;    // why the lesson cannot be run; "" when it can
+  std::string problem;             // why the lesson cannot be run; "" when it can
 };
 
-// Reads the lesson at `path` (shown as `shown`). A file that cannot be read, a directory, a
-// file holding a NUL byte (not a text) or one larger than MAX_LESSON_BYTES sets `problem`.
+// Reads the lesson at `path` (shown as `shown`). A file that cannot be read, that is no
+// regular file (a directory, a pipe, a device), that holds a NUL byte (no text) or is larger
+// than MAX_LESSON_BYTES sets `problem`.
 lesson_file load_lesson(const std::string& path, const std::string& shown);
 
 // The lines of a lesson text by the interpreter's line rules (a Ctrl-Z ends it).

@@ -20,13 +20,15 @@ bool shortest_edits(const lines& a, size_t a0, size_t n, const lines& b, size_t 
   auto at = [&](const std::vector<int64_t>& row, int64_t k) {
     return row[static_cast<size_t>(k + offset)];
   };
-  auto kept_at = [&](int64_t d, int64_t k) { return trace[static_cast<size_t>(d)][static_cast<size_t>(k + d)]; };
+  auto kept_at = [&](int64_t d, int64_t k) {
+    return trace[static_cast<size_t>(d)][static_cast<size_t>(k + d)];
+  };
   int64_t found = -1;
   for (int64_t d = 0; d <= max && found < 0; d++) {
     trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
     for (int64_t k = -d; k <= d; k += 2) {
-      int64_t x = (k == -d || (k != d && at(v, k - 1) < at(v, k + 1))) ? at(v, k + 1)
-                                                                      : at(v, k - 1) + 1;
+      int64_t x =
+          (k == -d || (k != d && at(v, k - 1) < at(v, k + 1))) ? at(v, k + 1) : at(v, k - 1) + 1;
       int64_t y = x - k;
       while (x < static_cast<int64_t>(n) && y < static_cast<int64_t>(m) &&
              a[a0 + static_cast<size_t>(x)] == b[b0 + static_cast<size_t>(y)]) {
@@ -54,14 +56,17 @@ bool shortest_edits(const lines& a, size_t a0, size_t n, const lines& b, size_t 
     while (x > prev_x + (down ? 0 : 1) && y > prev_y + (down ? 1 : 0)) {
       x--;
       y--;
-      backwards.push_back({edit_op::same, a0 + static_cast<size_t>(x), b0 + static_cast<size_t>(y)});
+      backwards.push_back(
+          {edit_op::same, a0 + static_cast<size_t>(x), b0 + static_cast<size_t>(y)});
     }
     if (down) {
       y--;
-      backwards.push_back({edit_op::actual, a0 + static_cast<size_t>(x), b0 + static_cast<size_t>(y)});
+      backwards.push_back(
+          {edit_op::actual, a0 + static_cast<size_t>(x), b0 + static_cast<size_t>(y)});
     } else {
       x--;
-      backwards.push_back({edit_op::expected, a0 + static_cast<size_t>(x), b0 + static_cast<size_t>(y)});
+      backwards.push_back(
+          {edit_op::expected, a0 + static_cast<size_t>(x), b0 + static_cast<size_t>(y)});
     }
   }
   while (x > 0 && y > 0) {
@@ -137,7 +142,8 @@ std::vector<line_edit> diff_lines(const lines& expected, const lines& actual) {
   size_t mid_m = m - prefix - suffix;
   if (!shortest_edits(expected, prefix, mid_n, actual, prefix, mid_m, edits)) {
     for (size_t i = 0; i < mid_n; i++) edits.push_back({edit_op::expected, prefix + i, prefix});
-    for (size_t i = 0; i < mid_m; i++) edits.push_back({edit_op::actual, prefix + mid_n, prefix + i});
+    for (size_t i = 0; i < mid_m; i++)
+      edits.push_back({edit_op::actual, prefix + mid_n, prefix + i});
   }
   for (size_t i = 0; i < suffix; i++) {
     edits.push_back({edit_op::same, n - suffix + i, m - suffix + i});

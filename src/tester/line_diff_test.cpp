@@ -83,7 +83,8 @@ TEST(LineDiff, RandomTextsGetTheShortestScript) {
     std::string texts[2];
     for (std::string& t : texts) {
       int lines = static_cast<int>(random() % 9);
-      for (int i = 0; i < lines; i++) t += std::string(1, static_cast<char>('a' + random() % 3)) + "\n";
+      for (int i = 0; i < lines; i++)
+        t += std::string(1, static_cast<char>('a' + random() % 3)) + "\n";
     }
     SCOPED_TRACE(texts[0] + "|" + texts[1]);
     std::vector<output_line> e = split_output(texts[0]);

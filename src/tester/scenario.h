@@ -22,18 +22,18 @@ struct output_check {
 
 struct scenario {
   std::string name;
-  int line = 0;  // of its "scenario:" line
-  std::string lesson;  // the lesson's path as written, relative to the scenario file
-  bool trace = false;  // run as pilot -d
+  int line = 0;                      // of its "scenario:" line
+  std::string lesson;                // the lesson's path as written, relative to the scenario file
+  bool trace = false;                // run as pilot -d
   std::vector<std::string> answers;  // what the learner types, in order
   std::vector<int> answer_lines;     // the line of each answer
   bool input_ends = false;  // after the answers the input ends; otherwise the lesson may not ask
   std::optional<std::string> output;  // the whole output, exactly, from its "|" lines
-  int output_first_line = 0;  // the first "|" line; 0 when there is none
-  int output_last_line = 0;   // the last one
-  int status = 0;       // the exit status the run must end with
-  int status_line = 0;  // of its "status:" line; 0 when the scenario has none
-  std::vector<output_check> checks;  // in the order written
+  int output_first_line = 0;          // the first "|" line; 0 when there is none
+  int output_last_line = 0;           // the last one
+  int status = 0;                     // the exit status the run must end with
+  int status_line = 0;                // of its "status:" line; 0 when the scenario has none
+  std::vector<output_check> checks;   // in the order written
   int last_line = 0;  // the last line that belongs to the scenario, blank lines and comments aside
 
   // True when nothing but the exit status is checked: --update gives it output lines.

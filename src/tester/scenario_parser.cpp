@@ -11,7 +11,7 @@ namespace {
 
 constexpr char OUTPUT_MARK = '|';
 constexpr std::string_view INPUT_ENDS = "input ends";
-constexpr int MAX_STATUS = 255;    // an exit status is one byte
+constexpr int MAX_STATUS = 255;      // an exit status is one byte
 constexpr size_t QUOTED_CHARS = 40;  // of a line quoted in a report
 
 const char* const KNOWN_LINES =
@@ -47,8 +47,9 @@ struct key_name {
 };
 
 constexpr key_name KEYS[] = {
-    {"lesson", key::lesson},     {"trace", key::trace},   {"scenario", key::scenario},
-    {"answer", key::answer},     {"status", key::status}, {"shows", key::shows},
+    {"lesson", key::lesson},         {"trace", key::trace},
+    {"scenario", key::scenario},     {"answer", key::answer},
+    {"status", key::status},         {"shows", key::shows},
     {"shows line", key::shows_line}, {"never shows", key::never_shows},
 };
 
@@ -105,8 +106,8 @@ class parser {
       }
     }
     if (lower_case(text) == INPUT_ENDS) return fail(number, "write 'input ends' in lower case");
-    return fail(number, "not a line of a scenario file: " + quoted(text) + " (" + KNOWN_LINES +
-                            ")");
+    return fail(number,
+                "not a line of a scenario file: " + quoted(text) + " (" + KNOWN_LINES + ")");
   }
 
   bool fail_trailing_blank(int number) {
@@ -163,8 +164,8 @@ class parser {
     if (k == key::scenario) return start_scenario(number, value);
     if (k == key::lesson) return take_lesson(number, value);
     if (k == key::trace) return take_trace(number, value);
-    static const char* const names[] = {"lesson:", "trace:", "scenario:", "answer:", "status:",
-                                        "shows:", "shows line:", "never shows:"};
+    static const char* const names[] = {"lesson:", "trace:", "scenario:",   "answer:",
+                                        "status:", "shows:", "shows line:", "never shows:"};
     if (!need_scenario(number, names[static_cast<int>(k)])) return false;
     scenario& s = *current();
     s.last_line = number;

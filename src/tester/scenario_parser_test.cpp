@@ -85,8 +85,8 @@ TEST(ScenarioParser, TopOfTheFileAppliesToEveryScenarioUnlessOneSaysOtherwise) {
 }
 
 TEST(ScenarioParser, WindowsLineEndsReadAsPlainOnes) {
-  scenario_file f = parse_ok(
-      "lesson: a.pil\r\nscenario: s\r\nanswer: x\\r\r\n| line\r\n| last\\\r\n");
+  scenario_file f =
+      parse_ok("lesson: a.pil\r\nscenario: s\r\nanswer: x\\r\r\n| line\r\n| last\\\r\n");
   const scenario& s = f.scenarios[0];
   EXPECT_EQ(std::vector<std::string>{"x\r"}, s.answers);
   EXPECT_EQ("line\nlast", *s.output);
@@ -117,7 +117,8 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
        "not a line of a scenario file: 'Hello! What is your name?' (a line is blank, a # "
        "comment, a line of the whole output after |, or begins with lesson:, trace:, "
        "scenario:, answer:, input ends, status:, shows:, shows line: or never shows:)"},
-      {"lesson: a.pil\nscenario: s\nAnswer: Ann\n", 3, "write 'answer:' in lower case, with its colon"},
+      {"lesson: a.pil\nscenario: s\nAnswer: Ann\n", 3,
+       "write 'answer:' in lower case, with its colon"},
       {"lesson: a.pil\nscenario: s\nInput Ends\n", 3, "write 'input ends' in lower case"},
       {"lesson: a.pil\nscenario: s\nanswer: Ann \n", 3,
        "the line ends in a blank or a tab, which editors hide: remove it, or write \\s for a "
@@ -162,7 +163,8 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
       {"lesson: a.pil\nscenario:\n", 2, "a scenario needs a name: 'scenario: NAME'"},
       {"lesson: a.pil\nscenario: same\nscenario: other\nscenario: same\n", 4,
        "a second scenario named 'same' (the first is at line 2)"},
-      {"lesson: a.pil\nscenario: s\nanswer: a\0b\n", 3, "a NUL byte in the line (write \\x00 for one)"},
+      {"lesson: a.pil\nscenario: s\nanswer: a\0b\n", 3,
+       "a NUL byte in the line (write \\x00 for one)"},
   };
   for (const fault_case& c : cases) {
     // The NUL case needs its length; the others end at their terminator.

@@ -77,7 +77,9 @@ class scripted_answers : public answer_source {
  private:
   struct bytes {
     scripted_answers& a;
-    int peek() { return a.pos_ < a.text_.size() ? static_cast<unsigned char>(a.text_[a.pos_]) : -1; }
+    int peek() {
+      return a.pos_ < a.text_.size() ? static_cast<unsigned char>(a.text_[a.pos_]) : -1;
+    }
     void skip() { a.pos_++; }
   };
 

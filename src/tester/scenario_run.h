@@ -38,12 +38,12 @@ struct run_outcome {
   std::vector<answer_mark> marks;
   size_t answers_read = 0;
   // The run did not end by itself: the tester stopped it.
-  bool waited = false;             // the lesson asked for an answer the scenario does not give
-  line_no waited_line = 0;         // the A: line that asked
-  bool budget_spent = false;       // it ran max_lines lines without ending
-  bool output_overflowed = false;  // it printed more than MAX_CAPTURED_BYTES
+  bool waited = false;                // the lesson asked for an answer the scenario does not give
+  line_no waited_line = 0;            // the A: line that asked
+  bool budget_spent = false;          // it ran max_lines lines without ending
+  bool output_overflowed = false;     // it printed more than MAX_CAPTURED_BYTES
   std::vector<line_no> recent_lines;  // when the budget was spent: the lines run last
-  std::string read_error;  // the lesson file could not be read to its end: why
+  std::string read_error;             // the lesson file could not be read to its end: why
   bool cut_short() const { return waited || budget_spent || output_overflowed; }
 };
 

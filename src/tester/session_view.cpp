@@ -24,10 +24,10 @@ std::vector<std::vector<size_t>> answers_by_line(std::string_view actual,
     if (mark.output_offset >= actual.size() && (actual.empty() || actual.back() == '\n')) {
       line = starts.size();  // typed after the last line feed
     } else {
-      line = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(),
-                                                  mark.output_offset) -
-                                 starts.begin()) -
-             1;
+      line =
+          static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), mark.output_offset) -
+                              starts.begin()) -
+          1;
     }
     by_line[line].push_back(mark.answer);
   }
@@ -38,7 +38,10 @@ class view_writer {
  public:
   view_writer(std::string& out, const std::string& indent, const typed_answers& typed,
               std::vector<std::vector<size_t>> by_line)
-      : out_(out), indent_(indent), typed_(typed), by_line_(std::move(by_line)),
+      : out_(out),
+        indent_(indent),
+        typed_(typed),
+        by_line_(std::move(by_line)),
         shown_answers_(by_line_.size(), false) {}
 
   // The answers typed in actual line `line`, unless shown already.
@@ -51,7 +54,12 @@ class view_writer {
   }
 
   void line(const char* mark, const output_line& l) {
-    emit(mark, encode_output_line(l.text, l.line_feed));
+    if (l.text.size() <= MAX_SHOWN_LINE_CHARS) {
+      emit(mark, encode_output_line(l.text, l.line_feed));
+      return;
+    }
+    emit(mark, encode_output_line(l.text.substr(0, MAX_SHOWN_LINE_CHARS), true) + " ... (" +
+                   std::to_string(l.text.size() - MAX_SHOWN_LINE_CHARS) + " bytes more)");
   }
 
   void gap() {

@@ -21,6 +21,8 @@ constexpr size_t MAX_WHOLE_DIFF_LINES = 40;
 constexpr size_t DIFF_CONTEXT_LINES = 3;
 // Reports show no more lines of a diff or a session than this.
 constexpr size_t MAX_SHOWN_LINES = 200;
+// A longer line is shown cut, with the count of the bytes left out.
+constexpr size_t MAX_SHOWN_LINE_CHARS = 500;
 // A session longer than this shows its first and last lines.
 constexpr size_t MAX_SESSION_LINES = 40;
 constexpr size_t SESSION_HEAD_LINES = 10;

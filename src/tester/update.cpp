@@ -44,10 +44,10 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
     lines.push_back(text.substr(pos, end - pos));
     pos = end;
   }
-  std::string eol = !lines.empty() && lines[0].size() >= 2 &&
-                            lines[0].substr(lines[0].size() - 2) == "\r\n"
-                        ? "\r\n"
-                        : "\n";
+  std::string eol =
+      !lines.empty() && lines[0].size() >= 2 && lines[0].substr(lines[0].size() - 2) == "\r\n"
+          ? "\r\n"
+          : "\n";
 
   std::vector<line_edit_range> edits;
   for (const output_update& u : updates) {
@@ -72,9 +72,9 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
       }
     }
   }
-  std::stable_sort(edits.begin(), edits.end(), [](const line_edit_range& a, const line_edit_range& b) {
-    return a.first < b.first;
-  });
+  std::stable_sort(
+      edits.begin(), edits.end(),
+      [](const line_edit_range& a, const line_edit_range& b) { return a.first < b.first; });
 
   std::string out;
   int next = 1;  // the next original line to copy

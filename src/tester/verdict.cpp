@@ -24,8 +24,8 @@ std::string padded_number(line_no n) {
 
 // Output line number (from 1) of a byte offset.
 size_t output_line_at(std::string_view output, size_t offset) {
-  return static_cast<size_t>(std::count(output.begin(), output.begin() + static_cast<long>(offset),
-                                        '\n')) +
+  return static_cast<size_t>(
+             std::count(output.begin(), output.begin() + static_cast<long>(offset), '\n')) +
          1;
 }
 
@@ -43,8 +43,9 @@ size_t find_line(const std::string& out, const std::vector<answer_mark>& marks,
                  const std::string& text, size_t from, size_t& end) {
   size_t start = out.rfind('\n', from == 0 ? 0 : from - 1);
   start = from == 0 || start == std::string::npos ? 0 : start + 1;
-  auto mark = std::lower_bound(marks.begin(), marks.end(), start,
-                               [](const answer_mark& m, size_t at) { return m.output_offset < at; });
+  auto mark =
+      std::lower_bound(marks.begin(), marks.end(), start,
+                       [](const answer_mark& m, size_t at) { return m.output_offset < at; });
   while (start < out.size()) {
     size_t line_end = out.find('\n', start);
     size_t stop = line_end == std::string::npos ? out.size() : line_end;
@@ -123,7 +124,8 @@ void report_cut_short(const scenario& s, const lesson_file& lesson, const run_ou
     loop.erase(std::unique(loop.begin(), loop.end()), loop.end());
     w.say("the lesson ran " + std::to_string(max_lines) +
           " lines without coming to an end and was stopped (--max-lines): a loop that never "
-          "ends? At the end it kept running " + name_lines(loop) + ":");
+          "ends? At the end it kept running " +
+          name_lines(loop) + ":");
     size_t shown = 0;
     for (line_no line : loop) {
       if (shown++ == MAX_LOOP_LINES_SHOWN) {
@@ -143,7 +145,7 @@ void report_cut_short(const scenario& s, const lesson_file& lesson, const run_ou
 void check_output(const scenario& s, const run_outcome& r, report_writer& w, bool& passed) {
   const std::string& out = r.output;
   const std::vector<answer_mark>& marks = r.marks;
-  size_t pos = 0;           // where the next in-order check looks from
+  size_t pos = 0;  // where the next in-order check looks from
   const output_check* last_found = nullptr;
   bool order_broken = false;
   for (const output_check& c : s.checks) {
@@ -170,17 +172,18 @@ void check_output(const scenario& s, const run_outcome& r, report_writer& w, boo
     std::string what = c.kind == check_kind::shows ? "the output does not show " + quote(c.text)
                                                    : "no line of the output is " + quote(c.text);
     if (last_found != nullptr) {
-      what += " after " + quote(last_found->text) + " (line " + std::to_string(last_found->line) +
-              ")";
+      what +=
+          " after " + quote(last_found->text) + " (line " + std::to_string(last_found->line) + ")";
       size_t ignored = 0;
-      bool earlier = (c.kind == check_kind::shows ? find_text(out, c.text, 0, ignored)
-                                                  : find_line(out, marks, c.text, 0, ignored)) !=
-                     std::string::npos;
+      bool earlier = (c.kind == check_kind::shows
+                          ? find_text(out, c.text, 0, ignored)
+                          : find_line(out, marks, c.text, 0, ignored)) != std::string::npos;
       if (earlier) what += "; it comes before it";
     }
     if (c.kind == check_kind::shows_line && after_prompts(out, c.text, pos)) {
-      what += " (a line has it after the prompt '> ' of an answer: write that too, or use "
-              "'shows:')";
+      what +=
+          " (a line has it behind the prompt '> ': write that too, or use "
+          "'shows:')";
     }
     w.say(line_of_scenario(c.line) + what);
   }

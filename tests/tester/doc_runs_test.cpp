@@ -4,7 +4,6 @@
 // prints on standard output ("```console status=N": it exits with N, else 0). The guide's
 // runs happen in a folder with a copy of every example lesson; the README's in the source tree.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,8 +75,8 @@ std::vector<block> read_blocks(const std::string& text) {
 
 // Runs the document's scenario blocks and console blocks in order, in `folder`; `command` is
 // the name the document gives pilot-test. Returns how many commands ran.
-int run_document(const std::string& document, const std::string& folder,
-                 const std::string& command, bool may_write) {
+int run_document(const std::string& document, const std::string& folder, const std::string& command,
+                 bool may_write) {
   std::vector<block> blocks = read_blocks(read_file(document));
   int commands = 0;
   for (const block& b : blocks) {
@@ -106,8 +105,9 @@ int run_document(const std::string& document, const std::string& folder,
     if (b.info.size() == 2) status = std::stoi(b.info[1].substr(7));
     size_t first_end = b.body.find('\n');
     std::string first = b.body.substr(0, first_end);
-    std::vector<std::string> argv =
-        first.size() > PROMPT.size() ? words(first.substr(PROMPT.size())) : std::vector<std::string>{};
+    std::vector<std::string> argv = first.size() > PROMPT.size()
+                                        ? words(first.substr(PROMPT.size()))
+                                        : std::vector<std::string>{};
     if (first.rfind(PROMPT, 0) != 0 || argv.empty() || argv[0] != command) {
       ADD_FAILURE() << where << ": a ```console block begins with '$ " << command << " ...'";
       continue;
@@ -123,15 +123,16 @@ int run_document(const std::string& document, const std::string& folder,
 }
 
 TEST(DocRuns, Guide) {
-  std::string folder = (std::filesystem::temp_directory_path() /
-                        ("pilot-test-guide-" + std::to_string(getpid())))
-                           .string();
+  std::string folder =
+      (std::filesystem::temp_directory_path() / ("pilot-test-guide-" + std::to_string(getpid())))
+          .string();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(PILOT_SOURCE_DIR) + "/examples")) {
     if (entry.path().extension() == ".pil") {
-      std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename());
+      std::filesystem::copy_file(entry.path(),
+                                 std::filesystem::path(folder) / entry.path().filename());
     }
   }
   int commands =
@@ -141,9 +142,8 @@ TEST(DocRuns, Guide) {
 }
 
 TEST(DocRuns, Readme) {
-  int commands =
-      run_document(std::string(PILOT_SOURCE_DIR) + "/README.md", PILOT_SOURCE_DIR,
-                   "build/pilot-test", false);
+  int commands = run_document(std::string(PILOT_SOURCE_DIR) + "/README.md", PILOT_SOURCE_DIR,
+                              "build/pilot-test", false);
   EXPECT_GT(commands, 0) << "the README shows no run of pilot-test";
 }
 

@@ -71,6 +71,8 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, PipeCompare, testing::ValuesIn(example_lessons()),
-                         [](const testing::TestParamInfo<std::string>& lesson) { return lesson.param; });
+                         [](const testing::TestParamInfo<std::string>& lesson) {
+                           return lesson.param;
+                         });
 
 }  // namespace

@@ -11,8 +11,8 @@
 struct spawn_result {
   std::string out;
   std::string err;
-  int status = -1;       // the exit status; -1 when the program did not exit by itself
-  std::string problem;   // why it could not be run or was killed; "" when it exited
+  int status = -1;      // the exit status; -1 when the program did not exit by itself
+  std::string problem;  // why it could not be run or was killed; "" when it exited
 };
 
 // Runs `argv` (argv[0] is the program's path) in `folder` ("" for this one), writes `input`
