@@ -1,7 +1,9 @@
 // Installs the build into a fresh prefix as a user would, with
 // `cmake --install BUILD --prefix PREFIX --strip`, and checks what lands there:
-// a stripped interpreter that runs an installed lesson, the manual page, the
-// guide without a maintainers' comment, and every example lesson.
+// every tool stripped, with its manual page; the guide without a maintainers'
+// comment; every example lesson and its scenario file; the installed
+// interpreter running an installed lesson, and the installed tester passing
+// the installed scenarios.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,8 +32,18 @@ constexpr auto kToolTimeout = std::chrono::minutes(2);
 constexpr std::string_view kCommentStart = "<!--";
 
 // The installed files, relative to the prefix.
+struct installed_tool {
+  const char* program;  // relative to the prefix
+  const char* page;     // relative to the prefix
+  const char* source_page;
+  bool has_version;  // answers --version with "<name> <version>"
+};
+constexpr installed_tool kTools[] = {
+    {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", false},
+    {"bin/pilot-test", "share/man/man1/pilot-test.1", "docs/pilot-test.1", true},
+};
 constexpr const char* kInstalledPilot = "bin/pilot";
-constexpr const char* kInstalledManual = "share/man/man1/pilot.1";
+constexpr const char* kInstalledTester = "bin/pilot-test";
 constexpr const char* kInstalledGuide = "share/doc/pilot/language.md";
 constexpr const char* kInstalledExamples = "share/doc/pilot/examples";
 
@@ -73,13 +85,15 @@ void expect_same_file(const std::string& source, const std::string& installed) {
 }
 
 TEST_F(Install, PutsEveryFileInPlace) {
-  EXPECT_EQ(access(installed(kInstalledPilot).c_str(), X_OK), 0)
-      << kInstalledPilot << " is missing or not executable";
-  expect_same_file(source_file("docs/pilot.1"), installed(kInstalledManual));
+  for (const installed_tool& tool : kTools) {
+    EXPECT_EQ(access(installed(tool.program).c_str(), X_OK), 0)
+        << tool.program << " is missing or not executable";
+    expect_same_file(source_file(tool.source_page), installed(tool.page));
+  }
 
   int lessons = 0;
   for (const auto& entry : std::filesystem::directory_iterator(source_file("examples"))) {
-    if (entry.path().extension() != ".pil") continue;
+    if (entry.path().extension() != ".pil" && entry.path().extension() != ".scenarios") continue;
     SCOPED_TRACE(entry.path().filename().string());
     expect_same_file(entry.path().string(),
                      installed(kInstalledExamples) + "/" + entry.path().filename().string());
@@ -101,29 +115,61 @@ TEST_F(Install, InstallsTheGuideWithoutTheMaintainersComment) {
       << kInstalledGuide << " is not docs/language.md (less its opening comment)";
 }
 
-// `--strip` leaves no symbol table and no debug information in the program.
-TEST_F(Install, StripsTheInterpreter) {
+// `--strip` leaves no symbol table and no debug information in the programs.
+TEST_F(Install, StripsEveryTool) {
   ASSERT_STRNE(PILOT_READELF, "") << "readelf was not found (it comes with binutils)";
-  RunResult run;
-  std::string problem =
-      run_tool({PILOT_READELF, "--section-headers", "--wide", installed(kInstalledPilot)},
-               kToolTimeout, &run);
-  ASSERT_EQ(problem, "");
-  ASSERT_NE(run.out.find(" .text "), std::string::npos) << "no section list:\n" << run.out;
-  for (std::string_view section : {" .symtab ", " .debug_", " .zdebug_"}) {
-    EXPECT_EQ(run.out.find(section), std::string::npos)
-        << kInstalledPilot << " has a section '" << section << "':\n"
-        << run.out;
+  for (const installed_tool& tool : kTools) {
+    SCOPED_TRACE(tool.program);
+    RunResult run;
+    std::string problem =
+        run_tool({PILOT_READELF, "--section-headers", "--wide", installed(tool.program)},
+                 kToolTimeout, &run);
+    ASSERT_EQ(problem, "");
+    ASSERT_NE(run.out.find(" .text "), std::string::npos) << "no section list:\n" << run.out;
+    for (std::string_view section : {" .symtab ", " .debug_", " .zdebug_"}) {
+      EXPECT_EQ(run.out.find(section), std::string::npos)
+          << tool.program << " has a section '" << section << "':\n"
+          << run.out;
+    }
   }
 }
 
-TEST_F(Install, ManualPageFormatsWithoutWarnings) {
+TEST_F(Install, ManualPagesFormatWithoutWarnings) {
   if (std::string_view(PILOT_GROFF).empty()) GTEST_SKIP() << "groff is not installed";
-  RunResult run;
-  EXPECT_EQ(run_tool({PILOT_GROFF, "-man", "-Tutf8", "-ww", "-z", installed(kInstalledManual)},
-                     kToolTimeout, &run),
-            "");
-  EXPECT_EQ(run.out + run.err, "") << "groff warns about " << kInstalledManual;
+  for (const installed_tool& tool : kTools) {
+    RunResult run;
+    EXPECT_EQ(run_tool({PILOT_GROFF, "-man", "-Tutf8", "-ww", "-z", installed(tool.page)},
+                       kToolTimeout, &run),
+              "");
+    EXPECT_EQ(run.out + run.err, "") << "groff warns about " << tool.page;
+  }
+}
+
+TEST_F(Install, ToolsTellTheirVersion) {
+  for (const installed_tool& tool : kTools) {
+    if (!tool.has_version) continue;
+    RunResult run;
+    ASSERT_EQ(run_tool({installed(tool.program), "--version"}, kToolTimeout, &run), "");
+    std::string name = std::filesystem::path(tool.program).filename().string();
+    EXPECT_EQ(run.out, name + " " + PILOT_VERSION + "\n");
+  }
+}
+
+// The installed tester runs the installed scenario files against the installed lessons.
+TEST_F(Install, InstalledTesterPassesTheInstalledScenarios) {
+  std::vector<std::string> argv{installed(kInstalledTester)};
+  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+    if (entry.path().extension() == ".scenarios") argv.push_back(entry.path().filename().string());
+  }
+  ASSERT_GT(argv.size(), 1u) << "no scenario files installed";
+  RunRequest request;
+  request.binary = argv[0];
+  request.argv = argv;
+  request.working_directory = installed(kInstalledExamples);
+  RunResult run = run_child(request);
+  ASSERT_EQ(run_trouble(request, run), "");
+  EXPECT_EQ(run.exit_status(), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
 }
 
 TEST_F(Install, InstalledInterpreterRunsAnInstalledLesson) {
