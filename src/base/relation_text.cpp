@@ -10,8 +10,8 @@ namespace {
 
 bool ends_left_side(char c) { return c != '\0' && std::strchr("=<>:()", c) != nullptr; }
 
-void append(std::string& side, std::vector<int>* at, const scanner& s, const char* token) {
-  side += token;
+void append(relation_side& side, std::vector<int>* at, const scanner& s, const char* token) {
+  side.append(token);
   if (at == nullptr) return;
   for (size_t i = 0; token[i] != '\0'; i++) at->push_back(s.start + static_cast<int>(i));
 }
@@ -43,7 +43,7 @@ int split_relation_text(const char* condition, relation_split& split, bool with_
   if (t == nullptr) return s.too_long ? too_long(split, s) : ERR_BAD_RELATION;
   split.left_end_at = s.start;
   if (t[0] == '(' || t[0] == ')') return 0;  // an expression alone
-  split.op = t;
+  split.op.append(t);
   split.op_at = s.start;
   int last_at = -1;  // where the last character of the right side stands
   while ((t = next_condition_token(s)) != nullptr && t[0] != ':') {
@@ -53,7 +53,7 @@ int split_relation_text(const char* condition, relation_split& split, bool with_
   if (t == nullptr && s.too_long) return too_long(split, s);
   // Normally this drops the closing parenthesis.
   if (!split.right.empty()) {
-    split.right.pop_back();
+    split.right.drop_last();
     split.dropped_at = last_at;
     if (right_at != nullptr) right_at->pop_back();
   }

@@ -6,16 +6,44 @@
 #ifndef PILOT_BASE_RELATION_TEXT_H
 #define PILOT_BASE_RELATION_TEXT_H
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/limits.h"
+
+// One side of a relation (or its operator): tokens put together without the blanks between
+// them. A condition is part of one line, so a side never holds more than a line does; it is a
+// fixed buffer, since conditions are split on every pass of a loop.
+struct relation_side {
+  char text[MAX_LINE_CHARS + 1];
+  int length = 0;
+
+  relation_side() { text[0] = '\0'; }
+  void clear() {
+    length = 0;
+    text[0] = '\0';
+  }
+  void append(const char* token) {
+    while (*token != '\0' && length < MAX_LINE_CHARS) text[length++] = *token++;
+    text[length] = '\0';
+  }
+  void drop_last() {
+    if (length > 0) text[--length] = '\0';
+  }
+  bool empty() const { return length == 0; }
+  size_t size() const { return static_cast<size_t>(length); }
+  const char* c_str() const { return text; }
+  char operator[](size_t i) const { return text[i]; }
+  std::string_view view() const { return {text, size()}; }
+  operator std::string_view() const { return view(); }
+  bool operator==(std::string_view other) const { return view() == other; }
+};
 
 struct relation_split {
   // The tokens before the operator joined without the blanks between them, the operator
   // token, and the tokens after it up to one that begins with ":", joined alike and without
   // their last character (normally the closing parenthesis).
-  std::string left, op, right;
+  relation_side left, op, right;
   int op_at = -1;          // where the operator token begins in the condition; -1 without one
   int left_end_at = -1;    // where the token that ended the left side begins; -1 without one
   int right_end_at = -1;   // where the ":" token that ended the right side begins; -1 without

@@ -132,7 +132,7 @@ void check_condition(line_report& report, const lesson_context& ctx, const char*
   if (c.operator_unknown) {
     finding* f = report.add(rule_id::bad_operator, text_column + split.op_at, op_width,
                             quoted(split.op) + " is no operator: pilot reports `Bad relational operator: '" +
-                                split.op + "'` and takes the condition as false");
+                                std::string(split.op.view()) + "'` and takes the condition as false");
     report.note_here(f, text_column + split.op_at,
                      "the operators are `=`, `<>` (not equal), `<`, `<=`, `>` and `>=`");
   }

@@ -7,7 +7,7 @@
 
 namespace {
 
-expression_walk walk_side(const std::string& side, const variable_oracle* variables) {
+expression_walk walk_side(const relation_side& side, const variable_oracle* variables) {
   scanner s{side.c_str()};
   return walk_expression(s, variables);
 }
@@ -32,7 +32,7 @@ condition_walk walk_condition(const char* condition, const variable_oracle* vari
   c.right = walk_side(c.split.right, variables);
   if (!usable(c.right)) return c;
   c.operator_checked = true;
-  const std::string& op = c.split.op;
+  std::string_view op = c.split.op.view();
   // After "=" the second character is not looked at: "=<" and "=>" test equality.
   c.operator_unknown = !(op[0] == '=' || op == "<" || op == "<=" || op == "<>" || op == ">" ||
                          op == ">=");

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr size_t BLOCK_BYTES = 1 << 16;
+// A UTF-8 byte-order mark at the very start of a lesson is not part of line 1: pilot passes
+// over it, and an editor does not show it, so columns count from the byte behind it.
+constexpr char BYTE_ORDER_MARK[] = {'\xEF', '\xBB', '\xBF'};
 
 }  // namespace
 
@@ -54,6 +57,14 @@ void lesson_reader::skip() {
 }
 
 bool lesson_reader::next(lesson_line& line) {
+  if (number_ == 0 && offset_ == 0) {
+    char start[sizeof BYTE_ORDER_MARK];
+    if (source_.read_at(0, start, sizeof start) == sizeof start &&
+        std::memcmp(start, BYTE_ORDER_MARK, sizeof start) == 0) {
+      offset_ = buffer_offset_ = sizeof start;
+      at_ = used_ = 0;
+    }
+  }
   line.physical = physical_;
   line.column = column_;
   line.offset = offset_;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
-
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A character of the lesson as a message shows it.
@@ -385,15 +383,6 @@ void line_checker::check_continuation(const statement& st) {
 }
 
 void line_checker::check_unknown(const statement& st) {
-  const char* text = line_->text;
-  if (line_->number == 1 && std::strncmp(text, BYTE_ORDER_MARK, 3) == 0) {
-    finding* f = report_.add(rule_id::unknown_statement, 1, 3,
-                             "the file begins with a byte order mark, which pilot reads as part of "
-                             "the first line: it reports `Unknown statement` for it");
-    report_.fix(f, 1, 3, "");
-    report_.note_here(f, 1, "save the lesson without a byte order mark (as UTF-8 without BOM, or ASCII)");
-    return;
-  }
   if (*st.start == '\0') {
     finding* f = report_.add(rule_id::unknown_statement, 1, line_->length,
                              "this line holds only blanks: pilot reports `Unknown statement` for it");

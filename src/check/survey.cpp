@@ -156,7 +156,7 @@ class surveyor {
     relation_split split;
     if (split_relation_text(condition, split) != 0) return;
     b.guards_from = static_cast<int>(facts_.guards.size());
-    for (const std::string* side : {&split.left, &split.right}) {
+    for (const relation_side* side : {&split.left, &split.right}) {
       scanner s{side->c_str()};
       while (const char* t = next_token(s)) {
         if (t[0] != '#') continue;

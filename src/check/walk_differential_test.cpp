@@ -119,7 +119,7 @@ TEST(WalkDifferential, ConditionsAsTheInterpreterSplitsAndReadsThem) {
         if (side->fatal != 0) want.reports += "** FATAL Error: " + report(side->fatal, side->fatal_token) + "\n";
       }
       if (walk.operator_unknown) {
-        want.reports += "** Error: " + report(ERR_BAD_RELOP, walk.split.op) + " on line 4\n";
+        want.reports += "** Error: " + report(ERR_BAD_RELOP, std::string(walk.split.op.view())) + " on line 4\n";
       }
     }
     expect_reports(run.output, want, condition);

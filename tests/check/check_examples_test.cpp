@@ -235,7 +235,9 @@ TEST(Rules, EachHasASectionAndATest) {
   for (std::string line; std::getline(rules, line); count++) {
     std::string name = words(line).at(0);
     EXPECT_NE(std::string::npos, guide.find("\n#### " + name + "\n")) << name << " has no section in the guide";
-    EXPECT_NE(std::string::npos, manual.find("B " + name)) << name << " is not in docs/pilot-check.1";
+    bool in_manual = manual.find(".B " + name + "\n") != std::string::npos ||
+                     manual.find(".BR " + name + " ") != std::string::npos;
+    EXPECT_TRUE(in_manual) << name << " is not in docs/pilot-check.1";
     EXPECT_NE(std::string::npos, expected.find("[" + name + "]")) << name << " is expected by no test";
   }
   EXPECT_GT(count, 0);

@@ -1,48 +1,24 @@
 // Running pilot and pilot-check as child processes (tests/child_process.h).
 #include "run_tool.h"
 
-#include <sys/wait.h>
-
-#include <chrono>
-
 #include "child_process.h"
 
 namespace check_test {
 
-namespace {
-
-constexpr auto RUN_TIMEOUT = std::chrono::seconds(20);
-
-}  // namespace
-
 tool_run run_tool(const std::string& binary, const std::vector<std::string>& argv,
                   const std::string& directory, const std::string& input) {
-  tool_run result;
-  transcript::SpawnRequest request;
+  transcript::RunRequest request;
   request.binary = binary;
   request.argv = argv;
   request.working_directory = directory;
-  transcript::Child child;
-  transcript::ChildGuard guard{&child};
-  std::string error;
-  if (!transcript::spawn_child(request, &child, &error)) {
-    result.problem = error;
-    return result;
-  }
-  transcript::Captured captured;
-  auto pumped = transcript::finish_child(&child, input, transcript::Clock::now() + RUN_TIMEOUT,
-                                         &captured, &error);
-  result.out = captured.out;
-  result.err = captured.err;
-  if (pumped != transcript::PumpResult::streams_closed) {
-    result.problem = pumped == transcript::PumpResult::timed_out ? "did not end in time" : error;
-    return result;
-  }
-  if (WIFEXITED(child.wait_status)) {
-    result.status = WEXITSTATUS(child.wait_status);
-  } else {
-    result.problem = transcript::describe_wait_status(child.wait_status);
-  }
+  request.input = input;
+  transcript::RunResult run = transcript::run_child(request);
+  tool_run result;
+  result.out = run.out;
+  result.err = run.err;
+  result.problem = transcript::run_trouble(request, run);
+  if (result.problem.empty() && !run.exited()) result.problem = run.status_text();
+  if (result.problem.empty()) result.status = run.exit_status();
   return result;
 }
 
@@ -56,7 +32,8 @@ bool runs_for_ever(const std::string& pilot, const std::string& directory, const
   transcript::ChildGuard guard{&child};
   if (!transcript::spawn_child(request, &child, &problem)) return false;
   transcript::Captured captured;
-  auto pumped = transcript::pump_child(&child, "", true, bytes, transcript::Clock::now() + RUN_TIMEOUT,
+  auto pumped = transcript::pump_child(&child, "", true, bytes,
+                                       transcript::Clock::now() + transcript::kDefaultRunTimeout,
                                        &captured, &problem);
   switch (pumped) {
     case transcript::PumpResult::target_reached: return true;

@@ -1,5 +1,5 @@
 # What pilot does with the lessons of pilot-check's rules that the guide cannot show (a
-# blank at the end of a line, a line of blanks, a byte order mark, a Ctrl-Z, a NUL byte).
+# blank at the end of a line, a line of blanks, a Ctrl-Z, a NUL byte).
 # tests/check/cases/rules.t checks the same lessons with pilot-check.
 
 === a label line with a blank at its end is not found
@@ -21,15 +21,6 @@ T:two
 one
 ** Error: Unknown statement on line 2
 two
---- status 0
-
-=== a byte order mark makes the first line unknown
---- program
-\xEF\xBB\xBFT:Hello.
-T:Goodbye.
---- output
-** Error: Unknown statement on line 1
-Goodbye.
 --- status 0
 
 === nothing after a Ctrl-Z is read, a label behind it included

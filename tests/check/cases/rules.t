@@ -35,15 +35,15 @@ T:two
 1 error
 --- status 1
 
-=== a byte order mark makes the first line unknown
+=== a byte order mark is passed over, as pilot passes over it
 --- program
 \xEF\xBB\xBFT:Hello.
-T:Goodbye.
+J:*END
 --- output
-{prog}:1:1: error: the file begins with a byte order mark, which pilot reads as part of the first line: it reports `Unknown statement` for it [unknown-statement]
-    1 | \xEF\xBB\xBFT:Hello.
-      | ^
-{prog}:1:1: note: save the lesson without a byte order mark (as UTF-8 without BOM, or ASCII)
+{prog}:2:3: error: no label line is named `END`: pilot ends the lesson here with `Label 'END' not found in program` [label-not-found]
+    2 | J:*END
+      |   ^~~~
+{prog}:2:3: note: the name begins one character after the colon, so the `*` is not part of it: write a blank between them
 1 error
 --- status 1
 
