@@ -269,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "status %d as it is, %d with the file touched at every look\n", status,
                  third_status);
     show_difference(first_output, third_output);
-    finding("the run with the file touched differs from the first");
+    report_finding("the run with the file touched differs from the first");
   }
   if (std::getenv("FUZZ_PILOT_SHOW") != nullptr) {  // to see what an input does
     std::fprintf(stderr, "--- output (%zu bytes, status %d):\n%s--- end\n", first_output.size(),
