@@ -1,0 +1,138 @@
+// web/page/editor.js: the lesson editor: a textarea with line numbers, findings marked beside
+// their lines and listed below, each a button that takes the cursor to its line.
+//
+// Findings come from sources that replace their own: 'run' (the interpreter's reports of the
+// last run) and, once it is wired in, 'check' (the checker). Each is { line, severity,
+// message, source } with the editor's line numbers.
+
+const SEVERITY_ORDER = ['fatal', 'error', 'warning', 'note'];
+const SEVERITY_WORDS = { fatal: 'Fatal error', error: 'Error', warning: 'Warning', note: 'Note' };
+
+export class LessonEditor {
+  constructor({ textarea, gutter, numbers, markers, list, note }) {
+    Object.assign(this, { textarea, gutter, numbers, markers, list, note });
+    this.lineCount = 0;
+    this.findings = new Map();  // source -> findings
+    this.changeListeners = [];
+    this.settingText = false;
+    textarea.addEventListener('input', () => {
+      if (this.settingText) return;
+      this.renumber();
+      this.setStale(true);
+      for (const listener of this.changeListeners) listener();
+    });
+    textarea.addEventListener('scroll', () => this.followScroll());
+    new ResizeObserver(() => this.followScroll()).observe(textarea);
+    this.renumber();
+  }
+
+  get text() {
+    return this.textarea.value;
+  }
+
+  // Replaces the whole text and forgets the findings of the old one. The replacement can be
+  // undone with Ctrl-Z where the browser keeps it in the textarea's undo history. Change
+  // listeners are not told: the caller knows.
+  setText(text) {
+    const area = this.textarea;
+    this.settingText = true;
+    area.focus();
+    area.select();
+    if (!document.execCommand('insertText', false, text) || area.value !== text) {
+      area.value = text;
+    }
+    this.settingText = false;
+    area.setSelectionRange(0, 0);
+    area.scrollTop = 0;
+    this.renumber();
+    this.findings.clear();
+    this.show();
+    this.setStale(false);
+  }
+
+  onChange(listener) {
+    this.changeListeners.push(listener);
+  }
+
+  renumber() {
+    const count = this.text.split('\n').length;
+    if (count === this.lineCount) return;
+    this.lineCount = count;
+    const rows = new Array(count);
+    for (let i = 0; i < count; i++) rows[i] = String(i + 1);
+    this.numbers.textContent = rows.join('\n');
+    this.followScroll();
+  }
+
+  followScroll() {
+    this.gutter.firstElementChild.style.transform = `translateY(${-this.textarea.scrollTop}px)`;
+  }
+
+  // The findings of `source`, replacing the ones it gave before.
+  setFindings(source, findings) {
+    this.findings.set(source, findings);
+    this.setStale(false);
+    this.show();
+  }
+
+  allFindings() {
+    const all = [...this.findings.values()].flat();
+    return all.sort((a, b) => a.line - b.line ||
+      SEVERITY_ORDER.indexOf(a.severity) - SEVERITY_ORDER.indexOf(b.severity));
+  }
+
+  setStale(stale) {
+    this.list.classList.toggle('stale', stale && this.allFindings().length > 0);
+    this.note.hidden = !(stale && this.allFindings().length > 0);
+  }
+
+  show() {
+    const findings = this.allFindings();
+    const lineHeight = parseFloat(getComputedStyle(this.textarea).lineHeight);
+    this.markers.replaceChildren();
+    this.list.replaceChildren();
+    const marked = new Map();  // line -> the most severe finding on it
+    for (const finding of findings) {
+      const line = Math.min(Math.max(finding.line, 1), this.lineCount);
+      const known = marked.get(line);
+      if (!known || SEVERITY_ORDER.indexOf(finding.severity) <
+          SEVERITY_ORDER.indexOf(known.severity)) {
+        marked.set(line, finding);
+      }
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = `finding ${finding.severity}`;
+      button.textContent = `Line ${line}: ${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ` +
+        finding.message;
+      button.addEventListener('click', () => this.goToLine(line));
+      item.append(button);
+      this.list.append(item);
+    }
+    for (const [line, finding] of marked) {
+      const marker = document.createElement('div');
+      marker.className = `marker ${finding.severity}`;
+      marker.dataset.line = String(line);
+      marker.style.top = `${(line - 1) * lineHeight}px`;
+      marker.style.height = `${lineHeight}px`;
+      marker.title = finding.message;
+      marker.textContent = String(line);
+      this.markers.append(marker);
+    }
+    this.list.hidden = findings.length === 0;
+  }
+
+  // Selects line `line` (1-based) and scrolls it into the middle of the editor.
+  goToLine(line) {
+    const lines = this.text.split('\n');
+    const target = Math.min(Math.max(line, 1), lines.length);
+    let start = 0;
+    for (let i = 0; i < target - 1; i++) start += lines[i].length + 1;
+    const area = this.textarea;
+    area.focus();
+    area.setSelectionRange(start, start + lines[target - 1].length);
+    const lineHeight = parseFloat(getComputedStyle(area).lineHeight);
+    area.scrollTop = Math.max(0, (target - 1) * lineHeight - area.clientHeight / 2);
+    this.followScroll();
+  }
+}
