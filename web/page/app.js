@@ -20,7 +20,7 @@ const editor = new LessonEditor({
   list: $('findings'),
   note: $('findings-stale'),
 });
-const terminal = new Terminal({ pane: $('pane'), screen: $('screen'), field: $('answer') });
+const terminal = new Terminal({ pane: $('pane'), screen: $('screen'), tail: $('tail') });
 const status = $('status');
 
 let scanner = null;      // reads the reports of the run going on
@@ -64,10 +64,11 @@ function keepFocus() {
 
 const runner = new Runner({
   version: (text) => { $('version').textContent = `(interpreter: ${text})`; },
-  output: (text) => {
-    terminal.write(text);
+  output: (text, skipped) => {
+    terminal.write(text, skipped);
+    const known = scanner.current().length;
     scanner.add(text);
-    showRunFindings(scanner.current());
+    if (scanner.current().length !== known) showRunFindings(scanner.current());
   },
   waiting: () => {
     $('pane').classList.add('waiting');

@@ -4,13 +4,13 @@
 // A finding is { line, severity, message, source }: severity 'error' or 'fatal' here (a
 // checker adds 'warning' and others), source 'run'. An ordinary report names its line
 // ("** Error: <message> on line N"); a fatal one does not, and stops the run, so it belongs
-// to the last line run, which the module tells at the end. Only whole lines of output that
-// start a line count, so a report is found even when it arrives in pieces. (A lesson that
-// types a text looking like a report is taken as one; the checker's findings need no such
-// reading.)
+// to the last line run, which the module tells at the end. A report is a whole line of
+// output, after the prompts ("> ") of answers read on that line, since the answers' own line
+// feeds are the learner's; it is found even when it arrives in pieces. (A lesson that types
+// a text looking like a report is taken as one; the checker's findings need no such reading.)
 
-const ERROR_REPORT = /^\*\* Error: (.*) on line (\d+)$/;
-const FATAL_REPORT = /^\*\* FATAL Error: (.*)$/;
+const ERROR_REPORT = /^(?:> )*\*\* Error: (.*) on line (\d+)$/;
+const FATAL_REPORT = /^(?:> )*\*\* FATAL Error: (.*)$/;
 
 export class ReportScanner {
   constructor() {

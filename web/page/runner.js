@@ -7,7 +7,7 @@
 const WORKER_URL = 'worker.js';
 
 export class Runner {
-  // `events`: { output(text), waiting(), ended({ status, lastLine, runMs }), crashed(message),
+  // `events`: { output(text, skipped), waiting(), ended({ status, lastLine, runMs }), crashed(message),
   // version(text) }
   constructor(events) {
     this.events = events;
@@ -36,7 +36,7 @@ export class Runner {
       if (message.type === 'crashed') this.spareFailure = message.message;
       return;
     }
-    if (message.type === 'output') this.events.output(message.text);
+    if (message.type === 'output') this.events.output(message.text, message.skipped);
     else if (message.type === 'waiting') this.events.waiting();
     else if (message.type === 'ended' || message.type === 'crashed') {
       this.finish();

@@ -4,7 +4,8 @@
 // the learner answers; it stops a run by terminating the worker, which works even on a
 // lesson that loops without ever asking for an answer. Messages to the page:
 //   { type: 'ready', version }          the module is loaded
-//   { type: 'output', text }            what the lesson printed, in order
+//   { type: 'output', text, skipped }   what the lesson printed, in order; `skipped`
+//                                       characters before `text` were too many to show
 //   { type: 'waiting' }                 the lesson waits for an answer and has none queued
 //   { type: 'ended', status, lastLine, runMs }   the run is over: exit status, last line run
 //   { type: 'crashed', message }        the module failed (a fault of the interpreter)
@@ -14,21 +15,39 @@ importScripts('pilot-web.js');
 
 // What the lesson printed reaches the page at least this often while it runs (ms).
 const OUTPUT_INTERVAL_MS = 50;
+// A lesson may print far more than a page can lay out. While it runs, a post carries at most
+// POST_CHARS characters, the oldest first, and the rest waits for the next post; of a flood,
+// only the newest PANE_CHARS characters are kept (the pane shows no more), and the page is
+// told how many were left out. When the lesson waits or ends, all that is kept is sent.
+const POST_CHARS = 16_000;
+const PANE_CHARS = 200_000;
 
 const input = { chunks: [], closed: false, wake: null };
 const decoder = new TextDecoder();
 let pendingText = '';
+let skipped = 0;
 let lastPost = 0;
 
-function postOutput() {
-  if (pendingText !== '') self.postMessage({ type: 'output', text: pendingText });
-  pendingText = '';
+// Sends the oldest `limit` characters of what waits to be sent.
+function postOutput(limit = Infinity) {
+  let count = Math.min(limit, pendingText.length);
+  // A character of two UTF-16 units is not cut in two.
+  if (count < pendingText.length && /[\uD800-\uDBFF]/.test(pendingText[count - 1])) count--;
+  if (count > 0 || skipped > 0) {
+    self.postMessage({ type: 'output', text: pendingText.slice(0, count), skipped });
+  }
+  pendingText = pendingText.slice(count);
+  skipped = 0;
   lastPost = performance.now();
 }
 
 function print(bytes) {
   pendingText += decoder.decode(bytes, { stream: true });
-  if (performance.now() - lastPost >= OUTPUT_INTERVAL_MS) postOutput();
+  if (pendingText.length > 2 * PANE_CHARS) {
+    skipped += pendingText.length - PANE_CHARS;
+    pendingText = pendingText.slice(-PANE_CHARS);
+  }
+  if (performance.now() - lastPost >= OUTPUT_INTERVAL_MS) postOutput(POST_CHARS);
 }
 
 // Copies queued answer bytes into the module's memory; 0 when the input is closed.
@@ -83,10 +102,12 @@ async function run(programBytes, trace) {
   const lastLine = module._malloc(4);
   module.HEAPU8.set(programBytes, program);
   const started = performance.now();
+  lastPost = started;
   const status = await module.ccall('pilot_web_run', 'number',
     ['number', 'number', 'number', 'number'],
     [program, programBytes.length, trace ? 1 : 0, lastLine], { async: true });
   const runMs = performance.now() - started;
+  print(new Uint8Array(0));
   pendingText += decoder.decode();
   postOutput();
   self.postMessage({ type: 'ended', status, lastLine: module.HEAP32[lastLine >> 2], runMs });

@@ -89,10 +89,19 @@ export function runNative(program, input, trace) {
   }
 }
 
-// The lesson's output in the pane, without the learner's echoed answers.
+// The lesson's output in the pane, without the learner's echoed answers and the pane's
+// own remarks.
 export function paneOutput(page) {
-  return page.evaluate(() => [...document.getElementById('screen').childNodes]
-    .filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.data).join(''));
+  return page.evaluate(() => {
+    let text = '';
+    for (const part of [document.getElementById('screen'), document.getElementById('tail')]) {
+      const walker = document.createTreeWalker(part, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (!node.parentElement.closest('.echo, .notice')) text += node.data;
+      }
+    }
+    return text;
+  });
 }
 
 export function runState(page) {
