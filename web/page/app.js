@@ -33,7 +33,7 @@ function setStatus(state, text) {
 }
 
 function showRunFindings(findings) {
-  const map = editorLines(runLesson);
+  const map = findings.length > 0 ? editorLines(runLesson) : [];
   const onEditor = findings.map((f) => ({ ...f, line: map[f.line - 1] ?? f.line }));
   editor.setFindings('run', onEditor);
   $('findings-empty').hidden = onEditor.length > 0;

@@ -57,14 +57,29 @@ export class ReportScanner {
 // feed included; a longer line of the editor is several lines to the interpreter.
 const MAX_LINE_BYTES = 255;
 
+// The length of `text` in UTF-8 (a lone surrogate is written as U+FFFD, three bytes).
+function utf8Length(text) {
+  let bytes = 0;
+  for (let i = 0; i < text.length; i++) {
+    const unit = text.charCodeAt(i);
+    if (unit < 0x80) bytes += 1;
+    else if (unit < 0x800) bytes += 2;
+    else if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < text.length &&
+             (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
+      bytes += 4;
+      i++;
+    } else bytes += 3;
+  }
+  return bytes;
+}
+
 // For each line the interpreter counts in `text`, the editor's line (1-based) it lies on:
 // result[n - 1] is the editor's line of the interpreter's line n.
 export function editorLines(text) {
   const map = [];
   const lines = text.split('\n');
-  const encoder = new TextEncoder();
   lines.forEach((line, index) => {
-    const bytes = encoder.encode(line).length;
+    const bytes = utf8Length(line);
     const last = index === lines.length - 1;
     // Pieces of MAX_LINE_BYTES; a line with its line feed makes one more piece when its
     // text fills whole pieces; the text's end makes none after it.

@@ -1,8 +1,9 @@
 // web/page/worker.js: runs one lesson in the interpreter's module, in a Web Worker of its own.
 //
-// The page makes a worker, waits for "ready", sends one "run", then "input" and "close" as
-// the learner answers; it stops a run by terminating the worker, which works even on a
-// lesson that loops without ever asking for an answer. Messages to the page:
+// The page makes a worker and sends it "run", then "input" and "close" as the learner
+// answers; after "ended" it may send the next "run". It stops a run by terminating the
+// worker, which works even on a lesson that loops without ever asking for an answer.
+// Messages to the page:
 //   { type: 'ready', version }          the module is loaded
 //   { type: 'output', text, skipped }   what the lesson printed, in order; `skipped`
 //                                       characters before `text` were too many to show
@@ -22,8 +23,8 @@ const OUTPUT_INTERVAL_MS = 50;
 const POST_CHARS = 16_000;
 const PANE_CHARS = 200_000;
 
-const input = { chunks: [], closed: false, wake: null };
-const decoder = new TextDecoder();
+let input = { chunks: [], closed: false, wake: null };
+let decoder = new TextDecoder();
 let pendingText = '';
 let skipped = 0;
 let lastPost = 0;
@@ -107,15 +108,22 @@ async function run(programBytes, trace) {
     ['number', 'number', 'number', 'number'],
     [program, programBytes.length, trace ? 1 : 0, lastLine], { async: true });
   const runMs = performance.now() - started;
-  print(new Uint8Array(0));
   pendingText += decoder.decode();
   postOutput();
-  self.postMessage({ type: 'ended', status, lastLine: module.HEAP32[lastLine >> 2], runMs });
+  const last = module.HEAP32[lastLine >> 2];
+  module._free(program);
+  module._free(lastLine);
+  self.postMessage({ type: 'ended', status, lastLine: last, runMs });
 }
 
 self.onmessage = (event) => {
   const message = event.data;
   if (message.type === 'run') {
+    // Nothing of the run before reaches this one; answers typed ahead count from here on.
+    input = { chunks: [], closed: false, wake: null };
+    decoder = new TextDecoder();
+    pendingText = '';
+    skipped = 0;
     run(message.program, message.trace).catch(crash);
   } else if (message.type === 'input') {
     if (!input.closed && message.bytes.length > 0) input.chunks.push(message.bytes);

@@ -108,6 +108,10 @@ describe('the playground page', () => {
     assert.equal(await paneOutput(page), expected.output);
     assert.match(await page.textContent('#pane'), /> half\^D\n/);
     assert.equal(await page.isDisabled('#answer'), true);
+    // The next run has an open input again.
+    await page.click('#run');
+    assert.equal(await nextPause(page), 'waiting');
+    await page.click('#stop');
   });
 
   test('Stop ends a loop that never asks for an answer, and the tab stays responsive',

@@ -45,6 +45,8 @@ describe("the interpreter's lines on the editor's lines", () => {
     [`${'x'.repeat(510)}\nT:b\n`, [1, 1, 1, 2]],
     [`${'x'.repeat(255)}`, [1]],                     // the text's end makes no line
     [`${'é'.repeat(130)}\nT:b\n`, [1, 1, 2]],       // 260 bytes of UTF-8
+    [`${'😀'.repeat(64)}\nT:b\n`, [1, 1, 2]],       // 256 bytes: four a character
+    [`${'✓'.repeat(85)}\nT:b\n`, [1, 1, 2]],       // 255 bytes: three a character
   ];
   for (const [text, lines] of cases) {
     test(`${JSON.stringify(text.slice(0, 12))}... (${text.length} characters)`, () => {
