@@ -9,8 +9,11 @@ import { Terminal } from './terminal.js';
 
 const DRAFT_KEY = 'pilot-playground-draft';
 const FIRST_LESSON = 'capitals.pil';
+// Links longer than this are cut by some mail and chat programs.
+const LONG_LINK_CHARS = 8000;
 
 const $ = (id) => document.getElementById(id);
+$('no-script').hidden = true;
 
 const editor = new LessonEditor({
   textarea: $('editor'),
@@ -86,7 +89,7 @@ const runner = new Runner({
   crashed: (message) => {
     setRunning(false);
     keepFocus();
-    setStatus('crashed', `The interpreter failed: ${message}. Run the lesson again, or reload the page.`);
+    setStatus('crashed', `The interpreter failed (${message}). Run the lesson again, or reload the page.`);
   },
 });
 
@@ -108,8 +111,8 @@ function run() {
 function stop() {
   if (!runner.stop()) return;
   setRunning(false);
-  terminal.echo('\n');
-  setStatus('stopped', 'Stopped.');
+  terminal.remark('\n(stopped)\n');
+  setStatus('stopped', 'Stopped: the lesson did not come to its end.');
   $('run').focus();
 }
 
@@ -190,7 +193,10 @@ $('share').addEventListener('click', async () => {
   $('share-link').value = link;
   $('share-link').focus();
   $('share-link').select();
-  $('share-note').textContent = 'The lesson is in the link itself.';
+  $('share-note').textContent = link.length > LONG_LINK_CHARS
+    ? `The lesson is in the link itself, ${link.length.toLocaleString('en')} characters long: ` +
+      'some programs cut links that long.'
+    : 'The lesson is in the link itself.';
 });
 $('copy-link').addEventListener('click', async () => {
   try {

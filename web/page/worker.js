@@ -80,9 +80,13 @@ function wake() {
   if (resolve) resolve();
 }
 
+// The module is built without C++ exceptions (they cannot pass an Asyncify wait), so the one
+// the interpreter throws, out of memory, arrives here as a number instead of as its report.
 function crash(error) {
   postOutput();
-  self.postMessage({ type: 'crashed', message: String(error && error.message || error) });
+  const message = typeof error === 'number' ? 'it ran out of memory'
+    : String(error?.message ?? error);
+  self.postMessage({ type: 'crashed', message });
 }
 
 const moduleReady = createPilotModule({

@@ -260,6 +260,25 @@ describe('the playground page', () => {
     }
   });
 
+  test('a module that cannot be loaded is reported at Run, and the page stays usable',
+    async () => {
+      const context = await browser.newContext();
+      await context.route('**/pilot-web.wasm', (route) => route.abort());
+      const other = await context.newPage();
+      try {
+        await other.goto(server.url);
+        await other.waitForSelector('body[data-ready="true"]');
+        assert.equal(await other.isVisible('#no-script'), false);
+        await other.click('#run');
+        await other.waitForSelector('#status[data-state="crashed"]');
+        assert.match(await other.textContent('#status'), /The interpreter failed/);
+        assert.equal(await other.isEnabled('#run'), true);
+        assert.equal(await other.isDisabled('#stop'), true);
+      } finally {
+        await context.close();
+      }
+    });
+
   test('everything the page loads comes from its own folder', async () => {
     const context = await browser.newContext();
     const requests = [];
