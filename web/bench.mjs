@@ -61,6 +61,7 @@ const firstMark = (marks, name, after = 0) => marks.find((m) => m[0] === name &&
 
 async function firstPrompt(browser, url) {
   const fromLoad = [];
+  const ready = [];
   const fromRun = [];
   for (let i = 0; i < RUNS; i++) {
     const context = await browser.newContext();  // a fresh cache and a fresh draft each time
@@ -73,6 +74,7 @@ async function firstPrompt(browser, url) {
     const marks = await page.evaluate(() => window.marks);
     const run = firstMark(marks, 'run');
     fromLoad.push(firstMark(marks, 'waiting'));
+    ready.push(firstMark(marks, 'ready'));
     // A second run, with the module of its worker loaded while the first one ran.
     await page.press('#answer', 'Control+D');
     await page.waitForSelector('#status[data-state="ended"]');
@@ -85,8 +87,9 @@ async function firstPrompt(browser, url) {
     if (run === undefined) throw new Error('no click was seen');
     await context.close();
   }
-  console.log(`capitals: load to first prompt ${ms(median(fromLoad))} (Run pressed once the ` +
-    `page is ready; median of ${RUNS}), Run to first prompt ${ms(median(fromRun))}`);
+  console.log(`capitals (medians of ${RUNS}, each a first visit): load to first prompt ` +
+    `${ms(median(fromLoad))} (the page ready at ${ms(median(ready))}, Run pressed then); ` +
+    `Run to first prompt on a second run ${ms(median(fromRun))}`);
 }
 
 async function farLoop(browser, url) {
