@@ -44,8 +44,8 @@ function showRunFindings(findings) {
 }
 
 // A new text in the editor: the old reports are gone.
-function loadLesson(text) {
-  editor.setText(text);
+function loadLesson(text, undoable = true) {
+  editor.setText(text, undoable);
   $('findings-empty').hidden = false;
   $('findings-empty').textContent = "The interpreter's reports of the last run appear here.";
 }
@@ -208,12 +208,12 @@ $('copy-link').addEventListener('click', async () => {
   }
 });
 
-async function loadFromAddress() {
+async function loadFromAddress(undoable = true) {
   const message = $('load-message');
   message.hidden = true;
   if (!hasLesson(location.hash)) return false;
   try {
-    loadLesson(await lessonFromFragment(location.hash));
+    loadLesson(await lessonFromFragment(location.hash), undoable);
     return true;
   } catch (error) {
     message.textContent = error.message;
@@ -221,10 +221,10 @@ async function loadFromAddress() {
     return false;
   }
 }
-window.addEventListener('hashchange', loadFromAddress);
+window.addEventListener('hashchange', () => loadFromAddress());
 
 async function loadFirstLesson() {
-  if (await loadFromAddress()) return;
+  if (await loadFromAddress(false)) return;
   let draft = null;
   try {
     draft = localStorage.getItem(DRAFT_KEY);
@@ -232,7 +232,7 @@ async function loadFirstLesson() {
     draft = null;
   }
   const first = examples.find((e) => e.name === FIRST_LESSON) ?? examples[0];
-  loadLesson(draft ?? first.text);
+  loadLesson(draft ?? first.text, false);
 }
 loadFirstLesson().then(() => {
   document.body.dataset.ready = 'true';

@@ -30,15 +30,17 @@ export class LessonEditor {
     return this.textarea.value;
   }
 
-  // Replaces the whole text and forgets the findings of the old one. The replacement can be
-  // undone with Ctrl-Z where the browser keeps it in the textarea's undo history. Change
-  // listeners are not told: the caller knows.
-  setText(text) {
+  // Replaces the whole text and forgets the findings of the old one. With `undoable`, the
+  // replacement can be undone with Ctrl-Z where the browser keeps it in the textarea's undo
+  // history. Change listeners are not told: the caller knows.
+  setText(text, undoable = true) {
     const area = this.textarea;
     this.settingText = true;
-    area.focus();
-    area.select();
-    if (!document.execCommand('insertText', false, text) || area.value !== text) {
+    if (undoable) {
+      area.focus();
+      area.select();
+    }
+    if (!undoable || !document.execCommand('insertText', false, text) || area.value !== text) {
       area.value = text;
     }
     this.settingText = false;

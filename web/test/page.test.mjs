@@ -39,6 +39,12 @@ describe('the playground page', () => {
     await page.waitForFunction(() => /interpreter: \d/.test(document.getElementById('version').textContent));
     const numbers = await page.textContent('#numbers');
     assert.equal(numbers.split('\n').length, CAPITALS.split('\n').length);
+    // An example replaces the lesson, and Ctrl+Z brings the old one back.
+    await page.getByRole('button', { name: 'quiz.pil', exact: true }).click();
+    assert.notEqual(await page.inputValue('#editor'), CAPITALS);
+    await page.focus('#editor');
+    await page.keyboard.press('Control+Z');
+    assert.equal(await page.inputValue('#editor'), CAPITALS);
   });
 
   test('the trace switch runs the lesson as pilot -d does', async () => {
