@@ -31,6 +31,22 @@ VARIABLES = 20000
 
 STRAIGHT_LINES = 1000000
 
+ROUTINES_BELOW = 3000
+GROWTH_ROUTINES = (1000, 2000, 4000, 8000, 16000)
+MENU_SECTIONS = 3000
+CYCLE_LABELS = 10000
+FEW_CYCLE_LABELS = 10
+CYCLE_JUMPS = 30000
+COLLIDING_LABELS = 8000
+FAR_CALLS = 30000
+FAR_ROUTINES = 40
+NEAR_ROUTINES = 4
+FAR_SPACING = 80 * 1024
+TOUCH_LINES = 64000
+TOUCH_PASSES = 1000
+ANSWERS = 250000
+NEAR_MISSES = 20000
+
 
 def write(directory, name, lines):
     with open(os.path.join(directory, name), "w", newline="\n") as f:
@@ -185,6 +201,235 @@ def straight(directory):
           ["Line %d greets world." % n for n in range(1, STRAIGHT_LINES + 1)])
 
 
+# 7. Routines below a main part: the usual shape of a lesson, each routine called once,
+#    against the same routines once one jump over them has made their labels known.
+def routines_below_program(count, known_first):
+    lines = ["J: *BOTTOM" if known_first else "R: the routines below are found by searching",
+             "*MAIN"]
+    lines += ["U: *R%05d" % k for k in range(count)]
+    lines += ["T:Calls: #N", "E:"]
+    for k in range(count):
+        lines += ["*R%05d" % k, "C: #N = #N + 1", "E:"]
+    lines += ["*BOTTOM", "J: *MAIN"]
+    return lines
+
+
+def routines_below(directory):
+    write(directory, "below_a.pil", routines_below_program(ROUTINES_BELOW, False))
+    write(directory, "below_b.pil", routines_below_program(ROUTINES_BELOW, True))
+    expected = ["Calls: %d" % ROUTINES_BELOW]
+    write(directory, "below_a.expected", expected)
+    write(directory, "below_b.expected", expected)
+    for count in GROWTH_ROUTINES:
+        write(directory, "growth_%d.pil" % count, routines_below_program(count, False))
+        write(directory, "growth_%d.expected" % count, ["Calls: %d" % count])
+
+
+# 8. Menu sections: a menu at the top jumps to each section below in order, and each section
+#    jumps back to the menu's next entry; against the same with every label known first.
+def menu_program(count, known_first):
+    lines = ["J: *BOTTOM" if known_first else "R: the sections below are found by searching",
+             "*MENU"]
+    for k in range(count):
+        lines += ["*M%05d" % k, "J: *S%05d" % k]
+    lines += ["T:Sections: #N", "E:"]
+    for k in range(count):
+        lines += ["*S%05d" % k, "C: #N = #N + 1", "J: *M%05d" % (k + 1) if k + 1 < count else "J: *END"]
+    lines += ["*END", "T:Sections: #N", "E:", "*BOTTOM", "J: *MENU"]
+    return lines
+
+
+def menu(directory):
+    write(directory, "menu_a.pil", menu_program(MENU_SECTIONS, False))
+    write(directory, "menu_b.pil", menu_program(MENU_SECTIONS, True))
+    expected = ["Sections: %d" % MENU_SECTIONS]
+    write(directory, "menu_a.expected", expected)
+    write(directory, "menu_b.expected", expected)
+
+
+# 9. A random cycle of labels first met by searching: no jump registers them beforehand.
+def cycle_program(rng, blocks, padding):
+    successor = cycle(rng, blocks)
+    lines = ["R: jumps around a scrambled cycle, labels met by searching", "C: #N = 0",
+             "J: *L%05d" % rng.randrange(blocks), "*DONE", "T:Jumps: #N", "E:"]
+    # The padding comes before the labels, so that searches read every line in both.
+    lines += ["R: padding, so both programs have the same length"] * padding
+    for k in range(blocks):
+        lines += ["*L%05d" % k, "C: #N = #N + 1",
+                  "J(#N < %d): *L%05d" % (CYCLE_JUMPS, successor[k]), "J: *DONE"]
+    return lines
+
+
+def label_cycle(directory):
+    rng = random.Random(SEED + 2)
+    write(directory, "cycle_a.pil", cycle_program(rng, CYCLE_LABELS, 0))
+    write(directory, "cycle_b.pil",
+          cycle_program(rng, FEW_CYCLE_LABELS, 4 * (CYCLE_LABELS - FEW_CYCLE_LABELS)))
+    expected = ["Jumps: %d" % CYCLE_JUMPS]
+    write(directory, "cycle_a.expected", expected)
+    write(directory, "cycle_b.expected", expected)
+
+
+# 10. Labels that the C++ library's string hash (MurmurHash64A as libstdc++ has it, with its
+#     seed) sends to one value. A block of 8 bytes goes in as f(k) = shift_mix(k * m) * m, a
+#     bijection; a block b with f(b) = f(a) ^ 2^63 flips only the top bit of the state, which
+#     the multiplication by the odd m keeps as it is, and a second such pair flips it back. So
+#     each 16 bytes can be either of two pairs of blocks, and 13 of them give 8,192 names of one
+#     hash. Against names of the same length and shape, random.
+MASK64 = (1 << 64) - 1
+MUR = (0xC6A4A793 << 32) + 0x5BD1E995
+MUR_INVERSE = pow(MUR, -1, 1 << 64)
+LIBRARY_SEED = 0xC70F6907
+FORBIDDEN = b"\n\r\x00\x1a"
+
+
+def shift_mix(v):
+    return v ^ (v >> 47)  # its own inverse
+
+
+def block_in(k):
+    return shift_mix((k * MUR) & MASK64) * MUR & MASK64
+
+
+def block_for(value):
+    return (shift_mix(value * MUR_INVERSE & MASK64) * MUR_INVERSE) & MASK64
+
+
+def library_hash(data):
+    h = LIBRARY_SEED ^ (len(data) * MUR & MASK64)
+    whole = len(data) & ~7
+    for at in range(0, whole, 8):
+        h = ((h ^ block_in(int.from_bytes(data[at:at + 8], "little"))) * MUR) & MASK64
+    if len(data) & 7:
+        h = ((h ^ int.from_bytes(data[whole:], "little")) * MUR) & MASK64
+    h = shift_mix(h) * MUR & MASK64
+    return shift_mix(h)
+
+
+def usable(block):
+    return not any(c in FORBIDDEN for c in block.to_bytes(8, "little"))
+
+
+def twin_pair(rng):
+    """Two 16-byte strings that leave the hash state the same from any state."""
+    while True:
+        a, c = rng.getrandbits(64), rng.getrandbits(64)
+        b, d = block_for(block_in(a) ^ (1 << 63)), block_for(block_in(c) ^ (1 << 63))
+        if all(usable(x) for x in (a, b, c, d)):
+            return (a.to_bytes(8, "little") + c.to_bytes(8, "little"),
+                    b.to_bytes(8, "little") + d.to_bytes(8, "little"))
+
+
+LABEL_PREFIX = b"*LABEL__"  # eight bytes, so the pairs line up with the hash's blocks
+PAIRS = 13
+
+
+def colliding_names(rng, count):
+    pairs = [twin_pair(rng) for _ in range(PAIRS)]
+    names = []
+    for n in range(count):
+        names.append(LABEL_PREFIX + b"".join(pairs[i][(n >> i) & 1] for i in range(PAIRS)))
+    return names
+
+
+def random_names(rng, count):
+    allowed = bytes(c for c in range(32, 127))
+    return [LABEL_PREFIX + bytes(rng.choice(allowed) for _ in range(16 * PAIRS))
+            for _ in range(count)]
+
+
+def name_program(names):
+    lines = [b"J: *START", b"*DONE", b"T:Labels: #N", b"E:"]
+    for k, name in enumerate(names):
+        lines += [name, b"C: #N = #N + 1", b"J: " + (names[k + 1] if k + 1 < len(names) else b"*DONE")]
+    lines += [b"*START", b"J: " + names[0]]
+    return lines
+
+
+def write_bytes(directory, name, lines):
+    with open(os.path.join(directory, name), "wb") as f:
+        for line in lines:
+            f.write(line + b"\n")
+
+
+def colliding(directory):
+    rng = random.Random(SEED + 3)
+    same = colliding_names(rng, COLLIDING_LABELS)
+    assert len({library_hash(name) for name in same}) == 1
+    assert len(set(same)) == COLLIDING_LABELS
+    write_bytes(directory, "collide_a.pil", name_program(same))
+    write_bytes(directory, "collide_b.pil", name_program(random_names(rng, COLLIDING_LABELS)))
+    expected = ["Labels: %d" % COLLIDING_LABELS]
+    write(directory, "collide_a.expected", expected)
+    write(directory, "collide_b.expected", expected)
+
+
+# 11. Far places: calls round robin among routines 80 KiB apart, 40 of them against 4. Both
+#     loops make 40 calls a pass, so both run the same lines.
+def far_program(routines):
+    lines = ["C: #C = 0", "*LOOP"]
+    lines += ["U: *R%02d" % (k % routines) for k in range(FAR_ROUTINES)]
+    lines += ["C: #C = #C + %d" % FAR_ROUTINES, "J(#C < %d): *LOOP" % FAR_CALLS, "T:Calls: #C #N", "E:"]
+    remark = "R: " + "x" * 76
+    for k in range(routines):
+        lines += ["*R%02d" % k, "C: #N = #N + 1", "E:"]
+        lines += [remark] * (FAR_SPACING // (len(remark) + 1))
+    return lines
+
+
+def far_places(directory):
+    write(directory, "far_a.pil", far_program(FAR_ROUTINES))
+    write(directory, "far_b.pil", far_program(NEAR_ROUTINES))
+    expected = ["Calls: %d %d" % (FAR_CALLS, FAR_CALLS)]
+    write(directory, "far_a.expected", expected)
+    write(directory, "far_b.expected", expected)
+
+
+# 12. The second issue's workloads: a long loop after the file was touched while A: waited, a
+#     lesson of many answers, a traced run, and M: with keywords that nearly match.
+def touched(directory):
+    lines = ["A:"] + ["R: a line of the long lesson"] * (TOUCH_LINES - 5)
+    lines += ["*LOOP", "C: #P = #P + 1", "J(#P < %d): *LOOP" % TOUCH_PASSES, "T:Passes: #P"]
+    write(directory, "touched.pil", lines)
+
+
+ANSWER_PASSES = 10  # counters stay below 32,768
+
+
+def answers(directory):
+    write(directory, "answers.pil", ["*OUTER", "C: #N = 0", "*ASK", "A: $X", "C: #N = #N + 1",
+                                     "J(#N < %d): *ASK" % (ANSWERS // ANSWER_PASSES),
+                                     "C: #M = #M + 1", "J(#M < %d): *OUTER" % ANSWER_PASSES,
+                                     "T:Answers: #M times #N"])
+    write(directory, "answers.input", ["answer %d" % n for n in range(ANSWERS)])
+
+
+def traced(directory):
+    # Three passes of 25,000 rounds of three lines: 225,012 traced lines.
+    write(directory, "traced.pil", ["*OUTER", "C: #N = 0", "*LOOP", "C: #N = #N + 1", "T:line #N",
+                                    "J(#N < 25000): *LOOP", "C: #M = #M + 1", "J(#M < 3): *OUTER"])
+
+
+def near_misses(directory):
+    answer = "a" * 254 + "b"
+    write(directory, "match.pil", ["A: $X", "*LOOP", "M: aaaaaaaaaaaaaaaaaac aaaaaaaaaaaaaaaaaad",
+                                   "C: #N = #N + 1", "J(#N < %d): *LOOP" % NEAR_MISSES, "T:Tries: #N"])
+    write(directory, "match.input", [answer])
+    write(directory, "match_one.pil", ["A: $X", "*LOOP", "M: c d", "C: #N = #N + 1",
+                                       "J(#N < %d): *LOOP" % NEAR_MISSES, "T:Tries: #N"])
+
+
+# 13. Per-line instruction counts (callgrind): a counting loop, typing with one reference, a
+#     long variable name, and an empty program for the cost of starting.
+def per_line(directory):
+    write(directory, "count.pil", ["C: #I = 0", "*LOOP", "C: #I = #I + 1", "J(#I < 30000): *LOOP"])
+    write(directory, "type.pil", ["C: $W =world"] + ["T:line %d of the $W" % n for n in range(1, 30001)])
+    write(directory, "long_name.pil", ["C: #A_NAME_OF_18_CHARS = 0", "*LOOP",
+                                       "C: #A_NAME_OF_18_CHARS = #A_NAME_OF_18_CHARS + 1",
+                                       "J(#A_NAME_OF_18_CHARS < 30000): *LOOP"])
+    write(directory, "empty.pil", [])
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: generate.py DIR\n")
@@ -196,6 +441,16 @@ def main():
     labels(directory)
     variables(directory)
     straight(directory)
+    routines_below(directory)
+    menu(directory)
+    label_cycle(directory)
+    colliding(directory)
+    far_places(directory)
+    touched(directory)
+    answers(directory)
+    traced(directory)
+    near_misses(directory)
+    per_line(directory)
     return 0
 
 

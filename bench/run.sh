@@ -6,7 +6,9 @@
 # Environment: BENCH_RUNS (timed runs per command, default 10), BENCH_TIMEOUT (seconds a
 # single checking run may take, default 600), BENCH_NO_HYPERFINE=1 (use the built-in
 # median-of-N timing even when hyperfine is installed), BENCH_CPU=N (run every timed command
-# on CPU N with taskset: steadier figures on a quiet machine).
+# on CPU N with taskset: steadier figures on a quiet machine), BENCH_PILOT=PATH (time that
+# binary instead of building one: for figures before a change), BENCH_QUICK=1 (skip the growth
+# exponents, the callgrind counts and the second issue's figures).
 #
 # Exit status: 0 when every target is met, 1 when one is missed or a workload printed the
 # wrong output, 2 when the build or the generation failed.
@@ -20,14 +22,19 @@ check_timeout=${BENCH_TIMEOUT:-600}
 work=$build/bench-workloads
 pilot=$build/pilot
 
-echo "== building pilot (Release) in $build"
 mkdir -p "$build"
-log=$build/bench-build.log
-if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$log" 2>&1 || ! cmake --build "$build" --target pilot >>"$log" 2>&1; then
-  cat "$log"
-  echo "bench: build failed" >&2
-  exit 2
+if [ -n "${BENCH_PILOT:-}" ]; then
+  pilot=$BENCH_PILOT
+  echo "== timing $pilot"
+else
+  echo "== building pilot (Release) in $build"
+  log=$build/bench-build.log
+  if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      >"$log" 2>&1 || ! cmake --build "$build" --target pilot >>"$log" 2>&1; then
+    cat "$log"
+    echo "bench: build failed" >&2
+    exit 2
+  fi
 fi
 
 echo "== generating workloads in $work"
@@ -211,6 +218,17 @@ else
   failures=$((failures + 1))
 fi
 
+pair "routines below" 1.5 "$p '$w/below_a.pil'" "$w/below_a.expected" \
+  "$p '$w/below_b.pil'" "$w/below_b.expected"
+pair "menu sections" 1.5 "$p '$w/menu_a.pil'" "$w/menu_a.expected" \
+  "$p '$w/menu_b.pil'" "$w/menu_b.expected"
+pair "label cycle" 1.5 "$p '$w/cycle_a.pil'" "$w/cycle_a.expected" \
+  "$p '$w/cycle_b.pil'" "$w/cycle_b.expected"
+pair "colliding labels" 1.5 "$p '$w/collide_a.pil'" "$w/collide_a.expected" \
+  "$p '$w/collide_b.pil'" "$w/collide_b.expected"
+pair "far places" 2.0 "$p '$w/far_a.pil'" "$w/far_a.expected" \
+  "$p '$w/far_b.pil'" "$w/far_b.expected"
+
 peak=$(peak_kib "$w/straight.pil")
 if [ -n "$peak" ] && [ "$peak" -lt $((16 * 1024)) ]; then met=yes; else
   met=no
@@ -228,6 +246,86 @@ echo
 printf '%-16s %11s %11s %7s %7s  %s\n' workload "time A" "time B" ratio target met
 printf '%s\n' "${rows[@]}"
 echo "$memory_row"
+
+if [ -z "${BENCH_QUICK:-}" ]; then
+  # Growth of the routines-below workload with its size: the slope of log(time) over
+  # log(routines), by least squares over the sizes.
+  echo "growth (routines below a main part, median of $runs runs each):"
+  growth=""
+  for n in 1000 2000 4000 8000 16000; do
+    if ! check "growth_$n" "$p '$w/growth_$n.pil'" "$w/growth_$n.expected"; then
+      failures=$((failures + 1))
+      continue
+    fi
+    seconds=$(for ((i = 0; i < runs; i++)); do nanoseconds_of "$p '$w/growth_$n.pil'"; done | median_seconds)
+    printf '  %6d routines %10.1f ms\n' "$n" "$(awk -v s="$seconds" 'BEGIN { print s * 1000 }')"
+    growth="$growth $n $seconds"
+  done
+  echo "$growth" | awk '{ for (i = 1; i < NF; i += 2) { x = log($i); y = log($(i + 1)); n++;
+    sx += x; sy += y; sxx += x * x; sxy += x * y } }
+    END { if (n > 1) printf "  exponent %.2f\n", (n * sxy - sx * sy) / (n * sxx - sx * sx) }'
+
+  # Instructions per executed line, by callgrind: the run's count less an empty program's,
+  # over the lines run.
+  if command -v valgrind >/dev/null 2>&1; then
+    instructions() {
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null "$pilot" "$@" 2>&1 >/dev/null |
+        awk '/Collected/ { print $NF }'
+    }
+    empty=$(instructions "$w/empty.pil")
+    echo "instructions per executed line (callgrind, less $empty for starting):"
+    for spec in "count.pil 60002 counting loop" "type.pil 30001 typing one reference" \
+        "long_name.pil 60002 loop on an 18-character name"; do
+      read -r file lines what <<<"$spec"
+      total=$(instructions "$w/$file")
+      printf '  %-34s %6d\n' "$what" $(((total - empty) / lines))
+    done
+    for spec in "match.pil 60002 M: 19-letter near misses" "match_one.pil 60002 M: one letter"; do
+      read -r file lines what <<<"$spec"
+      total=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$pilot" "$w/$file" \
+        <"$w/match.input" 2>&1 >/dev/null | awk '/Collected/ { print $NF }')
+      printf '  %-34s %6d\n' "$what" $(((total - empty) / lines))
+    done
+  fi
+
+  # The second issue: a pipe against the file, a touched file, answers and a terminal.
+  echo "program, answers and output (median of $runs runs):"
+  median_of() { for ((i = 0; i < runs; i++)); do nanoseconds_of "$1"; done | median_seconds; }
+  from_file=$(median_of "$p '$w/far_a.pil'")
+  from_pipe=$(median_of "cat '$w/far_a.pil' | $p /dev/stdin")
+  if check pipe_output "cat '$w/far_a.pil' | $p /dev/stdin" "$w/far_a.expected"; then piped=right; else
+    piped=WRONG
+  fi
+  printf '  %-34s %8.1f ms %8.1f ms  %5.2f  (output %s)\n' "far places: pipe, file" \
+    "$(awk -v s="$from_pipe" 'BEGIN { print s * 1000 }')" "$(awk -v s="$from_file" 'BEGIN { print s * 1000 }')" \
+    "$(awk -v a="$from_pipe" -v b="$from_file" 'BEGIN { print a / b }')" "$piped"
+  touched_seconds() {
+    for ((i = 0; i < runs; i++)); do python3 "$here/extra.py" touched "$pilot" "$w/touched.pil" "$1"; done |
+      awk '{ print $1 * 1e9 }' | median_seconds
+  }
+  with_touch=$(touched_seconds 1)
+  without=$(touched_seconds 0)
+  printf '  %-34s %8.1f ms %8.1f ms  %5.2f\n' "64,000 lines: touched, untouched" \
+    "$(awk -v s="$with_touch" 'BEGIN { print s * 1000 }')" "$(awk -v s="$without" 'BEGIN { print s * 1000 }')" \
+    "$(awk -v a="$with_touch" -v b="$without" 'BEGIN { print a / b }')"
+  answers_file=$(median_of "$p '$w/answers.pil' < '$w/answers.input' > /dev/null")
+  answers_pipe=$(median_of "cat '$w/answers.input' | $p '$w/answers.pil' > /dev/null")
+  if command -v strace >/dev/null 2>&1; then
+    writes=$(strace -f -e trace=write -o "$work/strace.out" "$pilot" "$w/answers.pil" \
+      <"$w/answers.input" >/dev/null 2>&1; grep -c 'write(1,' "$work/strace.out")
+  else
+    writes="?"
+  fi
+  printf '  %-34s %8.1f ms %8.1f ms  %s writes\n' "250,000 answers: from file, pipe" \
+    "$(awk -v s="$answers_file" 'BEGIN { print s * 1000 }')" "$(awk -v s="$answers_pipe" 'BEGIN { print s * 1000 }')" "$writes"
+  terminal_seconds=$(for ((i = 0; i < runs; i++)); do
+    python3 "$here/extra.py" terminal "$pilot" -d "$w/traced.pil"; done | awk '{ print $1 * 1e9 }' | median_seconds)
+  file_seconds=$(median_of "$p -d '$w/traced.pil' > '$work/traced.out'")
+  printf '  %-34s %8.1f ms %8.1f ms  %5.2f\n' "225,012 traced lines: terminal, file" \
+    "$(awk -v s="$terminal_seconds" 'BEGIN { print s * 1000 }')" "$(awk -v s="$file_seconds" 'BEGIN { print s * 1000 }')" \
+    "$(awk -v a="$terminal_seconds" -v b="$file_seconds" 'BEGIN { print a / b }')"
+fi
+
 echo
 if [ "$failures" -ne 0 ]; then
   echo "bench: $failures target(s) missed"

@@ -12,16 +12,24 @@
 //   2. with the program looking changed from the start, so every jump and return counts lines
 //      from the top or reads on instead; and with every read of the answers and every write of
 //      the output cut to a few bytes, as a pipe or a terminal may cut them, so those buffers
-//      are refilled and flushed anywhere.
+//      are refilled and flushed anywhere;
+//   3. with the program looking touched at every look (its time stamps moved, its bytes the
+//      same), so every jump and return first checks the bytes read against the file and forgets
+//      what was read behind them.
 // When the two runs differ, each change of the second is tried alone to tell which one did.
 // Besides what the sanitizers catch, a run must end with status 1 exactly when it made a fatal
 // report, and leave no file descriptor open behind it.
 //
 // Programs may loop for ever by design: the line budget ends a run as at the end of the file
 // after LINES_PER_RUN lines, and that is not a finding.
+//
+// The checker (src/check/) reads each program too, with every rule on, from memory and from
+// the program file: both readings must give the same findings, in order of their places, each
+// at a place the program has, and both printers must take them.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +37,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/checker.h"
+#include "check/lesson_source.h"
+#include "check/print.h"
 #include "io/answer_source.h"
 #include "io/file_source.h"
 #include "io/output.h"
@@ -42,13 +54,13 @@ constexpr int64_t LINES_PER_RUN = 1000;
 constexpr std::string_view TRACE_LINE = "~~trace~~\n";
 constexpr std::string_view STDIN_LINE = "~~stdin~~\n";
 
-[[noreturn]] void finding(const char* what) {
+[[noreturn]] void report_finding(const char* what) {
   std::fprintf(stderr, "fuzz_pilot: %s\n", what);
   std::abort();
 }
 
 void check(bool ok, const char* what) {
-  if (!ok) finding(what);
+  if (!ok) report_finding(what);
 }
 
 // Memory files: the program, standard input, and the output of each run.
@@ -97,12 +109,23 @@ size_t find_line(std::string_view text, std::string_view mark) {
 class changed_file : public file_source {
  public:
   bool is_unchanged() override { return false; }
+  bool adopt_current_state() override { return false; }
 };
+
+// A program file that looks touched whenever it is looked at: the reader compares the bytes
+// it has read with the file's every time, and goes on from them.
+class touched_file : public file_source {
+ public:
+  bool is_unchanged() override { return false; }
+  bool adopt_current_state() override { return true; }
+};
+
+enum class program_look { as_opened, changed, touched };
 
 // How a run differs from the pilot command's.
 struct variation {
-  bool changed;     // the program file seems changed once opened
-  size_t io_chunk;  // 0, or the most bytes one read or write moves
+  program_look look;  // what the program file seems to do once opened
+  size_t io_chunk;    // 0, or the most bytes one read or write moves
 };
 
 int run_once(bool trace_on, variation how, int out_fd) {
@@ -118,8 +141,11 @@ int run_once(bool trace_on, variation how, int out_fd) {
     run.trace = trace_on;
     run.line_budget = LINES_PER_RUN;
     changed_file changed;
+    touched_file touched;
     file_source plain;
-    file_source& program = how.changed ? changed : plain;
+    file_source& program = how.look == program_look::changed   ? changed
+                           : how.look == program_look::touched ? touched
+                                                               : plain;
     check(program.open(program_path), "cannot open the program file");
     status = run_program(run, program);
     bool fatal = run.fatal_code >= 0;
@@ -127,6 +153,48 @@ int run_once(bool trace_on, variation how, int out_fd) {
     check(status == (fatal ? RUN_FAILED : RUN_OK), "a run's status does not match its reports");
   }
   return status;
+}
+
+bool same_findings(const std::vector<finding>& a, const std::vector<finding>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); i++) {
+    if (a[i].line != b[i].line || a[i].column != b[i].column || a[i].rule != b[i].rule ||
+        a[i].message != b[i].message || a[i].source != b[i].source) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The checker on the program: no crash, no hang, the same findings whichever way it is read.
+void check_program(std::string_view program) {
+  check_options all;
+  for (int i = 0; i < RULE_COUNT; i++) all.rules.set(static_cast<rule_id>(i), true);
+  check_result in_memory = check_lesson("program.pil", program, all);
+  lesson_file file;
+  std::string why;
+  bool seekable = false;
+  check(file.open(program_path, why, seekable), "the checker cannot open the program file");
+  check_result from_file = check_source("program.pil", file, all);
+  check(in_memory.problem == from_file.problem && same_findings(in_memory.findings, from_file.findings),
+        "the checker reads the program file otherwise than the same bytes in memory");
+  line_no lines = 1 + static_cast<line_no>(std::count(program.begin(), program.end(), '\n'));
+  const finding* previous = nullptr;
+  for (const finding& f : in_memory.findings) {
+    check(f.line >= 1 && f.line <= lines && f.column >= 1 && f.end_column >= f.column,
+          "a finding at a place the program does not have");
+    check(f.level == rule_of(f.rule).level, "a finding whose severity is not its rule's");
+    check(previous == nullptr || previous->line < f.line ||
+              (previous->line == f.line && previous->column <= f.column),
+          "findings out of order");
+    previous = &f;
+  }
+  std::string printed;
+  print_text(in_memory.findings, true, printed);
+  bool first = true;
+  print_json_open(printed);
+  print_json(in_memory.findings, first, printed);
+  print_json_close(first, printed);
 }
 
 // Prints both outputs around their first difference.
@@ -167,13 +235,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cut != std::string_view::npos) input = rest.substr(cut + STDIN_LINE.size());
   fill_memory_file(program_fd, program);
   fill_memory_file(input_fd, input);
+  check_program(program);
 
   // The chunk size comes from the input, so a finding reproduces; small ones cost a system
   // call every few bytes, so they are the rarer.
   constexpr size_t chunks[] = {1, 2, 3, 7, 16, 61, 254, 255, 256, 1000, 4095};
-  variation second{true, chunks[size % (sizeof chunks / sizeof *chunks)]};
+  variation second{program_look::changed, chunks[size % (sizeof chunks / sizeof *chunks)]};
   int free_before = lowest_free_fd();
-  int status = run_once(trace_on, variation{false, 0}, output_fd[0]);
+  int status = run_once(trace_on, variation{program_look::as_opened, 0}, output_fd[0]);
   check(lowest_free_fd() == free_before, "a run left a file descriptor open");
   int second_status = run_once(trace_on, second, output_fd[1]);
   check(lowest_free_fd() == free_before, "a run left a file descriptor open");
@@ -183,14 +252,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "status %d as it is, %d changed with reads and writes of %zu bytes\n",
                  status, second_status, second.io_chunk);
     show_difference(first_output, second_output);
-    const variation alone[] = {{true, 0}, {false, second.io_chunk}};
+    const variation alone[] = {{program_look::changed, 0}, {program_look::as_opened, second.io_chunk}};
     for (const variation& how : alone) {
       int alone_status = run_once(trace_on, how, output_fd[1]);
       bool same = alone_status == status && read_memory_file(output_fd[1]) == first_output;
-      const char* change = how.changed ? "changed file alone" : "short reads and writes alone";
+      const char* change = how.look == program_look::changed ? "changed file alone"
+                                                             : "short reads and writes alone";
       std::fprintf(stderr, "%s: %s\n", change, same ? "same" : "differs");
     }
-    finding("the second run differs from the first");
+    report_finding("the second run differs from the first");
+  }
+  int third_status = run_once(trace_on, variation{program_look::touched, 0}, output_fd[1]);
+  check(lowest_free_fd() == free_before, "a run left a file descriptor open");
+  std::string third_output = read_memory_file(output_fd[1]);
+  if (third_status != status || third_output != first_output) {
+    std::fprintf(stderr, "status %d as it is, %d with the file touched at every look\n", status,
+                 third_status);
+    show_difference(first_output, third_output);
+    finding("the run with the file touched differs from the first");
   }
   if (std::getenv("FUZZ_PILOT_SHOW") != nullptr) {  // to see what an input does
     std::fprintf(stderr, "--- output (%zu bytes, status %d):\n%s--- end\n", first_output.size(),

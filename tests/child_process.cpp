@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <limits>
 #include <thread>
 
+#include "byte_text.h"
+
 namespace transcript {
 namespace {
 
@@ -19,6 +22,7 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr auto kWaitPollInterval = std::chrono::milliseconds(5);
 constexpr int kExecFailedStatus = 127;
+constexpr mode_t kStdoutFileMode = 0644;
 
 void close_fd(int* fd) {
   if (*fd >= 0) close(*fd);
@@ -31,14 +35,33 @@ bool make_pipe(int fds[2], std::string* error) {
   return false;
 }
 
+// The step of starting a child that failed, sent back with its errno.
+enum class StartStep : int { set_limit, change_directory, exec };
+
+struct StartFailure {
+  StartStep step;
+  int err;
+};
+
+std::string describe_start_failure(const SpawnRequest& request, const StartFailure& failure) {
+  std::string what;
+  switch (failure.step) {
+    case StartStep::set_limit: what = "cannot limit its address space"; break;
+    case StartStep::change_directory:
+      what = "cannot change to '" + request.working_directory + "'";
+      break;
+    case StartStep::exec: what = "cannot execute it"; break;
+  }
+  return "could not start '" + request.binary + "': " + what + ": " + std::strerror(failure.err);
+}
+
 // Only async-signal-safe calls from here on: this runs between fork and exec.
-[[noreturn]] void exec_in_child(const SpawnRequest& request, char* const* argv,
-                                int stdin_read, int stdout_write,
-                                int stderr_write, int report_fd) {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGPIPE, &dfl, nullptr);
+[[noreturn]] void exec_in_child(const SpawnRequest& request, char* const* argv, int stdin_read,
+                                int stdout_write, int stderr_write, int report_fd) {
+  struct sigaction pipe_action {};
+  pipe_action.sa_handler = request.sigpipe_ignored ? SIG_IGN : SIG_DFL;
+  sigemptyset(&pipe_action.sa_mask);
+  sigaction(SIGPIPE, &pipe_action, nullptr);
 
   if (request.stdin_closed) {
     close(STDIN_FILENO);
@@ -47,21 +70,31 @@ bool make_pipe(int fds[2], std::string* error) {
   }
   dup2(stdout_write, STDOUT_FILENO);
   dup2(stderr_write, STDERR_FILENO);
+  if (request.passed_fd >= 0) {
+    // The report pipe must not be the descriptor the passed one takes.
+    if (report_fd == kPassedFd) report_fd = fcntl(report_fd, F_DUPFD_CLOEXEC, kPassedFd + 1);
+    if (request.passed_fd == kPassedFd) {
+      fcntl(kPassedFd, F_SETFD, 0);  // kept open across the exec
+    } else {
+      dup2(request.passed_fd, kPassedFd);
+    }
+  }
 
-  int err = 0;
-  if (!request.working_directory.empty() &&
-      chdir(request.working_directory.c_str()) != 0) {
-    err = errno;
+  StartFailure failure{StartStep::exec, 0};
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(request.address_space_limit);
+  if (request.address_space_limit != 0 && setrlimit(RLIMIT_AS, &limit) != 0) {
+    failure = {StartStep::set_limit, errno};
+  } else if (!request.working_directory.empty() && chdir(request.working_directory.c_str()) != 0) {
+    failure = {StartStep::change_directory, errno};
   } else {
     execv(request.binary.c_str(), argv);
-    err = errno;
+    failure.err = errno;
   }
-  ssize_t ignored = write(report_fd, &err, sizeof err);
+  ssize_t ignored = write(report_fd, &failure, sizeof failure);
   (void)ignored;
   _exit(kExecFailedStatus);
 }
-
-}  // namespace
 
 void ignore_sigpipe() {
   struct sigaction ign {};
@@ -70,19 +103,32 @@ void ignore_sigpipe() {
   sigaction(SIGPIPE, &ign, nullptr);
 }
 
+}  // namespace
+
 bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) {
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
   int report[2] = {-1, -1};
   auto close_all = [&] {
-    for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1],
-                    &report[0], &report[1]}) {
+    for (int* fd : {&in[0], &in[1], &out[0], &out[1], &err[0], &err[1], &report[0], &report[1]}) {
       close_fd(fd);
     }
   };
-  if ((!request.stdin_closed && !make_pipe(in, error)) || !make_pipe(out, error) ||
-      !make_pipe(err, error) || !make_pipe(report, error)) {
+  ignore_sigpipe();
+  bool stdout_to_file = !request.stdout_path.empty();
+  if (stdout_to_file) {
+    out[1] = open(request.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                  kStdoutFileMode);
+    if (out[1] < 0) {
+      *error =
+          "cannot open '" + request.stdout_path + "' for standard output: " + std::strerror(errno);
+      return false;
+    }
+  }
+  if ((!request.stdin_closed && !make_pipe(in, error)) ||
+      (!stdout_to_file && !make_pipe(out, error)) || !make_pipe(err, error) ||
+      !make_pipe(report, error)) {
     close_all();
     return false;
   }
@@ -99,17 +145,18 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
     return false;
   }
   if (pid == 0) exec_in_child(request, argv.data(), in[0], out[1], err[1], report[1]);
+  if (request.passed_fd >= 0) close(request.passed_fd);  // the child has it now
 
   close_fd(&in[0]);
   close_fd(&out[1]);
   close_fd(&err[1]);
   close_fd(&report[1]);
 
-  // The report pipe closes on a successful exec; otherwise it carries errno.
-  int exec_errno = 0;
+  // The report pipe closes on a successful exec; otherwise it carries the failure.
+  StartFailure failure{};
   ssize_t got = 0;
   do {
-    got = read(report[0], &exec_errno, sizeof exec_errno);
+    got = read(report[0], &failure, sizeof failure);
   } while (got < 0 && errno == EINTR);
   close_fd(&report[0]);
 
@@ -118,8 +165,8 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
   child->stdin_fd = in[1];
   child->stdout_fd = out[0];
   child->stderr_fd = err[0];
-  if (got == static_cast<ssize_t>(sizeof exec_errno)) {
-    *error = "could not start '" + request.binary + "': " + std::strerror(exec_errno);
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    *error = describe_start_failure(request, failure);
     stop_child(child);
     return false;
   }
@@ -133,8 +180,8 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
 void close_stdin(Child* child) { close_fd(&child->stdin_fd); }
 
 PumpResult pump_child(Child* child, std::string_view input, bool close_after,
-                      std::size_t stdout_target, Clock::time_point deadline,
-                      Captured* captured, std::string* error) {
+                      std::size_t stdout_target, Clock::time_point deadline, Captured* captured,
+                      std::string* error) {
   std::size_t written = child->stdin_fd >= 0 ? 0 : input.size();
   char buffer[kReadChunk];
   while (true) {
@@ -186,15 +233,17 @@ PumpResult pump_child(Child* child, std::string_view input, bool close_after,
       if (r > 0) {
         std::string& sink = fd == &child->stdout_fd ? captured->out : captured->err;
         sink.append(buffer, static_cast<std::size_t>(r));
+        if (sink.size() > captured->limit) {
+          sink.resize(captured->limit);
+          captured->cut = true;
+          close_fd(fd);
+        }
       } else if (r == 0) {
         close_fd(fd);
       } else if (errno != EAGAIN && errno != EINTR) {
         *error = std::string("reading output failed: ") + std::strerror(errno);
         return PumpResult::io_error;
       }
-    }
-    if (captured->out.size() + captured->err.size() > kMaxCapturedBytes) {
-      return PumpResult::too_much_output;
     }
   }
 }
@@ -246,6 +295,64 @@ std::string describe_wait_status(int wait_status) {
     return "killed by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")";
   }
   return "wait status " + std::to_string(wait_status);
+}
+
+bool RunResult::exited() const { return wait_status != kNoWaitStatus && WIFEXITED(wait_status); }
+
+int RunResult::exit_status() const { return exited() ? WEXITSTATUS(wait_status) : -1; }
+
+int RunResult::signal_number() const {
+  return wait_status != kNoWaitStatus && WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+}
+
+std::string RunResult::status_text() const {
+  return wait_status == kNoWaitStatus ? "not started" : describe_wait_status(wait_status);
+}
+
+RunResult run_child(const RunRequest& request) {
+  RunResult result;
+  Child child;
+  ChildGuard guard{&child};
+  if (!spawn_child(request, &child, &result.error)) return result;
+  Captured captured;
+  captured.limit = request.capture_limit;
+  PumpResult pumped = finish_child(&child, request.stdin_closed ? "" : request.input,
+                                   Clock::now() + request.timeout, &captured, &result.error);
+  stop_child(&child);  // kills it if it outlived the timeout
+  result.out = std::move(captured.out);
+  result.err = std::move(captured.err);
+  result.wait_status = child.wait_status;
+  result.timed_out = pumped == PumpResult::timed_out;
+  result.cut = captured.cut;
+  return result;
+}
+
+std::string run_trouble(const RunRequest& request, const RunResult& run) {
+  if (!run.error.empty()) return run.error;
+  std::string name = "'" + request.binary + "'";
+  if (run.timed_out) {
+    return name + " did not finish within " + std::to_string(request.timeout.count()) +
+           " ms and was killed";
+  }
+  if (run.cut) {
+    return name + " wrote more than " + std::to_string(request.capture_limit) +
+           " bytes to one stream, which was closed then";
+  }
+  return "";
+}
+
+std::string run_tool(std::vector<std::string> argv, std::chrono::milliseconds timeout,
+                     RunResult* run) {
+  RunRequest request;
+  request.binary = argv.empty() ? "" : argv.front();
+  request.argv = std::move(argv);
+  request.timeout = timeout;
+  *run = run_child(request);
+  std::string trouble = run_trouble(request, *run);
+  if (trouble.empty() && run->exit_status() == 0) return "";
+  if (trouble.empty()) trouble = "'" + request.binary + "' ended with " + run->status_text();
+  return trouble + "\n  stdout:\n" + show_block(run->out, 0) + "  stderr:\n" +
+         show_block(run->err, 0);
 }
 
 }  // namespace transcript

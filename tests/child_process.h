@@ -1,11 +1,15 @@
-// Starting the interpreter as a child process and talking to it through
-// pipes. All calls are POSIX-only and report failures through return values.
+// Starting a program (the interpreter, or a tool the tests need) as a child
+// process. run_child runs one to its end in one call; spawn_child, pump_child
+// and wait_child are the steps it is made of, for tests that talk to a child
+// while it runs. All calls are POSIX-only and report failures through return
+// values.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,40 +18,58 @@ namespace transcript {
 
 using Clock = std::chrono::steady_clock;
 
-// Captured stdout plus stderr may not grow beyond this many bytes; a
-// runaway child is stopped there.
+// Each captured stream keeps at most this many bytes unless a run asks for
+// fewer; a runaway child is cut off there.
 inline constexpr std::size_t kMaxCapturedBytes = std::size_t{160} * 1024 * 1024;
+inline constexpr std::chrono::milliseconds kDefaultRunTimeout = std::chrono::seconds(20);
 
+// How a child is started.
 struct SpawnRequest {
-  std::string binary;             // path passed to execv
-  std::vector<std::string> argv;  // argv[0] included
-  std::string working_directory;  // empty: inherit
-  bool stdin_closed = false;      // start with fd 0 closed instead of a pipe
+  std::string binary;                     // path passed to execv
+  std::vector<std::string> argv;          // argv[0] included; may be empty (no argv[0] at all)
+  std::string working_directory;          // empty: inherit
+  bool stdin_closed = false;              // start with fd 0 closed instead of a pipe
+  std::string stdout_path;                // empty: a pipe; otherwise opened (created or truncated)
+                                          // before the directory changes, and stdout goes there
+  bool sigpipe_ignored = false;           // as a parent that ignores SIGPIPE would leave it
+  std::uint64_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0: none
+  // When not -1, handed to the child as descriptor kPassedFd (a program read through a pipe:
+  // "/dev/fd/3") and closed in this process once the child has been started.
+  int passed_fd = -1;
 };
+
+inline constexpr int kPassedFd = 3;
 
 struct Child {
   pid_t pid = -1;
-  int stdin_fd = -1;  // write end of the child's stdin; -1 once closed
-  int stdout_fd = -1;
+  int stdin_fd = -1;   // write end of the child's stdin; -1 once closed
+  int stdout_fd = -1;  // -1 when stdout goes to a file, or once at its end
   int stderr_fd = -1;
   bool reaped = false;
   int wait_status = 0;  // as from waitpid, once reaped
 };
 
+// What has been read from a child's stdout and stderr.
 struct Captured {
   std::string out;
   std::string err;
+  std::size_t limit = kMaxCapturedBytes;  // per stream
+  // A stream reached `limit`: what came after it was dropped and its pipe
+  // closed, so that the child's next write to it fails as under `| head -c`.
+  bool cut = false;
 };
 
 enum class PumpResult {
   target_reached,  // input written and stdout holds the wanted byte count
-  streams_closed,  // the child closed stdout and stderr
+  streams_closed,  // the child closed stdout and stderr (or they were cut)
   timed_out,
-  too_much_output,
   io_error,
 };
 
-// Starts the child. On failure returns false with `*error` set.
+// Starts the child. On failure returns false with `*error` set. From the first
+// call on, the calling process ignores SIGPIPE, so that writing to a child that
+// has stopped reading fails with EPIPE instead of killing it; the child gets
+// the default disposition back unless its request ignores SIGPIPE.
 bool spawn_child(const SpawnRequest& request, Child* child, std::string* error);
 
 // Writes all of `input` to the child's stdin (closing it afterwards when
@@ -55,8 +77,8 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error);
 // holds at least `stdout_target` bytes or both streams are closed. If the
 // child stops reading, the rest of the input is dropped.
 PumpResult pump_child(Child* child, std::string_view input, bool close_after,
-                      std::size_t stdout_target, Clock::time_point deadline,
-                      Captured* captured, std::string* error);
+                      std::size_t stdout_target, Clock::time_point deadline, Captured* captured,
+                      std::string* error);
 
 // Waits for the child to exit; returns false if the deadline passes first.
 bool wait_child(Child* child, Clock::time_point deadline);
@@ -75,14 +97,47 @@ void close_stdin(Child* child);
 // "exit status 3", "killed by signal 11 (Segmentation fault)", ...
 std::string describe_wait_status(int wait_status);
 
-// Ensures writes to a pipe whose reader has gone fail with EPIPE instead of
-// killing the test process. Children get the default disposition back.
-void ignore_sigpipe();
-
 // Stops and reaps the child when the scope ends, e.g. after a failed ASSERT.
 struct ChildGuard {
   Child* child;
   ~ChildGuard() { stop_child(child); }
 };
+
+// One whole run: the child is started, given `input` (unless stdin is
+// closed), and waited for; after `timeout` it is killed.
+struct RunRequest : SpawnRequest {
+  std::string input;  // written to stdin, which is then closed; unused when stdin_closed
+  std::chrono::milliseconds timeout = kDefaultRunTimeout;
+  std::size_t capture_limit = kMaxCapturedBytes;  // see Captured::limit
+};
+
+// RunResult::wait_status of a child that never started.
+inline constexpr int kNoWaitStatus = -1;
+
+struct RunResult {
+  std::string out;  // empty when stdout went to a file
+  std::string err;
+  int wait_status = kNoWaitStatus;  // as from waitpid
+  bool timed_out = false;           // it ran past the timeout and was killed
+  bool cut = false;                 // see Captured::cut
+  std::string error;                // why the run could not be made or watched; "" when it was
+
+  bool exited() const;
+  int exit_status() const;          // -1 unless it exited
+  int signal_number() const;        // the signal that ended it, or 0
+  std::string status_text() const;  // as describe_wait_status, or "not started"
+};
+
+RunResult run_child(const RunRequest& request);
+
+// Why `run` is not a complete run of `request` (it did not start, could not be
+// watched, was killed at the timeout, or had a stream cut), naming the binary;
+// "" when it ran to its own end.
+std::string run_trouble(const RunRequest& request, const RunResult& run);
+
+// Runs a tool (argv[0] is the path of its binary) with no input: "" when it
+// exited with status 0, otherwise what went wrong and all that it printed.
+std::string run_tool(std::vector<std::string> argv, std::chrono::milliseconds timeout,
+                     RunResult* run);
 
 }  // namespace transcript

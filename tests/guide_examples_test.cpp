@@ -1,17 +1,14 @@
 // Runs every example of the language guide (docs/language.md) and of the
 // README with the built pilot and compares its output and exit status byte for
 // byte, so neither can drift from the interpreter. The form of an example is
-// described in the comment at the top of the guide: a ```pilot block, an
-// optional ```input block and an ```output block, separated by blank lines
-// only. Each example is its own test, named after the line of its ```pilot
-// fence.
+// described in tests/README.md: a ```pilot block, an optional ```input block
+// and an ```output block, separated by blank lines only. Each example is its
+// own test, named after the line of its ```pilot fence; its parameter shows as
+// the document's path in the repository and that line, so no name depends on
+// where the checkout is.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -22,25 +19,25 @@
 #include "scratch_dir.h"
 #include "test_paths.h"
 
-#ifndef PILOT_GUIDE_PATH
-#error "PILOT_GUIDE_PATH must be defined by the build"
-#endif
-#ifndef PILOT_README_PATH
-#error "PILOT_README_PATH must be defined by the build"
+#ifndef PILOT_SOURCE_DIR
+#error "PILOT_SOURCE_DIR must be defined by the build"
 #endif
 
 namespace transcript {
 namespace {
 
-constexpr auto kExampleTimeout = std::chrono::seconds(20);
 constexpr std::string_view kFence = "```";
 constexpr std::string_view kStatusOption = "status=";
 constexpr int kMaxExitStatus = 255;
 // The lesson file every example runs as; its name shows in no output.
 constexpr const char* kLessonFileName = "lesson.pil";
+// The documents whose examples are run, relative to the repository.
+constexpr const char* kGuide = "docs/language.md";
+constexpr const char* kReadme = "README.md";
 
 struct Example {
-  const char* document = "";
+  const char* document = "";  // relative to the repository, as test names show it
+  std::string path;           // where the document is read, for failure locations
   int line = 0;  // line of the ```pilot fence; 0 for a problem with the document
   bool trace = false;
   std::string program;
@@ -166,22 +163,25 @@ std::string read_examples(const char* document, const std::vector<Block>& blocks
 }
 
 std::vector<Example> load_examples(const char* document) {
-  std::ifstream file(document, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string path = std::string(PILOT_SOURCE_DIR) + "/" + document;
+  std::string text;
   std::vector<Block> blocks;
   std::vector<Example> examples;
-  std::string problem = !file ? "cannot read the file" : read_blocks(text, &blocks);
+  std::string problem =
+      !read_file(path, &text) ? "cannot read the file" : read_blocks(text, &blocks);
   if (problem.empty()) problem = read_examples(document, blocks, &examples);
+  for (Example& example : examples) example.path = path;
   if (problem.empty()) return examples;
   Example broken;
   broken.document = document;
+  broken.path = path;
   broken.problem = std::string(document) + ": " + problem;
   return {broken};
 }
 
-// Shown by gtest in place of the example's bytes.
+// Shown by gtest in place of the example's bytes, and so in the test list.
 void PrintTo(const Example& example, std::ostream* out) {
-  *out << "example at " << example.document << ":" << example.line;
+  *out << example.document << ":" << example.line;
 }
 
 struct DocumentExample : testing::TestWithParam<Example> {};
@@ -190,7 +190,7 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
   const Example& example = GetParam();
   ASSERT_TRUE(example.problem.empty()) << example.problem;
   auto fail = [&example](const std::string& message) {
-    ADD_FAILURE_AT(example.document, example.line)
+    ADD_FAILURE_AT(example.path.c_str(), example.line)
         << "example at " << example.document << ":" << example.line << ": " << message;
   };
 
@@ -199,29 +199,23 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
   if (!make_scratch_dir(&dir, &error)) return fail(error);
   if (!write_file(dir.path + "/" + kLessonFileName, example.program, &error)) return fail(error);
 
-  SpawnRequest request;
+  RunRequest request;
   request.binary = pilot_binary();
   request.argv = {"pilot"};
   if (example.trace) request.argv.push_back("-d");
   request.argv.push_back(kLessonFileName);
   request.working_directory = dir.path;
-
-  Child child;
-  ChildGuard guard{&child};
-  if (!spawn_child(request, &child, &error)) return fail(error);
-  Captured captured;
-  auto deadline = Clock::now() + kExampleTimeout;
-  PumpResult pumped = finish_child(&child, example.input, deadline, &captured, &error);
-  if (pumped == PumpResult::io_error) return fail(error);
-  if (pumped != PumpResult::streams_closed) return fail("pilot did not finish and was killed");
+  request.input = example.input;
+  RunResult run = run_child(request);
+  if (std::string trouble = run_trouble(request, run); !trouble.empty()) return fail(trouble);
 
   std::string problems;
-  if (!WIFEXITED(child.wait_status) || WEXITSTATUS(child.wait_status) != example.status) {
+  if (run.exit_status() != example.status) {
     problems += "expected exit status " + std::to_string(example.status) + ", got " +
-                describe_wait_status(child.wait_status) + "\n";
+                run.status_text() + "\n";
   }
-  if (captured.out != example.output) {
-    problems += describe_mismatch("stdout", example.output, captured.out);
+  if (run.out != example.output) {
+    problems += describe_mismatch("stdout", example.output, run.out);
   }
   if (!problems.empty()) fail(problems);
 }
@@ -231,10 +225,10 @@ std::string example_name(const testing::TestParamInfo<Example>& info) {
   return "line_" + std::to_string(info.param.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Guide, DocumentExample, testing::ValuesIn(load_examples(PILOT_GUIDE_PATH)),
+INSTANTIATE_TEST_SUITE_P(Guide, DocumentExample, testing::ValuesIn(load_examples(kGuide)),
                          example_name);
 INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample,
-                         testing::ValuesIn(load_examples(PILOT_README_PATH)), example_name);
+                         testing::ValuesIn(load_examples(kReadme)), example_name);
 
 }  // namespace
 }  // namespace transcript

@@ -46,7 +46,6 @@ std::string exchange_once(Child* child, Captured* captured, std::string_view ans
       return where + "expected output did not arrive within " +
              std::to_string(kStepTimeout.count()) + " s\n" +
              describe_mismatch("stdout", expected, got);
-    case PumpResult::too_much_output: return where + "too much output";
     case PumpResult::io_error: return where + error;
     case PumpResult::target_reached:
     case PumpResult::streams_closed: break;

@@ -1,4 +1,4 @@
-// Fresh temporary directories for one test run each.
+// Fresh temporary directories for one test run each, and the files in them.
 #pragma once
 
 #include <string>
@@ -21,5 +21,8 @@ bool make_scratch_dir(ScratchDir* dir, std::string* error);
 
 // Writes `bytes` exactly (binary) to a new file at `path`.
 bool write_file(const std::string& path, std::string_view bytes, std::string* error);
+
+// Reads the whole file at `path` into `*bytes`; false when it cannot be read.
+bool read_file(const std::string& path, std::string* bytes);
 
 }  // namespace transcript

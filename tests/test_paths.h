@@ -1,6 +1,7 @@
-// Where the tests find the interpreter and the case files. CMake bakes in
-// the build's values; the environment variables PILOT_TEST_BINARY and
-// PILOT_TEST_CASES_DIR override them (e.g. to try a sanitizer build).
+// Where the tests find the interpreter and, in the transcript tests, the case
+// files. CMake bakes in the build's values; the environment variables
+// PILOT_TEST_BINARY and PILOT_TEST_CASES_DIR override them (e.g. to try a
+// sanitizer build).
 #pragma once
 
 #include <cstdlib>
@@ -8,9 +9,6 @@
 
 #ifndef PILOT_BINARY
 #error "PILOT_BINARY must be defined by the build"
-#endif
-#ifndef PILOT_CASES_DIR
-#error "PILOT_CASES_DIR must be defined by the build"
 #endif
 
 namespace transcript {
@@ -22,6 +20,8 @@ inline std::string env_or(const char* name, const char* fallback) {
 
 inline std::string pilot_binary() { return env_or("PILOT_TEST_BINARY", PILOT_BINARY); }
 
+#ifdef PILOT_CASES_DIR
 inline std::string cases_directory() { return env_or("PILOT_TEST_CASES_DIR", PILOT_CASES_DIR); }
+#endif
 
 }  // namespace transcript

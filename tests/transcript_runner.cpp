@@ -6,16 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "byte_text.h"
 #include "case_file.h"
@@ -26,7 +21,6 @@
 namespace transcript {
 namespace {
 
-constexpr auto kCaseTimeout = std::chrono::seconds(20);
 constexpr const char* kProgramFileName = "program.pil";
 constexpr const char* kMissingProgramFileName = "no-such-program.pil";
 constexpr const char* kCaseFileExtension = ".t";
@@ -56,12 +50,12 @@ std::string command_line(const SpawnRequest& request) {
   return out;
 }
 
-std::string status_problem(int wait_status, int expected) {
-  if (!WIFEXITED(wait_status)) {
-    return "pilot was " + describe_wait_status(wait_status) + ", expected exit status " +
+std::string status_problem(const RunResult& run, int expected) {
+  if (!run.exited()) {
+    return "pilot was " + run.status_text() + ", expected exit status " +
            std::to_string(expected) + "\n";
   }
-  int got = WEXITSTATUS(wait_status);
+  int got = run.exit_status();
   if (got == expected) return "";
   return "exit status: expected " + std::to_string(expected) + ", got " +
          std::to_string(got) + "\n";
@@ -83,48 +77,34 @@ void run_case(const Case& c) {
     return fail(error);
   }
 
-  SpawnRequest request;
+  RunRequest request;
   request.binary = pilot_binary();
   request.argv.push_back(c.argv0);
   for (const Template& arg : c.args) request.argv.push_back(expand(arg, values));
   request.working_directory = dir.path;
   request.stdin_closed = c.stdin_closed;
+  request.input = c.input;
 
-  Child child;
-  ChildGuard guard{&child};
-  if (!spawn_child(request, &child, &error)) return fail(error);
-
-  Captured captured;
-  auto deadline = Clock::now() + kCaseTimeout;
-  PumpResult pumped = finish_child(&child, c.input, deadline, &captured, &error);
+  RunResult run = run_child(request);
   std::string context = "\n  command: " + command_line(request) + "\n";
-  switch (pumped) {
-    case PumpResult::timed_out:
-      return fail("pilot did not finish within " + std::to_string(kCaseTimeout.count()) +
-                  " s and was killed" + context + "  stdout so far:\n" +
-                  show_block(captured.out, captured.out.size()));
-    case PumpResult::too_much_output:
-      return fail("pilot wrote more than " + std::to_string(kMaxCapturedBytes) +
-                  " bytes and was killed" + context);
-    case PumpResult::io_error: return fail(error + context);
-    case PumpResult::target_reached:
-    case PumpResult::streams_closed: break;
+  if (std::string trouble = run_trouble(request, run); !trouble.empty()) {
+    return fail(trouble + context + "  stdout so far:\n" + show_block(run.out, run.out.size()));
   }
 
-  std::string problems = status_problem(child.wait_status, c.status);
+  std::string problems = status_problem(run, c.status);
   std::string expected_out = expand(c.output, values);
-  if (captured.out != expected_out) {
-    problems += describe_mismatch("stdout", expected_out, captured.out);
+  if (run.out != expected_out) {
+    problems += describe_mismatch("stdout", expected_out, run.out);
   }
   if (c.check_stderr) {
     std::string expected_err = expand(c.expected_stderr, values);
-    if (captured.err != expected_err) {
-      problems += describe_mismatch("stderr", expected_err, captured.err);
+    if (run.err != expected_err) {
+      problems += describe_mismatch("stderr", expected_err, run.err);
     }
   }
   if (problems.empty()) return;
-  if (!c.check_stderr && !captured.err.empty()) {
-    problems += "  stderr (not compared):\n" + show_block(captured.err, 0);
+  if (!c.check_stderr && !run.err.empty()) {
+    problems += "  stderr (not compared):\n" + show_block(run.err, 0);
   }
   fail(problems + context);
 }
@@ -147,13 +127,6 @@ struct ProblemTest : testing::Test {
   const Problem* problem;
 };
 
-bool read_whole_file(const std::filesystem::path& path, std::string* contents) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  contents->assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
-}
-
 Loaded load_cases(const std::filesystem::path& directory) {
   Loaded loaded;
   std::error_code ec;
@@ -175,7 +148,7 @@ Loaded load_cases(const std::filesystem::path& directory) {
     std::string suite = sanitize_name(path.stem().string());
     if (suite.empty()) suite = kProblemSuite;
     std::string contents;
-    if (!read_whole_file(path, &contents)) {
+    if (!read_file(path.string(), &contents)) {
       loaded.problems.push_back(Problem{suite, path.string(), 0, "cannot read file"});
       continue;
     }
@@ -221,7 +194,6 @@ void register_tests(const Loaded& loaded) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  transcript::ignore_sigpipe();
   const transcript::Loaded loaded = transcript::load_cases(transcript::cases_directory());
   transcript::register_tests(loaded);
   return RUN_ALL_TESTS();

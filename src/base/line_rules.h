@@ -32,10 +32,13 @@ int next_text_char(Bytes& in) {
   return c;
 }
 
-// Reads one line of the program into `line` (room for MAX_LINE_CHARS + 1) and removes one
-// trailing line feed. False when not a single character was left.
+// Reads one piece of the program into `line` (room for MAX_LINE_CHARS + 1): up to
+// MAX_LINE_CHARS characters, up to and including a line feed, NUL bytes included. Returns how
+// many characters it took; 0 when not a single one was left, `line` then being untouched.
+// A piece that did not end in a line feed, while the input goes on, was cut by the limit: the
+// rest of its physical line is the next piece.
 template <class Bytes>
-bool read_program_text_line(Bytes& in, char* line) {
+int read_program_piece(Bytes& in, char* line) {
   int length = 0;
   while (length < MAX_LINE_CHARS) {
     int c = next_text_char(in);
@@ -43,10 +46,24 @@ bool read_program_text_line(Bytes& in, char* line) {
     line[length++] = static_cast<char>(c);
     if (c == '\n') break;
   }
-  if (length == 0) return false;
-  line[length] = '\0';
-  size_t text_length = std::strlen(line);  // a NUL ends the text
-  if (text_length > 0 && line[text_length - 1] == '\n') line[text_length - 1] = '\0';
+  if (length > 0) line[length] = '\0';
+  return length;
+}
+
+// Makes a piece the text of its line: a NUL ends the text, and one trailing line feed is
+// removed. Returns the text's length.
+inline size_t end_program_text(char* line) {
+  size_t text_length = std::strlen(line);
+  if (text_length > 0 && line[text_length - 1] == '\n') line[--text_length] = '\0';
+  return text_length;
+}
+
+// Reads one line of the program into `line` (room for MAX_LINE_CHARS + 1) and removes one
+// trailing line feed. False when not a single character was left.
+template <class Bytes>
+bool read_program_text_line(Bytes& in, char* line) {
+  if (read_program_piece(in, line) == 0) return false;
+  end_program_text(line);
   return true;
 }
 

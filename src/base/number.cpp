@@ -11,17 +11,18 @@ int16_t token_number(const char* text) {
 
 size_t format_decimal(int64_t value, char* out) {
   // Digits are made from the magnitude as unsigned, so the most negative value needs no
-  // special case.
+  // special case. They are written from the back, once their count is known.
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char reversed[DECIMAL_CHARS];
-  size_t count = 0;
+  size_t length = value < 0 ? 1 : 0;
+  if (value < 0) out[0] = '-';
+  size_t digits = 1;
+  for (uint64_t rest = magnitude; rest >= 10; rest /= 10) digits++;
+  length += digits;
+  out[length] = '\0';
+  char* p = out + length;
   do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  size_t length = 0;
-  if (value < 0) out[length++] = '-';
-  while (count > 0) out[length++] = reversed[--count];
-  out[length] = '\0';
   return length;
 }

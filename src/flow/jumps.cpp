@@ -1,17 +1,11 @@
 // src/flow/jumps.cpp: the control-flow instructions.
 #include "flow/jumps.h"
 
+#include "base/statement.h"
 #include "flow/labels.h"
 #include "state/report.h"
 
-namespace {
-
-// The label name: the text after the colon without its first character, normally a blank.
-const char* label_name(const char* text) { return text[0] == '\0' ? text : text + 1; }
-
-}  // namespace
-
-void do_jump(run_state& run, const char* text) { get_to_label(run, label_name(text)); }
+void do_jump(run_state& run, const char* text) { get_to_label(run, jump_label_name(text)); }
 
 void do_use(run_state& run, const char* text) {
   // Checked before the label is looked for.
@@ -20,7 +14,7 @@ void do_use(run_state& run, const char* text) {
     return;
   }
   run.routine_stack[run.routine_depth++] = run.program.mark();
-  get_to_label(run, label_name(text));
+  get_to_label(run, jump_label_name(text));
 }
 
 void do_end(run_state& run, const char*) {

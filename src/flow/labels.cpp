@@ -11,6 +11,10 @@ void search_label(run_state& run, const char* name) {
     out.text("\tget_to_label(");
     out.text(name);
     out.text(")\n");
+  } else {
+    // Every label line up to the furthest line read is known already, and the name is not
+    // among them: without the trace nothing shows those lines, so they need not be read again.
+    run.program.skip_to_furthest();
   }
   char line[MAX_LINE_CHARS + 1];
   while (run.program.read_line(line)) {

@@ -40,6 +40,16 @@ bool fd_answers::fill() {
   return true;
 }
 
+bool fd_answers::line_ready() const {
+  if (ended_) return true;
+  // A line feed or a Ctrl-Z ends the answer within the buffer; a carriage return before the
+  // line feed is in it too.
+  for (size_t i = pos_; i < used_; i++) {
+    if (buffer_[i] == '\n' || buffer_[i] == CTRL_Z) return true;
+  }
+  return false;
+}
+
 bool fd_answers::read_answer(char* line) {
   waited_ = false;
   fd_answer_bytes in{*this};

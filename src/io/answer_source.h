@@ -20,6 +20,10 @@ class answer_source {
 
   // True when the last read_answer had to wait for the system, so time may have passed.
   virtual bool last_read_waited() const { return false; }
+
+  // True when the next read_answer is served from what is already at hand, with no read
+  // that may wait: the prompt need not be written out before it. False when unsure.
+  virtual bool line_ready() const { return false; }
 };
 
 // Answers read from a file descriptor. A closed or failing input reads as ended.
@@ -28,6 +32,7 @@ class fd_answers : public answer_source {
   explicit fd_answers(int fd);
   bool read_answer(char* line) override;
   bool last_read_waited() const override { return waited_; }
+  bool line_ready() const override;
   // Reads at most this many bytes a call (0: the whole buffer), as a pipe may cut them.
   size_t max_read_bytes = 0;
 
@@ -48,6 +53,7 @@ class string_answers : public answer_source {
  public:
   explicit string_answers(std::string_view text) : text_(text) {}
   bool read_answer(char* line) override;
+  bool line_ready() const override { return true; }  // never waits
 
  private:
   friend struct string_answer_bytes;

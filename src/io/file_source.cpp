@@ -82,3 +82,13 @@ bool file_source::is_unchanged() {
   changed_ = fstat(fd_, &seen) != 0 || !same_file_state(seen, opened_stat_);
   return !changed_;
 }
+
+bool file_source::adopt_current_state() {
+  struct stat seen;
+  if (fd_ < 0 || fstat(fd_, &seen) != 0) return false;
+  opened_stat_ = seen;
+  changed_ = false;
+  last_check_ns_ = monotonic_ns();
+  check_due_now_ = false;
+  return true;
+}

@@ -23,6 +23,7 @@ class file_source : public program_source {
   bool can_reposition() const override { return seekable_; }
   bool is_unchanged() override;
   void look_again_soon() override { check_due_now_ = true; }
+  bool adopt_current_state() override;
   int read_error() const override { return read_error_; }
 
  private:

@@ -32,7 +32,7 @@ void output::bytes(const char* data, size_t count) {
   if (used_ + count > OUT_BUFFER_BYTES) flush();
   std::memcpy(buffer_.get() + used_, data, count);
   used_ += count;
-  if (write_through) flush();
+  if (write_through || (line_buffered && std::memchr(data, '\n', count) != nullptr)) flush();
 }
 
 void output::text(const char* text) { bytes(text, std::strlen(text)); }
@@ -50,7 +50,7 @@ void output::padded(const char* text, int width) {
   for (size_t i = shown; i < static_cast<size_t>(width); i++) chr(' ');
 }
 
-fd_output::fd_output(int fd) : fd_(fd) { write_through = isatty(fd) == 1; }
+fd_output::fd_output(int fd) : fd_(fd) { line_buffered = isatty(fd) == 1; }
 
 bool fd_output::deliver(const char* data, size_t count) {
   while (count > 0) {

@@ -1,9 +1,9 @@
 // src/io/output.h: where everything a run prints goes.
 //
 // An output buffers what is printed and hands it to its sink when the buffer is full, when
-// flush is called, or, with write_through set (a terminal), after every print. Once the sink
-// has failed, everything printed later is dropped and failed() stays true: the run checks it
-// and ends.
+// flush is called, with line_buffered set (a terminal) after every print that holds a line
+// feed, or with write_through set after every print. Once the sink has failed, everything
+// printed later is dropped and failed() stays true: the run checks it and ends.
 #ifndef PILOT_IO_OUTPUT_H
 #define PILOT_IO_OUTPUT_H
 
@@ -34,6 +34,7 @@ class output {
   // Takes all `count` bytes; false when they cannot be written.
   virtual bool deliver(const char* data, size_t count) = 0;
   bool write_through = false;  // deliver after every print
+  bool line_buffered = false;  // deliver after every print that holds a line feed
 
  private:
   std::unique_ptr<char[]> buffer_;
@@ -41,7 +42,8 @@ class output {
   bool failed_ = false;
 };
 
-// Writes to a file descriptor; on a terminal every print is written at once.
+// Writes to a file descriptor; on a terminal every line is written as it ends (one write a
+// line), and what is left when the run reads an answer or ends.
 class fd_output : public output {
  public:
   explicit fd_output(int fd);

@@ -1,142 +1,381 @@
 // src/io/program_reader.cpp: buffered reading of the program, with byte offsets kept so a
 // jump can go straight back to a line read before.
+//
+// The bytes read are kept in blocks by their index in the source. A source that cannot be
+// repositioned (a pipe, a FIFO, a terminal) keeps every block, since nothing read from it
+// can be read again. A file keeps up to MAX_KEPT_BLOCKS: a lesson of up to 8 MiB stays whole,
+// so a jump among any number of places in it reads nothing; in a longer one a block picked at
+// random is let go for the next, so no order of jumps can make every jump read (as it would
+// if the oldest were let go). Blocks are let go with a digest of their bytes, so that when the
+// file is seen to change, the bytes read can be compared with the file's without keeping them.
 #include "io/program_reader.h"
+
+#include <bit>
+#include <cstring>
 
 #include "base/line_rules.h"
 
 namespace {
 
 constexpr size_t BLOCK_BYTES = 1 << 16;
-// Blocks of the program kept in memory, so that a jump to a line read before needs no read
-// while the source is unchanged; 16 blocks keep a program of 1 MiB whole.
-constexpr int CACHED_BLOCKS = 16;
-static_assert(CACHED_BLOCKS >= 2, "a jump must not read over the block being read");
+// Blocks of a file kept at once: 8 MiB. The million-line run stays well under 16 MiB.
+constexpr size_t MAX_KEPT_BLOCKS = 128;
+static_assert(MAX_KEPT_BLOCKS >= 3, "the block being read and the frontier are never let go");
+
+constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
+constexpr size_t MARK_BYTES = sizeof BYTE_ORDER_MARK;
+
+// The most bytes a line takes up to its line feed: MAX_LINE_CHARS characters, the last of
+// them a line feed that may come as a carriage return and a line feed.
+constexpr size_t MAX_LINE_BYTES = MAX_LINE_CHARS + 1;
+static_assert(MAX_LINE_BYTES % 8 == 0, "a line's room is whole words");
+
+bool is_stop_byte(unsigned char c) { return c == '\n' || c == '\0' || c == CTRL_Z; }
+
+// The index of the first line feed, NUL or Ctrl-Z among the first `window` bytes, or
+// `window`. Eight bytes at a time: a byte below 0x1B marks the high bit of its place, exactly
+// for the lowest such byte (a borrow only ever marks places above a true one); only then is
+// the byte looked at.
+size_t find_stop_byte(const unsigned char* p, size_t window) {
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t ONES = 0x0101010101010101ULL;
+    constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+    constexpr uint64_t BELOW = ONES * (CTRL_Z + 1);
+    while (i + 8 <= window) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      uint64_t low = (w - BELOW) & ~w & HIGHS;
+      if (low == 0) {
+        i += 8;
+        continue;
+      }
+      size_t at = i + static_cast<size_t>(std::countr_zero(low)) / 8;
+      if (is_stop_byte(p[at])) return at;
+      i = at + 1;  // a tab or a carriage return
+    }
+  }
+  for (; i < window; i++) {
+    if (is_stop_byte(p[i])) return i;
+  }
+  return window;
+}
+
+// Copies a line's text: eight bytes at a time where the block has them, since `line` has
+// room for MAX_LINE_BYTES and the copy stays inside both.
+void copy_line(char* line, const unsigned char* from, size_t length, size_t room_behind) {
+  size_t words = (length + 7) / 8;
+  if (words * 8 <= room_behind) {
+    for (size_t i = 0; i < words; i++) std::memcpy(line + 8 * i, from + 8 * i, 8);
+  } else {
+    std::memcpy(line, from, length);
+  }
+  line[length] = '\0';
+}
+
+// A digest of a block's bytes, to tell later whether the file still holds them.
+uint64_t digest_of(const unsigned char* p, size_t length) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ length;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 29;
+  }
+  for (; i < length; i++) {
+    h = (h ^ p[i]) * 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 29;
+  }
+  return h;
+}
 
 }  // namespace
 
 struct program_reader::block {
-  int64_t offset = -1;  // source offset of data[0]; -1 when the slot holds nothing
-  size_t used = 0;      // bytes valid in data
+  size_t used = 0;  // bytes valid in data
   unsigned char data[BLOCK_BYTES];
 };
 
-// The reader's bytes, as the line rules take them.
+// The reader's bytes, as the line rules take them, one at a time: for the lines that the
+// fast path of read_line leaves (those that cross a block, are long, or hold a NUL or a
+// Ctrl-Z). Every byte handed out counts as looked at.
 struct reader_bytes {
   program_reader& r;
   int peek() {
-    if (r.at_end_) return -1;
-    if (r.buffer_pos_ == r.current_->used && !r.fill_buffer()) {
-      r.at_end_ = true;
-      return -1;
+    if (r.pos_ == r.current_->used && !r.advance()) return -1;
+    int64_t at = r.current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(r.pos_);
+    if (at >= r.examined_end_) {
+      r.examined_end_ = at + 1;
+      r.end_examined_ = false;
     }
-    return r.current_->data[r.buffer_pos_];
+    return r.current_->data[r.pos_];
   }
-  void skip() { r.buffer_pos_++; }
+  void skip() { r.pos_++; }
 };
 
-program_reader::program_reader() : blocks_(new block[CACHED_BLOCKS]) { drop_blocks(0); }
+program_reader::program_reader() = default;
 
 program_reader::~program_reader() = default;
 
 void program_reader::attach(program_source* source) {
   source_ = source;
-  drop_blocks(0);
+  repositionable_ = source == nullptr || source->can_reposition();
+  forget_all();
+  trusted_ = true;
+  furthest_ = line_mark{};
+  examined_end_ = 0;
+  end_examined_ = false;
+  current_ = nullptr;
+  current_index_ = 0;
+  pos_ = 0;
+  at_end_ = false;
+  at_top_ = true;
   line_number = 0;
 }
 
-// Forgets every block; the next read starts at `offset`.
-void program_reader::drop_blocks(int64_t offset) {
+// Lets every block go, keeping one's memory for the next read.
+void program_reader::forget_all() {
+  for (std::unique_ptr<block>& b : blocks_) {
+    if (b != nullptr && spare_ == nullptr) spare_ = std::move(b);
+  }
+  blocks_.clear();
+  kept_.clear();
+  digests_.clear();
+  frontier_ = -1;
+}
+
+// A kept block for `index`, its bytes not yet read: the one already there, the spare, a
+// new one, or, for a file that keeps as many as it may, one picked at random among those
+// that are neither being read nor the frontier, let go with its digest.
+program_reader::block* program_reader::make_room(int64_t index) {
+  size_t at = static_cast<size_t>(index);
+  if (at >= blocks_.size()) blocks_.resize(at + 1);
+  if (blocks_[at] != nullptr) return blocks_[at].get();
+  std::unique_ptr<block> taken;
+  if (repositionable_ && kept_.size() >= MAX_KEPT_BLOCKS) {
+    for (;;) {
+      victim_seed_ ^= victim_seed_ << 13;
+      victim_seed_ ^= victim_seed_ >> 7;
+      victim_seed_ ^= victim_seed_ << 17;
+      size_t pick = static_cast<size_t>(victim_seed_ % kept_.size());
+      int64_t victim = kept_[pick];
+      if (victim == current_index_ || victim == frontier_) continue;
+      size_t v = static_cast<size_t>(victim);
+      if (trusted_) {  // only a trusted reader compares the bytes it read again
+        if (v >= digests_.size()) digests_.resize(v + 1);
+        digests_[v] = digest_of(blocks_[v]->data, blocks_[v]->used);
+      }
+      taken = std::move(blocks_[v]);
+      kept_[pick] = kept_.back();
+      kept_.pop_back();
+      break;
+    }
+  } else if (spare_ != nullptr) {
+    taken = std::move(spare_);
+  } else {
+    taken.reset(new block);
+  }
+  kept_.reserve(kept_.size() + 1);  // may throw before anything has moved
+  taken->used = 0;
+  blocks_[at] = std::move(taken);
+  kept_.push_back(index);
+  return blocks_[at].get();
+}
+
+// Reads more of block `index` behind its bytes; false when the source gave nothing.
+bool program_reader::extend(block* b, int64_t index) {
+  if (source_ == nullptr || b->used == BLOCK_BYTES) return false;
+  int64_t offset = index * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(b->used);
+  size_t got = source_->read_at(offset, b->data + b->used, BLOCK_BYTES - b->used);
+  b->used += got;
+  return got > 0;
+}
+
+// Block `index`: the one kept, or read from the source (always, when `fresh`).
+program_reader::block* program_reader::load(int64_t index, bool fresh) {
+  size_t at = static_cast<size_t>(index);
+  if (!fresh && at < blocks_.size() && blocks_[at] != nullptr) return blocks_[at].get();
+  block* b = make_room(index);
+  b->used = 0;
+  if (index > frontier_) frontier_ = index;
+  extend(b, index);
+  return b;
+}
+
+// Makes a byte available at pos_ when the block being read has none left: reads on in a
+// block the source filled only partly, else moves to the next block. False at the end.
+bool program_reader::advance() {
+  if (at_end_) return false;
+  if (current_->used < BLOCK_BYTES) {
+    if (extend(current_, current_index_)) return true;
+  } else {
+    // A program that may have changed is read afresh, as without the blocks kept.
+    block* next = load(current_index_ + 1, !trusted_);
+    current_ = next;
+    current_index_++;
+    pos_ = 0;
+    if (next->used > 0 || extend(next, current_index_)) return true;
+  }
+  at_end_ = true;
+  int64_t here = current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(pos_);
+  if (here >= examined_end_) {
+    examined_end_ = here;
+    end_examined_ = true;
+  }
+  return false;
+}
+
+// The first read after attach or a rewind: starts at the first byte and passes over a
+// byte-order mark. The mark's bytes are read one by one only while they match, so a
+// terminal is not kept waiting for bytes the first line does not need. False when the source
+// has nothing at all.
+bool program_reader::start_of_program() {
+  at_top_ = false;
+  current_ = load(0, false);
+  current_index_ = 0;
+  pos_ = 0;
   at_end_ = false;
-  for (int i = 0; i < CACHED_BLOCKS; i++) {
-    blocks_[i].offset = -1;
-    blocks_[i].used = 0;
+  size_t matched = 0;
+  while (matched < MARK_BYTES) {
+    if (current_->used <= matched && !extend(current_, 0)) break;
+    if (current_->data[matched] != BYTE_ORDER_MARK[matched]) break;
+    matched++;
   }
-  current_ = &blocks_[0];
-  current_->offset = offset;
-  buffer_pos_ = 0;
-  next_victim_ = 0;
-}
-
-// A slot to read into, never the block being read (except for a pipe, which has one).
-program_reader::block* program_reader::free_slot() {
-  if (!source_->can_reposition()) return current_;
-  block* slot = &blocks_[next_victim_];
-  next_victim_ = (next_victim_ + 1) % CACHED_BLOCKS;
-  if (slot == current_) return free_slot();
-  return slot;
-}
-
-// Reads the block that begins at `offset` into `slot`; false at the end or on an error.
-bool program_reader::read_block(block* slot, int64_t offset) {
-  slot->offset = -1;
-  slot->used = 0;
-  size_t used = source_ == nullptr ? 0 : source_->read_at(offset, slot->data, BLOCK_BYTES);
-  if (used == 0) return false;
-  slot->offset = offset;
-  slot->used = used;
-  return true;
-}
-
-// Reads on behind the block being read. Reading forward always reads the source, so lines
-// not reached by a jump are as fresh as without the cache.
-bool program_reader::fill_buffer() {
-  if (source_ == nullptr) return false;
-  int64_t offset = current_->offset + static_cast<int64_t>(current_->used);
-  block* slot = free_slot();
-  if (!read_block(slot, offset)) {
-    // Stay at the end of what was read, so the place is still right.
-    if (slot != current_) return false;
-    slot->offset = offset;
-    buffer_pos_ = 0;
-    return false;
-  }
-  current_ = slot;
-  buffer_pos_ = 0;
+  size_t looked_at = matched < MARK_BYTES && matched < current_->used ? matched + 1 : matched;
+  if (static_cast<int64_t>(looked_at) > examined_end_) examined_end_ = static_cast<int64_t>(looked_at);
+  if (matched == MARK_BYTES) pos_ = MARK_BYTES;
   return true;
 }
 
 bool program_reader::read_line(char* line) {
+  if (at_top_) start_of_program();
+  // Most lines lie whole in the block being read, without a NUL or a Ctrl-Z: they are found
+  // and copied at once. Every other line is read by the line rules a byte at a time.
+  const unsigned char* p = current_->data + pos_;
+  size_t avail = current_->used - pos_;
+  size_t window = avail < MAX_LINE_BYTES + 1 ? avail : MAX_LINE_BYTES + 1;
+  size_t stop = find_stop_byte(p, window);
+  if (stop < window && p[stop] == '\n') {
+    size_t text = stop;
+    size_t chars = stop + 1;  // the line feed counts
+    if (text > 0 && p[text - 1] == '\r') {
+      text--;  // a carriage return and a line feed are one line feed
+      chars--;
+    }
+    if (chars <= static_cast<size_t>(MAX_LINE_CHARS)) {
+      copy_line(line, p, text, BLOCK_BYTES - pos_);
+      pos_ += stop + 1;
+      line_number++;
+      if (line_number > furthest_.line) note_furthest();
+      return true;
+    }
+  }
+  return read_line_slowly(line);
+}
+
+bool program_reader::read_line_slowly(char* line) {
   reader_bytes in{*this};
   if (!read_program_text_line(in, line)) return false;
   line_number++;
+  if (line_number > furthest_.line) note_furthest();
   return true;
+}
+
+// A line read for the first time: the furthest place, and the bytes looked at, grow.
+void program_reader::note_furthest() {
+  furthest_ = mark();
+  if (furthest_.offset > examined_end_) {
+    examined_end_ = furthest_.offset;
+    end_examined_ = false;
+  }
 }
 
 void program_reader::rewind() {
   if (source_ == nullptr) return;
-  drop_blocks(0);  // only a changed source is rewound: nothing kept can be trusted
-  at_end_ = !source_->can_reposition();
+  // Nothing read from a source that cannot be repositioned can be read again: it is all kept.
+  if (repositionable_) forget_all();
+  current_ = nullptr;
+  current_index_ = 0;
+  pos_ = 0;
+  at_end_ = false;
+  at_top_ = true;
   line_number = 0;
 }
 
 line_mark program_reader::mark() const {
-  return line_mark{line_number, current_->offset + static_cast<int64_t>(buffer_pos_)};
+  return line_mark{line_number,
+                   current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(pos_)};
 }
 
-void program_reader::go_to_offset(int64_t offset) {
+// Goes to a byte offset read before; false (and at the end) when the source no longer has it.
+bool program_reader::go_to_offset(int64_t offset) {
+  int64_t index = offset / static_cast<int64_t>(BLOCK_BYTES);
+  size_t within = static_cast<size_t>(offset % static_cast<int64_t>(BLOCK_BYTES));
+  // The end of a kept block is as good as the start of the next.
+  if (within == 0 && index > 0 && static_cast<size_t>(index - 1) < blocks_.size() &&
+      blocks_[static_cast<size_t>(index - 1)] != nullptr) {
+    index--;
+    within = BLOCK_BYTES;
+  }
+  block* b = load(index, false);
+  current_ = b;
+  current_index_ = index;
+  at_top_ = false;
   at_end_ = false;
-  for (int i = 0; i < CACHED_BLOCKS; i++) {
-    block& b = blocks_[i];
-    if (b.offset >= 0 && offset >= b.offset && offset <= b.offset + static_cast<int64_t>(b.used)) {
-      current_ = &b;
-      buffer_pos_ = static_cast<size_t>(offset - b.offset);
-      return;
+  if (within > b->used) {
+    pos_ = b->used;
+    at_end_ = true;
+    return false;
+  }
+  pos_ = within;
+  return true;
+}
+
+// After the file was seen to change: true when every byte looked at so far is still the
+// file's (and it still ends there, when its end was met), so that the places remembered name
+// the same lines. What was read behind those bytes is forgotten, so it is read anew.
+bool program_reader::bytes_read_still_there() {
+  if (!source_->adopt_current_state()) return false;
+  int64_t end = examined_end_;
+  std::unique_ptr<unsigned char[]> scratch(new unsigned char[BLOCK_BYTES]);
+  const int64_t size = static_cast<int64_t>(BLOCK_BYTES);
+  for (int64_t index = 0; index * size < end; index++) {
+    int64_t left = end - index * size;
+    size_t length = left < size ? static_cast<size_t>(left) : BLOCK_BYTES;
+    if (source_->read_at(index * size, scratch.get(), length) != length) return false;
+    size_t at = static_cast<size_t>(index);
+    const block* kept = at < blocks_.size() ? blocks_[at].get() : nullptr;
+    if (kept != nullptr) {
+      if (kept->used < length || std::memcmp(kept->data, scratch.get(), length) != 0) return false;
+    } else if (at >= digests_.size() || digests_[at] != digest_of(scratch.get(), length)) {
+      return false;  // a block let go is whole, and its digest covers it all
     }
   }
-  int64_t start = offset - offset % static_cast<int64_t>(BLOCK_BYTES);
-  block* slot = free_slot();
-  if (!source_->can_reposition() || !read_block(slot, start) ||
-      offset > slot->offset + static_cast<int64_t>(slot->used)) {
-    at_end_ = true;  // a source that cannot be repositioned reads as ended
-    return;
+  if (end_examined_ && source_->read_at(end, scratch.get(), 1) != 0) return false;
+  for (size_t at = static_cast<size_t>(end / size); at < blocks_.size(); at++) {
+    if (blocks_[at] == nullptr) continue;
+    int64_t keep = end - static_cast<int64_t>(at) * size;
+    if (keep < 0) keep = 0;
+    if (static_cast<int64_t>(blocks_[at]->used) > keep) blocks_[at]->used = static_cast<size_t>(keep);
   }
-  current_ = slot;
-  buffer_pos_ = static_cast<size_t>(offset - start);
+  at_end_ = false;
+  return true;
 }
 
 bool program_reader::seek(line_mark place) {
-  if (source_ == nullptr || !source_->is_unchanged()) return false;
+  if (source_ == nullptr || !trusted_) return false;
+  // The bytes of a source that cannot be repositioned are all kept and cannot change.
+  if (repositionable_ && !source_->is_unchanged() && !bytes_read_still_there()) {
+    trusted_ = false;
+    return false;
+  }
   go_to_offset(place.offset);
   line_number = place.line;
   return true;
+}
+
+bool program_reader::skip_to_furthest() {
+  if (furthest_.line <= line_number) return false;
+  return seek(furthest_);
 }

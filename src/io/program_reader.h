@@ -1,15 +1,20 @@
 // src/io/program_reader.h: the program read a line at a time, with the one line counter.
 //
 // Every reader of the program (the driver, a label search, a return) goes through
-// read_line, so a line number names the same text all run. The reader keeps recent blocks of
-// the source in memory and remembers places by byte offset, so a jump to a line read before
-// goes straight there while the source is unchanged.
+// read_line, so a line number names the same text all run. The reader keeps the blocks of
+// the source it has read in memory (all of them for a source that cannot be repositioned, up
+// to a bound for a file) and remembers places by byte offset, so a jump to a line read before
+// goes straight there while the bytes read are still the file's.
+//
+// A UTF-8 byte-order mark (EF BB BF) at the very start of the program is not part of line 1:
+// reading from the top, after attach or a rewind, passes over it.
 #ifndef PILOT_IO_PROGRAM_READER_H
 #define PILOT_IO_PROGRAM_READER_H
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/limits.h"
 #include "io/program_source.h"
@@ -34,17 +39,25 @@ class program_reader {
 
   // Reads the next line into `line` (room for MAX_LINE_CHARS + 1), by the line rules of
   // src/base/line_rules.h, and adds 1 to line_number. False at the end of the program.
+  // Keeping the bytes of a source that cannot be repositioned may throw std::bad_alloc.
   bool read_line(char* line);
 
-  // Back to the first byte, as if just attached; line_number becomes 0.
+  // Back to the first byte, as if just attached; line_number becomes 0. Everything kept is
+  // forgotten: only a program that has changed is rewound.
   void rewind();
 
   // The place just behind the line read last.
   line_mark mark() const;
 
-  // Goes to a place that mark gave earlier; false when that cannot be trusted because the
-  // source may have changed since it was opened.
+  // Goes to a place that mark gave earlier; false when that cannot be trusted because bytes
+  // read before have changed since (the caller then counts lines as they are now). Once
+  // false, always false.
   bool seek(line_mark place);
+
+  // Goes on to the place behind the furthest line read so far, when that lies below the
+  // current line and can be trusted as seek can; false, and nothing moved, otherwise. Every
+  // line passed over has been read before.
+  bool skip_to_furthest();
 
   // The number of the line read last: lines read since attach or the last rewind.
   line_no line_number = 0;
@@ -53,18 +66,38 @@ class program_reader {
   struct block;
   friend struct reader_bytes;
 
-  void drop_blocks(int64_t offset);
-  block* free_slot();
-  bool read_block(block* slot, int64_t offset);
-  bool fill_buffer();
-  void go_to_offset(int64_t offset);
+  void forget_all();
+  bool start_of_program();
+  bool read_line_slowly(char* line);
+  block* load(int64_t index, bool fresh);
+  block* make_room(int64_t index);
+  bool extend(block* b, int64_t index);
+  bool advance();
+  bool go_to_offset(int64_t offset);
+  bool bytes_read_still_there();
+  void note_furthest();
 
   program_source* source_ = nullptr;
-  std::unique_ptr<block[]> blocks_;
+  bool repositionable_ = true;
+  // Blocks by index (offset / block size); null where none is kept. The blocks read are
+  // always a prefix of the source, its last one the frontier.
+  std::vector<std::unique_ptr<block>> blocks_;
+  std::vector<int64_t> kept_;       // indexes of the blocks kept, for replacement
+  std::vector<uint64_t> digests_;   // digest of each block let go, by index
+  std::unique_ptr<block> spare_;    // a block's memory let go, for the next one read
+  int64_t frontier_ = -1;           // the highest index read, never let go
+  uint64_t victim_seed_ = 0x2545F4914F6CDD1DULL;  // picks the block to let go
+
   block* current_ = nullptr;  // the block being read
-  size_t buffer_pos_ = 0;     // next byte of current_ to hand out
-  int next_victim_ = 0;       // blocks are replaced round robin
+  int64_t current_index_ = 0;
+  size_t pos_ = 0;            // next byte of current_ to hand out
   bool at_end_ = false;       // the end of the source or a read error was met
+  bool at_top_ = true;        // nothing read since attach or rewind: a mark may be skipped
+
+  bool trusted_ = true;            // places remembered still name the same lines
+  line_mark furthest_;             // behind the furthest line read
+  int64_t examined_end_ = 0;       // bytes looked at by the line rules: a prefix
+  bool end_examined_ = false;      // the source's end was met right at examined_end_
 };
 
 #endif  // PILOT_IO_PROGRAM_READER_H

@@ -32,6 +32,12 @@ class program_source {
   // waited for an answer), and the lesson may have been edited meanwhile.
   virtual void look_again_soon() {}
 
+  // After is_unchanged said no: takes the source as it is now for the state is_unchanged
+  // compares with, so that it says yes again until the next change. The reader calls it just
+  // before it checks that the bytes it has read are still the source's. False when the
+  // source cannot do that: it then stays changed.
+  virtual bool adopt_current_state() { return false; }
+
   // The errno of a failed read, or 0.
   virtual int read_error() const { return 0; }
 };

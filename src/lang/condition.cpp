@@ -1,29 +1,30 @@
 // src/lang/condition.cpp: conditioners.
 #include "lang/condition.h"
 
-#include <cstring>
-
 #include "lang/relation.h"
 #include "state/report.h"
 
-int test_condition(run_state& run, const char* operand, const char** text) {
-  const char* colon = std::strchr(operand, ':');
-  if (colon == nullptr) {
+int test_condition(run_state& run, const char* operand, const operand_parts& parts) {
+  if (!parts.has_colon) {
     report_error(run, ERR_BAD_INSTRUCTION, operand);
-    *text = operand;
     return 1;
   }
-  *text = colon + 1;
-  switch (operand[0]) {
+  switch (parts.conditioner) {
     // The condition reads the operand as it came, the colon and its text included.
-    case '(': return eval_relation(run, operand);
-    case 'Y': return run.match_flag;
-    case 'N': return run.match_flag == 0 ? 1 : 0;
-    default: return 1;
+    case conditioner_kind::relation: return eval_relation(run, operand);
+    case conditioner_kind::yes: return run.match_flag;
+    case conditioner_kind::no: return run.match_flag == 0 ? 1 : 0;
+    case conditioner_kind::none: break;
   }
+  return 1;
+}
+
+int test_condition(run_state& run, const char* operand, const char** text) {
+  operand_parts parts = cut_operand(operand);
+  *text = parts.text;
+  return test_condition(run, operand, parts);
 }
 
 bool has_conditioner(const char* operand) {
-  char c = operand[0];
-  return (c == '(' || c == 'Y' || c == 'N') && std::strchr(operand, ':') != nullptr;
+  return cut_operand(operand).conditioner != conditioner_kind::none;
 }

@@ -7,11 +7,15 @@
 #ifndef PILOT_LANG_CONDITION_H
 #define PILOT_LANG_CONDITION_H
 
+#include "base/statement.h"
 #include "state/run_state.h"
 
-// Decides whether the instruction is carried out (1) or not (0), and points `text` at the
-// instruction's text. Without a colon it reports error 3, carries the instruction out and
-// takes the whole operand as its text. A fatal error in the condition stops the run.
+// Decides whether the instruction is carried out (1) or not (0), for an operand already cut
+// (base/statement.h). Without a colon it reports error 3 and carries the instruction out on
+// the whole operand. A fatal error in the condition stops the run.
+int test_condition(run_state& run, const char* operand, const operand_parts& parts);
+
+// As above, cutting the operand itself, and points `text` at the instruction's text.
 int test_condition(run_state& run, const char* operand, const char** text);
 
 // True when the operand has a conditioner that test_condition evaluates: it begins with "(",

@@ -11,6 +11,19 @@ namespace {
 
 bool ends_text(char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
+// Where plain text stops: at a sigil or at the end of the text; one look-up a byte.
+struct plain_stops {
+  bool stops[256] = {};
+  plain_stops() {
+    for (int c = 0; c < 256; c++) {
+      stops[c] = ends_text(static_cast<char>(c)) || is_sigil(static_cast<unsigned char>(c));
+    }
+  }
+};
+const plain_stops PLAIN_STOPS;
+
+bool stops_plain(unsigned char c) { return PLAIN_STOPS.stops[c]; }
+
 }  // namespace
 
 bool interpolate(run_state& run, const char* text, std::string& expanded) {
@@ -19,7 +32,7 @@ bool interpolate(run_state& run, const char* text, std::string& expanded) {
   while (!ends_text(*p)) {
     if (!is_sigil(static_cast<unsigned char>(*p))) {
       const char* plain = p;
-      while (!ends_text(*p) && !is_sigil(static_cast<unsigned char>(*p))) p++;
+      while (!stops_plain(static_cast<unsigned char>(*p))) p++;
       expanded.append(plain, static_cast<size_t>(p - plain));
       continue;
     }

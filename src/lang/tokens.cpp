@@ -3,17 +3,7 @@
 
 #include "state/report.h"
 
-namespace {
-
-const char* checked(run_state& run, scanner& s, const char* token) {
-  if (token == nullptr && s.too_long) report_fatal(run, ERR_NAME_TOO_LONG, s.token);
-  return token;
-}
-
-}  // namespace
-
-const char* take_token(run_state& run, scanner& s) { return checked(run, s, next_token(s)); }
-
-const char* take_condition_token(run_state& run, scanner& s) {
-  return checked(run, s, next_condition_token(s));
+const char* report_too_long(run_state& run, const scanner& s) {
+  if (s.too_long) report_fatal(run, ERR_NAME_TOO_LONG, s.token);
+  return nullptr;
 }

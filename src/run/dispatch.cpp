@@ -1,7 +1,7 @@
 // src/run/dispatch.cpp: the dispatch of a line by its instruction character.
 #include "run/dispatch.h"
 
-#include "base/char_class.h"
+#include "base/statement.h"
 #include "flow/jumps.h"
 #include "flow/labels.h"
 #include "instr/handlers.h"
@@ -13,15 +13,14 @@ namespace {
 using handler = void (*)(run_state&, const char*);
 
 // The condition is evaluated once, here, and stored; the handler sees only the text.
-void run_instruction(run_state& run, handler h, const char* operand) {
-  const char* text = operand;
-  run.cond_flag = test_condition(run, operand, &text);
+void run_instruction(run_state& run, handler h, const statement& st) {
+  run.cond_flag = test_condition(run, st.operand, st.parts);
   if (run.stopped()) return;
-  if (run.observer != nullptr && has_conditioner(operand)) {
+  if (run.observer != nullptr && st.parts.conditioner != conditioner_kind::none) {
     run.observer->condition_tested(run.program.line_number, run.cond_flag != 0);
   }
   if (run.cond_flag == 0) return;
-  h(run, text);
+  h(run, st.parts.text);
 }
 
 // A continuation line is typed when the last condition held, with the text after its colon.
@@ -29,26 +28,30 @@ void do_continuation(run_state& run, const char* colon) {
   if (run.cond_flag != 0) do_type(run, colon + 1);
 }
 
+handler instruction_handler(char letter) {
+  switch (letter) {
+    case 'T': return do_type;
+    case 'A': return do_accept;
+    case 'M': return do_match;
+    case 'C': return do_compute;
+    case 'J': return do_jump;
+    case 'U': return do_use;
+    default: return do_end;  // 'E', the last of the instructions
+  }
+}
+
 }  // namespace
 
 void execute_line(run_state& run, const char* line) {
-  const char* start = line;
-  while (is_blank(static_cast<unsigned char>(*start))) start++;
-  char letter = *start;
-  const char* operand = letter == '\0' ? start : start + 1;
+  statement st = read_statement(line);
   run.expr_errors = 0;
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  switch (letter) {
-    case 'T': run_instruction(run, do_type, operand); break;
-    case 'A': run_instruction(run, do_accept, operand); break;
-    case 'M': run_instruction(run, do_match, operand); break;
-    case 'C': run_instruction(run, do_compute, operand); break;
-    case 'J': run_instruction(run, do_jump, operand); break;
-    case 'U': run_instruction(run, do_use, operand); break;
-    case 'E': run_instruction(run, do_end, operand); break;
-    case 'R': break;
-    case '*': note_label(run, line, run.program.line_number); break;
-    case ':': do_continuation(run, start); break;
-    default: report_error(run, ERR_UNKNOWN_STATEMENT, line);
+  switch (st.kind) {
+    case statement_kind::instruction: run_instruction(run, instruction_handler(st.letter), st); break;
+    case statement_kind::remark: break;
+    case statement_kind::label: note_label(run, line, run.program.line_number); break;
+    case statement_kind::continuation: do_continuation(run, st.start); break;
+    // The driver hands over no empty line; one that came would be a statement of nothing.
+    case statement_kind::empty:
+    case statement_kind::unknown: report_error(run, ERR_UNKNOWN_STATEMENT, line);
   }
 }

@@ -6,6 +6,8 @@
 #ifndef PILOT_STATE_LABELS_H
 #define PILOT_STATE_LABELS_H
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -21,10 +23,22 @@ struct label_entry {
   line_mark place;   // the label line, and where the line after it begins
 };
 
+// A hash of names under a key drawn at random for each table: a polynomial in the key over
+// the prime 2^61 - 1, whose coefficients are the name's bytes seven at a time and its
+// length. Two different names of up to n coefficients give the same value for at most n
+// keys, so names cannot be made to collide without knowing the key, which nothing shows.
+struct keyed_name_hash {
+  uint64_t key;
+  size_t operator()(std::string_view name) const;
+};
+
 class label_table {
  public:
+  label_table();
+
   // The label of that name, or null.
   const label_entry* find(std::string_view name) const;
+  const label_entry* find(const char* name) const;
 
   // Registers a new name at `place` and makes it the cursor. A name already known is not
   // added: the cursor goes to its entry, and the result is false.
@@ -40,7 +54,10 @@ class label_table {
   // In order of registration. A deque never moves its entries, so the index may point at
   // them and view their names.
   std::deque<label_entry> entries_;
-  std::unordered_map<std::string_view, const label_entry*> index_;
+  std::unordered_map<std::string_view, const label_entry*, keyed_name_hash> index_;
+  // The label found last: a loop jumps to one label again and again, and a name held as
+  // text is matched with it without being measured or hashed.
+  mutable const label_entry* last_found_ = nullptr;
 };
 
 #endif  // PILOT_STATE_LABELS_H

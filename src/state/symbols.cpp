@@ -5,19 +5,48 @@
 
 #include "io/output.h"
 
+bool symbol_table::is_last(const char* name) const {
+  if (last_name_ == nullptr) return false;
+  const char* known = last_name_->c_str();
+  size_t length = last_name_->size();
+  for (size_t i = 0; i < length; i++) {
+    if (name[i] != known[i]) return false;  // also at the end of a shorter name
+  }
+  return name[length] == '\0';
+}
+
 symbol* symbol_table::insert(std::string_view name) {
   auto at = table_.find(name);
-  if (at != table_.end()) return &at->second;
-  symbol& s = table_.emplace(std::string(name), symbol{}).first->second;
-  size_t length = name.size() < MAX_NAME_CHARS ? name.size() : MAX_NAME_CHARS;
-  std::memcpy(s.name, name.data(), length);
-  s.name[length] = '\0';
-  return &s;
+  if (at == table_.end()) {
+    at = table_.emplace(std::string(name), symbol{}).first;
+    size_t length = name.size() < MAX_NAME_CHARS ? name.size() : MAX_NAME_CHARS;
+    std::memcpy(at->second.name, name.data(), length);
+    at->second.name[length] = '\0';
+  }
+  last_name_ = &at->first;
+  last_ = &at->second;
+  return last_;
+}
+
+symbol* symbol_table::insert(const char* name) {
+  return is_last(name) ? last_ : insert(std::string_view(name));
 }
 
 symbol* symbol_table::find(std::string_view name) {
+  if (last_name_ != nullptr && last_name_->size() == name.size()) {
+    size_t i = 0;
+    while (i < name.size() && name[i] == (*last_name_)[i]) i++;
+    if (i == name.size()) return last_;
+  }
   auto at = table_.find(name);
-  return at == table_.end() ? nullptr : &at->second;
+  if (at == table_.end()) return nullptr;
+  last_name_ = &at->first;
+  last_ = &at->second;
+  return last_;
+}
+
+symbol* symbol_table::find(const char* name) {
+  return is_last(name) ? last_ : find(std::string_view(name));
 }
 
 void symbol_table::dump(output& out) const {

@@ -25,9 +25,11 @@ class symbol_table {
   // The variable of that name, created (empty text, number 0) when it is new. The record
   // stays where it is for the rest of the run.
   symbol* insert(std::string_view name);
+  symbol* insert(const char* name);
 
   // The variable of that name, or null. Creates nothing.
   symbol* find(std::string_view name);
+  symbol* find(const char* name);
 
   // Prints "\t<name padded to 20> '<text>'" for every variable, in byte order of the names.
   void dump(output& out) const;
@@ -36,6 +38,12 @@ class symbol_table {
   // std::string compares as unsigned bytes, a prefix first: the order of the dump. A map
   // finds a name in O(log n) whatever order the variables were created in.
   std::map<std::string, symbol, std::less<>> table_;
+  // The variable found or made last, and its name: a line mostly names one variable again
+  // and again ("C: #N = #N + 1"), and a name held as text is matched without measuring it.
+  const std::string* last_name_ = nullptr;
+  symbol* last_ = nullptr;
+
+  bool is_last(const char* name) const;
 };
 
 #endif  // PILOT_STATE_SYMBOLS_H

@@ -6,17 +6,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,91 +28,17 @@ namespace {
 
 constexpr auto kRunTimeout = std::chrono::seconds(30);
 
-struct Outcome {
-  std::string out;
-  std::string err;
-  int status = -1;  // the exit status; -1 when a signal ended the process
-  int signal = 0;   // the signal that ended it, or 0
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Where a run's standard streams go, and what it runs under.
-struct Streams {
-  std::string input;             // standard input
-  std::string stdout_path;       // empty: captured into Outcome::out
-  int stdout_fd = -1;            // when not -1, standard output goes here instead
-  bool sigpipe_ignored = false;  // as a parent that ignores SIGPIPE would leave it
-  rlim_t address_space = 0;      // RLIMIT_AS in bytes when not 0
-};
-
-// Starts pilot with `args` behind argv[0]; standard error goes to a file.
-pid_t start_pilot(const ScratchDir& dir, std::vector<std::string> args, const Streams& how) {
-  std::string in_path = dir.path + "/stdin";
-  std::string out_path = how.stdout_path.empty() ? dir.path + "/stdout" : how.stdout_path;
-  std::string err_path = dir.path + "/stderr";
-  std::string error;
-  if (!write_file(in_path, how.input, &error)) {
-    ADD_FAILURE() << error;
-    return -1;
-  }
-  std::vector<std::string> argv{"pilot"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> raw;
-  for (std::string& arg : argv) raw.push_back(arg.data());
-  raw.push_back(nullptr);
-  std::string binary = pilot_binary();
-
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open(in_path.c_str(), O_RDONLY);
-    int out = how.stdout_fd >= 0 ? how.stdout_fd
-                                 : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    signal(SIGPIPE, how.sigpipe_ignored ? SIG_IGN : SIG_DFL);
-    if (how.address_space != 0) {
-      rlimit limit{how.address_space, how.address_space};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-    }
-    execv(binary.c_str(), raw.data());
-    _exit(127);
-  }
-  if (pid < 0) ADD_FAILURE() << "fork failed";
-  return pid;
-}
-
-// Waits for the run to end (killing it after kRunTimeout) and collects what it left.
-Outcome wait_for_pilot(const ScratchDir& dir, pid_t pid, const Streams& how) {
-  Outcome outcome;
-  if (pid < 0) return outcome;
-  int wait_status = 0;
-  auto deadline = Clock::now() + kRunTimeout;
-  while (waitpid(pid, &wait_status, WNOHANG) == 0) {
-    if (Clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      ADD_FAILURE() << "pilot still ran after " << kRunTimeout.count() << " s";
-      break;
-    }
-    usleep(1000);
-  }
-  if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
-  if (WIFSIGNALED(wait_status)) outcome.signal = WTERMSIG(wait_status);
-  if (how.stdout_path.empty() && how.stdout_fd < 0) outcome.out = read_file(dir.path + "/stdout");
-  outcome.err = read_file(dir.path + "/stderr");
-  return outcome;
-}
-
-Outcome run_redirected(const ScratchDir& dir, std::vector<std::string> args,
-                       const Streams& how = Streams()) {
-  return wait_for_pilot(dir, start_pilot(dir, std::move(args), how), how);
+// Runs pilot with `args` behind argv[0] to its end, its streams and limits set up as `how`
+// says. A run that cannot be made or must be killed at the timeout fails the test.
+RunResult run_pilot(std::vector<std::string> args, RunRequest how = RunRequest()) {
+  how.binary = pilot_binary();
+  how.argv = {"pilot"};
+  how.argv.insert(how.argv.end(), args.begin(), args.end());
+  how.timeout = kRunTimeout;
+  RunResult run = run_child(how);
+  EXPECT_EQ(run.error, "");
+  EXPECT_FALSE(run.timed_out) << "pilot still ran after " << kRunTimeout.count() << " s";
+  return run;
 }
 
 std::string make_program(const ScratchDir& dir, std::string_view text) {
@@ -160,9 +84,9 @@ std::string finish(Child* child, Captured* captured, std::string_view input,
 // Counting a million empty lines, forward search included, and line numbers past 32,767.
 TEST_F(HostileTest, MillionEmptyLines) {
   std::string program = "J: *END\n" + std::string(1000000, '\n') + "*END\nX\n";
-  Outcome run = run_redirected(dir, {make_program(dir, program)});
+  RunResult run = run_pilot({make_program(dir, program)});
   EXPECT_EQ(run.out, "** Error: Unknown statement on line 1000003\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.exit_status(), 0);
 }
 
 // 100,000 labels all registered by one forward search, 100,000 variables, then a jump back
@@ -177,13 +101,13 @@ TEST_F(HostileTest, HundredThousandVariablesAndLabels) {
   program += "C: #PASS = #PASS + 1\nJ(#PASS < 2): *L0\nT:$V0 $V50000 $V99999 #PASS\n";
   std::string path = make_program(dir, program);
 
-  Outcome run = run_redirected(dir, {path});
+  RunResult run = run_pilot({path});
   EXPECT_EQ(run.out, "0 50000 99999 2\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.exit_status(), 0);
 
   // The trace dump lists every variable in byte order and every label once.
-  Outcome traced = run_redirected(dir, {"-d", path});
-  EXPECT_EQ(traced.status, 0);
+  RunResult traced = run_pilot({"-d", path});
+  EXPECT_EQ(traced.exit_status(), 0);
   std::string_view dump(traced.out);
   size_t symbols = dump.rfind("\nDump of symbol table:\n");
   size_t labels = dump.rfind("\nDump of label table:\n");
@@ -234,9 +158,9 @@ TEST_F(HostileTest, ProgramLargerThanItsReadBlocks) {
   };
   std::string expected = expected_pass + expected_pass + from(3) + from(4) +
                          "** Error: Unknown statement on line " + std::to_string(lines + 5) + "\n";
-  Outcome run = run_redirected(dir, {make_program(dir, program)});
+  RunResult run = run_pilot({make_program(dir, program)});
   EXPECT_EQ(run.out, expected);
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.exit_status(), 0);
 }
 
 // Standard output on a full disk: whatever the program was doing, the run fails with one
@@ -258,11 +182,11 @@ TEST_F(HostileTest, StandardOutputOnFullDevice) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> args = c.flags;
     args.push_back(make_program(dir, c.program));
-    Streams full;
+    RunRequest full;
     full.input = "answer\n";
     full.stdout_path = "/dev/full";
-    Outcome run = run_redirected(dir, args, full);
-    EXPECT_EQ(run.status, 1);
+    RunResult run = run_pilot(args, full);
+    EXPECT_EQ(run.exit_status(), 1);
     EXPECT_EQ(run.err, "pilot: cannot write standard output: No space left on device\n");
   }
 }
@@ -273,19 +197,14 @@ TEST_F(HostileTest, ClosedPipeEndsTheRunQuietly) {
   std::string path = make_program(dir, "*L\nT:again and again\nJ: *L\n");
   for (bool ignored : {false, true}) {
     SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
-    int pipe_fds[2];
-    ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
-    Streams piped;
-    piped.stdout_fd = pipe_fds[1];
+    RunRequest piped;
     piped.sigpipe_ignored = ignored;
-    pid_t pid = start_pilot(dir, {path}, piped);
-    close(pipe_fds[1]);
-    char first;
-    EXPECT_EQ(read(pipe_fds[0], &first, 1), 1);
-    close(pipe_fds[0]);
-    Outcome run = wait_for_pilot(dir, pid, piped);
-    EXPECT_EQ(run.signal, ignored ? 0 : SIGPIPE);
-    EXPECT_EQ(run.status, ignored ? 1 : -1);
+    piped.capture_limit = 1;  // as `| head -c 1`: the pipe is closed after the first byte
+    RunResult run = run_pilot({path}, piped);
+    EXPECT_EQ(run.out, "a");
+    EXPECT_TRUE(run.cut);
+    EXPECT_EQ(run.signal_number(), ignored ? 0 : SIGPIPE);
+    EXPECT_EQ(run.exit_status(), ignored ? 1 : -1);
     EXPECT_EQ(run.err, "");
   }
 }
@@ -409,13 +328,13 @@ TEST_F(HostileTest, ProgramTruncatedBeforeItsEndWasRead) {
 // Memory runs out while variables and labels keep being created: the run ends with the
 // report and fails.
 TEST_F(HostileTest, OutOfMemory) {
-  constexpr rlim_t kLimit = rlim_t{48} << 20;
+  constexpr std::uint64_t kLimit = std::uint64_t{48} << 20;
   // An interpreter built with AddressSanitizer reserves far more address space than this
   // before main; there the limit cannot be tried.
-  Streams limited;
-  limited.address_space = kLimit;
-  Outcome probe = run_redirected(dir, {make_program(dir, "T:ok\n")}, limited);
-  if (probe.out != "ok\n" || probe.status != 0) {
+  RunRequest limited;
+  limited.address_space_limit = kLimit;
+  RunResult probe = run_pilot({make_program(dir, "T:ok\n")}, limited);
+  if (probe.out != "ok\n" || probe.exit_status() != 0) {
     GTEST_SKIP() << "pilot cannot start with its address space limited to " << (kLimit >> 20)
                  << " MB";
   }
@@ -424,9 +343,9 @@ TEST_F(HostileTest, OutOfMemory) {
     program += "*L" + std::to_string(i) + "\nC:$V" + std::to_string(i) + "=x\n";
   }
   program += "T:not reached\n";
-  Outcome run = run_redirected(dir, {make_program(dir, program)}, limited);
+  RunResult run = run_pilot({make_program(dir, program)}, limited);
   EXPECT_EQ(run.out, "** FATAL Error: Out of memory!\n");
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.exit_status(), 1);
   EXPECT_EQ(run.err, "");
 }
 

@@ -80,6 +80,25 @@ No points this time, but now you know.
 Goodbye, Dee.
 --- status 0
 
+=== capitals takes no answer that says not
+--- program file examples/capitals.pil
+--- input
+Eve
+not Paris
+Paris
+--- output
+Hello! What is your name?
+> Welcome, Eve. Let us talk about capitals.
+What is the capital of France?
+> Not quite. Think of the Eiffel Tower.
+What is the capital of France?
+> Right, Eve!
+You needed 2 tries.
+You earned 4 points.
+Well done.
+Goodbye, Eve.
+--- status 0
+
 === capitals with answers running out after the name
 --- program file examples/capitals.pil
 --- input
@@ -374,7 +393,7 @@ You are home again after 2 choices. The end.
 --- input
 Mercury
 mars
-eight
+Saturn
 Jupiter
 the Sun
 --- output
@@ -383,7 +402,7 @@ Solar system quiz: five questions, one try each.
 > Right.
 2. Which planet is called the red planet?
 > Right.
-3. How many planets go round the sun?
+3. Which planet has the largest rings?
 > Right.
 4. Which is the largest planet?
 > Right.
@@ -408,8 +427,8 @@ Solar system quiz: five questions, one try each.
 > Right.
 2. Which planet is called the red planet?
 > Right.
-3. How many planets go round the sun?
-> No, the answer is eight.
+3. Which planet has the largest rings?
+> No, the answer is Saturn.
 4. Which is the largest planet?
 > Right.
 5. What is the star at the centre of the solar system?
@@ -424,7 +443,7 @@ Well done!
 --- input
 Venus
 Mars
-8
+saturn
 Saturn
 the moon
 --- output
@@ -433,7 +452,7 @@ Solar system quiz: five questions, one try each.
 > No, the answer is Mercury.
 2. Which planet is called the red planet?
 > Right.
-3. How many planets go round the sun?
+3. Which planet has the largest rings?
 > Right.
 4. Which is the largest planet?
 > No, the answer is Jupiter.
@@ -452,8 +471,8 @@ Solar system quiz: five questions, one try each.
 > No, the answer is Mercury.
 2. Which planet is called the red planet?
 > No, the answer is Mars.
-3. How many planets go round the sun?
-> No, the answer is eight.
+3. Which planet has the largest rings?
+> No, the answer is Saturn.
 4. Which is the largest planet?
 > No, the answer is Jupiter.
 5. What is the star at the centre of the solar system?

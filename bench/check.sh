@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# pilot-check on long lessons: the time for 125,000 to 1,000,000 lines, its growth exponent
+# (the slope of log(time) over log(lines): 1 is linear), and the peak memory, which may grow
+# with the labels and variables of a lesson but not with its other lines.
+#
+# Usage: bench/check.sh [build-dir]        (default /tmp/pilot-bench-build)
+# Environment: BENCH_RUNS (timed runs per lesson, default 5).
+# Exit status: 0 when the growth is linear (exponent below 1.2) and a lesson of one label
+# keeps under 16 MiB at every size, 1 when not, 2 when the build or a check run failed.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+build=${1:-/tmp/pilot-bench-build}
+runs=${BENCH_RUNS:-5}
+work=$build/bench-check-lessons
+checker=$build/pilot-check
+
+echo "== building pilot-check (Release) in $build"
+mkdir -p "$build"
+log=$build/bench-check-build.log
+if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    >"$log" 2>&1 || ! cmake --build "$build" --target pilot-check >>"$log" 2>&1; then
+  cat "$log"
+  echo "bench: build failed" >&2
+  exit 2
+fi
+python3 "$here/check_lessons.py" "$work" || exit 2
+if ! c++ -O2 -Wall -Wextra -o "$build/peak_rss" "$here/peak_rss.cpp"; then
+  echo "bench: cannot build peak_rss" >&2
+  exit 2
+fi
+
+# seconds FILE: the median wall time of $runs checks of FILE.
+seconds() {
+  local i start end
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    "$checker" "$1" >/dev/null
+    end=$(date +%s%N)
+    echo $((end - start))
+  done | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f\n", t[int((NR + 1) / 2)] / 1e9 }'
+}
+
+failures=0
+for kind in quiz typing; do
+  case $kind in
+    quiz) echo "questions of ten lines, each with a label and a variable:" ;;
+    typing) echo "one label, one variable, every other line typing a reference:" ;;
+  esac
+  growth=""
+  for size in 125000 250000 500000 1000000; do  # the sizes check_lessons.py writes
+    file=$work/${kind}_$size.pil
+    lines=$(wc -l <"$file")
+    # A check that finds anything, or fails, spoils the figures: the lessons are clean.
+    if ! out=$("$checker" "$file") || [ -n "$out" ]; then
+      echo "bench: pilot-check found something in $file:" >&2
+      echo "$out" | head -5 >&2
+      exit 2
+    fi
+    time=$(seconds "$file")
+    peak=$("$build/peak_rss" "$checker" "$file")
+    printf '  %9d lines %9.1f ms %8.1f MiB\n' "$lines" "$(awk -v s="$time" 'BEGIN { print s * 1000 }')" \
+      "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')"
+    growth="$growth $lines $time"
+    if [ "$kind" = typing ] && [ "$peak" -ge $((16 * 1024)) ]; then failures=$((failures + 1)); fi
+  done
+  exponent=$(echo "$growth" | awk '{ for (i = 1; i < NF; i += 2) { x = log($i); y = log($(i + 1)); n++;
+    sx += x; sy += y; sxx += x * x; sxy += x * y } }
+    END { printf "%.2f", (n * sxy - sx * sy) / (n * sxx - sx * sx) }')
+  echo "  exponent $exponent"
+  if awk -v e="$exponent" 'BEGIN { exit !(e >= 1.2) }'; then failures=$((failures + 1)); fi
+done
+if [ "$failures" -ne 0 ]; then
+  echo "bench: pilot-check grows faster than its lessons"
+  exit 1
+fi
+echo "bench: pilot-check is linear"

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Writes the lessons bench/check.sh gives pilot-check.
+
+Usage: check_lessons.py DIR
+
+quiz_N.pil (N lines): questions of ten lines each, every one with its label, an answer, a
+match, conditioned lines, a score and a jump to the next question; a lesson of one label and
+one variable in ten lines.
+typing_N.pil (N lines): one label and N - 3 lines that type a text with a reference, so
+memory must not grow with the lines.
+"""
+import os
+import sys
+
+SIZES = [125_000, 250_000, 500_000, 1_000_000]
+QUESTION_LINES = 10
+
+
+def quiz(lines):
+    questions = (lines - 3) // QUESTION_LINES
+    out = ["C: #SCORE = 0"]
+    for i in range(questions):
+        out += [
+            f"*Q{i}",
+            f"T:Question {i + 1}: type the word word{i}.",
+            f"A: $ANSWER{i}",
+            f"M: word{i}",
+            "TY:Right.",
+            "CY: #SCORE = #SCORE + 1",
+            f"TN:No, it is word{i}.",
+            f"C: $LAST=$ANSWER{i}",
+            "R: on to the next question",
+            f"J: *Q{i + 1}",
+        ]
+    out += [f"*Q{questions}", "T:Your score: #SCORE, last answer $LAST.", "E:"]
+    return out
+
+
+def typing(lines):
+    out = ["C: $NAME=Ann", "*TOP"]
+    out += [f"T:Line {i} for $NAME." for i in range(lines - 3)]
+    out += ["E:"]
+    return out
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for n in SIZES:
+        for name, make in (("quiz", quiz), ("typing", typing)):
+            with open(os.path.join(folder, f"{name}_{n}.pil"), "w") as f:
+                f.write("\n".join(make(n)) + "\n")
+
+
+if __name__ == "__main__":
+    main()

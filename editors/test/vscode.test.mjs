@@ -1,0 +1,103 @@
+// The VS Code extension folder: its manifest, language configuration, snippets and
+// problem matcher, and the .vsix that `npm run package` makes of it.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { describe, test } from 'node:test';
+import { JSON_PATH } from '../textmate/grammar.mjs';
+import { complaints, openingsOtherThanStatements } from './lib/expect.mjs';
+import { isFinding, parseFindings } from './lib/findings.mjs';
+import { EDITORS, FIXTURES } from './lib/paths.mjs';
+import { matchProblem } from './lib/problem-matcher.mjs';
+import { loadGrammar } from './lib/textmate.mjs';
+import { zipEntries } from './lib/zip.mjs';
+
+const EXTENSION = join(EDITORS, 'vscode');
+const readJson = (path) => JSON.parse(readFileSync(path, 'utf8'));
+const manifest = readJson(join(EXTENSION, 'package.json'));
+const { contributes } = manifest;
+const PACKAGE_TIMEOUT_MS = 60_000;
+
+// A snippet body as VS Code inserts it when every placeholder keeps its default.
+function expandSnippet(body) {
+  const text = body.join('\n');
+  const defaults = {};
+  for (const [, number, value] of text.matchAll(/\$\{(\d+):([^}]*)\}/g)) defaults[number] ??= value;
+  return text
+    .replace(/\$\{(\d+):([^}]*)\}/g, (_, number, value) => value)
+    .replace(/\$(\d+)/g, (_, number) => defaults[number] ?? '')
+    .replace(/\\\$/g, '$');
+}
+
+
+describe('VS Code extension', async () => {
+  const grammar = await loadGrammar(JSON_PATH);
+
+  test('the manifest ties .pil files to the grammar, the configuration and the snippets', () => {
+    const [language] = contributes.languages;
+    assert.deepEqual(language.extensions, ['.pil']);
+    assert.equal(manifest.license, 'MIT');
+    for (const { path } of [...contributes.grammars, ...contributes.snippets, { path: language.configuration }]) {
+      assert.ok(existsSync(join(EXTENSION, path)), path);
+    }
+    const [{ scopeName, path, language: grammarLanguage }] = contributes.grammars;
+    assert.equal(grammarLanguage, language.id);
+    assert.equal(readJson(join(EXTENSION, path)).scopeName, scopeName);
+    assert.equal(join(EXTENSION, path), JSON_PATH);
+  });
+
+  test('Toggle Line Comment makes a remark of any line', () => {
+    const { comments } = readJson(join(EXTENSION, 'language-configuration.json'));
+    assert.equal(comments.lineComment, 'R:');
+    for (const line of ['T:Hello', 'J:*END', '  *LABEL', 'X: unknown']) {
+      const [chars] = grammar.tokenize(`${comments.lineComment} ${line}`);
+      assert.deepEqual([...new Set(chars.map(({ category }) => category))], ['comment'], line);
+    }
+  });
+
+  test('every snippet, as inserted, is a sound piece of lesson', async (t) => {
+    const snippets = readJson(join(EXTENSION, contributes.snippets[0].path));
+    for (const [name, { prefix, body }] of Object.entries(snippets)) {
+      await t.test(`${name} (${prefix})`, () => {
+        const lines = grammar.tokenize(expandSnippet(body));
+        assert.deepEqual(complaints(lines), []);
+        assert.deepEqual(openingsOtherThanStatements(lines), []);
+      });
+    }
+  });
+
+  test("the problem matcher reads pilot-check's findings and nothing else", () => {
+    const output = readFileSync(join(FIXTURES, 'pilot-check-output.txt'), 'utf8');
+    const lines = output.split('\n');
+    assert.deepEqual(lines.map(matchProblem).filter(Boolean), parseFindings(output));
+    assert.deepEqual(lines.filter((line) => !isFinding(line) && matchProblem(line)), []);
+  });
+
+  test('npm run package makes a .vsix of the extension with the LICENSE', () => {
+    // a copy of the folder with a LICENSE above it, as in the project
+    const project = mkdtempSync(join(tmpdir(), 'pilot-vsix-'));
+    const copy = join(project, 'editors', 'vscode');
+    mkdirSync(copy, { recursive: true });
+    writeFileSync(join(project, 'LICENSE'), 'MIT License\n');
+    for (const entry of ['package.json', 'package.mjs', '.vscodeignore', 'README.md', 'language-configuration.json', 'syntaxes', 'snippets']) {
+      cpSync(join(EXTENSION, entry), join(copy, entry), { recursive: true });
+    }
+    assert.ok(existsSync(join(EXTENSION, 'node_modules', '@vscode', 'vsce')), 'run npm ci in editors/vscode first');
+    symlinkSync(join(EXTENSION, 'node_modules'), join(copy, 'node_modules'));
+    const vsix = join(project, 'pilot.vsix');
+    execFileSync('npm', ['run', '--silent', 'package', '--', '--out', vsix], { cwd: copy, stdio: 'pipe', timeout: PACKAGE_TIMEOUT_MS });
+    assert.deepEqual(zipEntries(vsix), [
+      '[Content_Types].xml',
+      'extension.vsixmanifest',
+      'extension/LICENSE.txt',
+      'extension/language-configuration.json',
+      'extension/package.json',
+      'extension/readme.md',
+      'extension/snippets/pilot.json',
+      'extension/syntaxes/pilot.tmLanguage.json',
+    ]);
+    assert.ok(!existsSync(join(copy, 'LICENSE')), 'the copied LICENSE is removed again');
+  });
+});

@@ -1,0 +1,2 @@
+" Lessons for the pilot interpreter.
+autocmd BufNewFile,BufRead *.pil setfiletype pilot

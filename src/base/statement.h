@@ -1,0 +1,48 @@
+// src/base/statement.h: what a line of the program is, as the dispatcher takes it.
+//
+// The one definition of a line's parts, shared by the interpreter (src/run/dispatch.cpp,
+// src/lang/condition.cpp, src/flow/jumps.cpp) and the checker (src/check/): the instruction
+// character, the operand behind it, the conditioner and the instruction's text.
+#ifndef PILOT_BASE_STATEMENT_H
+#define PILOT_BASE_STATEMENT_H
+
+// What a line is, by its first character other than blanks and tabs.
+enum class statement_kind {
+  empty,         // nothing at all; the driver runs no such line
+  instruction,   // T, A, M, C, J, U or E, in either case
+  remark,        // R, in either case
+  label,         // "*": the whole line is the label's name
+  continuation,  // ":": typed when the last condition held
+  unknown,       // anything else, a line of blanks and tabs included
+};
+
+// The conditioner that test_condition evaluates: the operand's first character, when the
+// operand holds a colon. Without a colon nothing is evaluated.
+enum class conditioner_kind { none, yes, no, relation };
+
+// The parts of an operand, everything behind the instruction character.
+struct operand_parts {
+  const char* text = nullptr;  // after the operand's first colon; the operand when it has none
+  bool has_colon = false;
+  conditioner_kind conditioner = conditioner_kind::none;
+};
+
+struct statement {
+  statement_kind kind = statement_kind::empty;
+  const char* start = nullptr;    // the first character that is not a blank or a tab
+  char letter = '\0';             // that character, a to z taken as upper case
+  const char* operand = nullptr;  // right behind it (at the end for a line of blanks)
+  operand_parts parts;            // cut for instructions only
+};
+
+// Cuts an operand: finds its first colon and its conditioner.
+operand_parts cut_operand(const char* operand);
+
+// Reads a line (its text, without the line feed) as the dispatcher does.
+statement read_statement(const char* line);
+
+// The label a J: or U: names: its text (after the colon) less the first character, normally a
+// blank; empty when the text is empty. "J: *LOOP" names "*LOOP", "J:*LOOP" names "LOOP".
+inline const char* jump_label_name(const char* text) { return text[0] == '\0' ? text : text + 1; }
+
+#endif  // PILOT_BASE_STATEMENT_H

@@ -1,0 +1,107 @@
+// src/check/checker.cpp: the two readings and the walk between them.
+#include "check/checker.h"
+
+#include <algorithm>
+
+#include "check/flow.h"
+#include "check/label_advice.h"
+#include "check/lesson_facts.h"
+#include "check/lesson_reader.h"
+#include "check/line_checks.h"
+#include "check/line_report.h"
+#include "check/survey.h"
+
+namespace {
+
+constexpr const char* CHANGED = "changed while it was being checked";
+
+// Joins every J: and U: to the block of its label. A jump to a label that no line has ends
+// the run; but where the label it most probably meant is clear, the walk follows that one,
+// so the lines behind it are not reported as never run on top of the jump's own error.
+void resolve_targets(lesson_facts& facts) {
+  label_advisor advisor(facts);
+  for (const auto& [b, name] : facts.jump_names) {
+    auto label = facts.labels.find(name);
+    if (label == facts.labels.end()) {
+      label_candidate meant = advisor.candidate(name);
+      if (!meant.found) meant = advisor.candidate("*" + name);
+      if (meant.found && !meant.after_ctrl_z) label = facts.labels.find(meant.name);
+    }
+    facts.blocks[static_cast<size_t>(b)].target = label == facts.labels.end() ? -1 : label->second.block;
+  }
+  std::vector<std::pair<int, std::string>>().swap(facts.jump_names);  // no longer needed
+}
+
+// The Ctrl-Z that ends the lesson early, when lines follow it.
+void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_set& rules,
+                const std::string& last_text, line_no last_physical, std::vector<finding>& out) {
+  if (!facts.ctrl_z || !facts.text_after_ctrl_z || !rules.is_on(rule_id::ctrl_z)) return;
+  finding f;
+  f.file = file;
+  f.line = facts.ctrl_z_physical;
+  f.column = facts.ctrl_z_column;
+  f.end_column = f.column + 1;
+  f.rule = rule_id::ctrl_z;
+  f.level = rule_of(rule_id::ctrl_z).level;
+  f.message = "pilot stops reading the lesson at this Ctrl-Z character: the lines after it are never read";
+  if (last_physical == facts.ctrl_z_physical) f.source = last_text;
+  f.notes.push_back(finding_note{facts.text_after_ctrl_z_physical, 1, "the first line after it"});
+  out.push_back(std::move(f));
+}
+
+}  // namespace
+
+check_result check_source(std::string_view file_name, lesson_source& source, const check_options& options) {
+  check_result result;
+  std::string file(file_name);
+  lesson_facts facts;
+  if (!survey_lesson(source, facts, result.problem)) return result;
+  resolve_targets(facts);
+  flow_facts flow = walk_flow(facts, options.rules);
+
+  lesson_context context(facts, flow);
+  line_report report(file, options.rules, result.findings);
+  line_checker checker(context, report);
+  lesson_reader reader(source);
+  lesson_line line;
+  uint64_t physical_length = 0;
+  std::string last_text;
+  line_no last_physical = 0;
+  while (reader.next(line)) {
+    if (line.number > facts.line_count || !line_is_readable(line, physical_length, result.problem)) {
+      if (result.problem.empty()) result.problem = CHANGED;
+      result.findings.clear();
+      return result;
+    }
+    checker.check(line);
+    last_text.assign(line.text, static_cast<size_t>(line.length));
+    last_physical = line.physical;
+  }
+  if (line.number != facts.line_count || !reader.read_error().empty()) {
+    result.problem = reader.read_error().empty() ? CHANGED : "cannot be read: " + reader.read_error();
+    result.findings.clear();
+    return result;
+  }
+  add_ctrl_z(facts, file, options.rules, last_text, last_physical, result.findings);
+  std::stable_sort(result.findings.begin(), result.findings.end(), [](const finding& a, const finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  return result;
+}
+
+check_result check_lesson(std::string_view file_name, std::string_view bytes, const check_options& options) {
+  lesson_text source(bytes);
+  return check_source(file_name, source, options);
+}
+
+finding_counts count_findings(const std::vector<finding>& findings) {
+  finding_counts counts;
+  for (const finding& f : findings) {
+    switch (f.level) {
+      case severity::error: counts.errors++; break;
+      case severity::warning: counts.warnings++; break;
+      case severity::note: counts.notes++; break;
+    }
+  }
+  return counts;
+}

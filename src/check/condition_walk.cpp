@@ -1,0 +1,50 @@
+// src/check/condition_walk.cpp: a relational condition, read without being evaluated.
+#include "check/condition_walk.h"
+
+#include <string>
+
+#include "base/scanner.h"
+
+namespace {
+
+expression_walk walk_side(const relation_side& side, const variable_oracle* variables) {
+  scanner s{side.c_str()};
+  return walk_expression(s, variables);
+}
+
+bool usable(const expression_walk& side) { return side.errors == 0 && side.fatal == 0; }
+
+int place(const std::vector<int>& at_of, int at, int end) {
+  if (at >= 0 && static_cast<size_t>(at) < at_of.size()) return at_of[static_cast<size_t>(at)];
+  return end;
+}
+
+}  // namespace
+
+condition_walk walk_condition(const char* condition, const variable_oracle* variables) {
+  condition_walk c;
+  c.split_code = split_relation_text(condition, c.split, true);
+  if (c.split_code != 0) return c;
+  c.left = walk_side(c.split.left, variables);
+  if (!usable(c.left)) return c;
+  if (c.split.op.empty() && c.split.right.empty()) return c;
+  c.right_walked = true;
+  c.right = walk_side(c.split.right, variables);
+  if (!usable(c.right)) return c;
+  c.operator_checked = true;
+  std::string_view op = c.split.op.view();
+  // After "=" the second character is not looked at: "=<" and "=>" test equality.
+  c.operator_unknown = !(op[0] == '=' || op == "<" || op == "<=" || op == "<>" || op == ">" ||
+                         op == ">=");
+  return c;
+}
+
+int left_place(const condition_walk& c, int at) {
+  int end = c.split.left_at.empty() ? c.split.left_end_at : c.split.left_at.back() + 1;
+  return place(c.split.left_at, at, end);
+}
+
+int right_place(const condition_walk& c, int at) {
+  int end = c.split.dropped_at >= 0 ? c.split.dropped_at : c.split.right_end_at;
+  return place(c.split.right_at, at, end);
+}

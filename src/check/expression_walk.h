@@ -1,0 +1,64 @@
+// src/check/expression_walk.h: an expression read as the interpreter's evaluator reads it
+// (src/lang/eval.cpp), without running anything: the same tokens taken in the same order,
+// the same per-line error latch, numbers worked out where no variable is involved.
+//
+// It predicts which error the interpreter reports first on the expression, or whether it ends
+// the run there. A variable's value is unknown, and is taken as not 0 where a division needs
+// it. The differential test beside it runs both on the same texts.
+#ifndef PILOT_CHECK_EXPRESSION_WALK_H
+#define PILOT_CHECK_EXPRESSION_WALK_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/scanner.h"
+
+// Tells whether a variable is ever created by the lesson; a reference to one that is not is
+// an error the interpreter will report.
+class variable_oracle {
+ public:
+  virtual ~variable_oracle() = default;
+  virtual bool is_created(const std::string& name) const = 0;
+};
+
+// Something worth a warning that the evaluator takes without a report.
+enum class quiet_kind {
+  minus_variable,  // "-#N": the minus negates the next token read as a number, giving 0
+  not_a_number,    // a word that is not a whole number, counted as its leading digits or 0
+};
+
+struct quiet_point {
+  quiet_kind kind;
+  int at;             // where the token begins in the scanned text
+  std::string token;  // the word (for minus_variable: the variable)
+  int16_t value;      // what it counts as
+};
+
+struct variable_use {
+  std::string name;  // "#" and the rest of the token
+  int at;
+};
+
+struct expression_walk {
+  // The first expression error the interpreter reports: 0, or ERR_PARENTHESIS,
+  // ERR_BAD_EXPRESSION, ERR_STRING_IN_NUMERIC, ERR_UNDEFINED_VARIABLE (a variable the lesson
+  // never creates).
+  int error = 0;
+  int error_at = -1;        // where its token begins in the scanned text (or the end)
+  std::string error_token;  // that token, when there is one
+  // A fatal error, which ends the run there: 0, ERR_NAME_TOO_LONG or ERR_DIVIDE_BY_ZERO.
+  int fatal = 0;
+  int fatal_at = -1;
+  std::string fatal_token;  // the word's first characters, for a word too long
+  int errors = 0;           // expression errors counted, as the latch counts them
+  bool value_known = false; // no variable in it, and no error: `value` is what it gives
+  int16_t value = 0;
+  std::vector<variable_use> variables;  // every "#" token read as a variable
+  std::vector<quiet_point> quiet;
+};
+
+// Walks one expression from where the scanner stands, to its end (as eval_expression does).
+expression_walk walk_expression(scanner& s, const variable_oracle* variables);
+
+#endif  // PILOT_CHECK_EXPRESSION_WALK_H

@@ -1,0 +1,56 @@
+// src/check/finding.h: what the checker reports about a lesson, as plain values.
+//
+// Lines and columns are those an editor shows: physical lines counted from 1, columns counted
+// in bytes from 1. They differ from pilot's line numbers only below a line longer than 254
+// characters, which pilot reads as several lines.
+#ifndef PILOT_CHECK_FINDING_H
+#define PILOT_CHECK_FINDING_H
+
+#include <string>
+#include <vector>
+
+#include "base/limits.h"
+#include "check/rules.h"
+
+// A remark about another place, or about the same one: "the label is defined here".
+struct finding_note {
+  line_no line = 0;
+  int column = 1;
+  std::string message;
+};
+
+// A change that fixes the finding: the bytes from `column` up to (not including) `end_column`
+// of `line` replaced by `text`; equal columns insert.
+struct fix_it {
+  line_no line = 0;
+  int column = 1;
+  int end_column = 1;
+  std::string text;
+};
+
+struct finding {
+  std::string file;
+  line_no line = 0;
+  int column = 1;
+  int end_column = 1;  // just behind the last byte concerned; equal to column for a point
+  severity level = severity::error;
+  rule_id rule = rule_id::count;
+  std::string message;
+  // The line as pilot reads it, and the column of its first byte (1 unless a long line was
+  // cut), for showing it under the finding.
+  std::string source;
+  int source_column = 1;
+  std::vector<finding_note> notes;
+  bool has_fix = false;
+  fix_it fix;
+};
+
+// Counts of a list of findings by severity.
+struct finding_counts {
+  int errors = 0;
+  int warnings = 0;
+  int notes = 0;
+};
+finding_counts count_findings(const std::vector<finding>& findings);
+
+#endif  // PILOT_CHECK_FINDING_H

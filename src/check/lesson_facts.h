@@ -1,0 +1,110 @@
+// src/check/lesson_facts.h: what the first reading of a lesson gathers, for the rules that
+// need the whole lesson: its labels, its variables and its blocks.
+//
+// Memory grows with the labels, the variables and the jumps (J:, U:, E:), not with the other
+// lines: a block is a run of lines that control enters only at its top (line 1, a label line,
+// the line after a jump) and leaves only at its bottom. Columns kept here count from the first
+// byte of pilot's line.
+#ifndef PILOT_CHECK_LESSON_FACTS_H
+#define PILOT_CHECK_LESSON_FACTS_H
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/limits.h"
+#include "base/statement.h"
+#include "check/expression_walk.h"
+
+// The first label line of a name (jumps go there), and how many lines bear that name.
+struct label_def {
+  line_no line = 0;      // pilot's number of the line
+  line_no physical = 0;  // an editor's
+  int column = 1;        // of its first byte that is not a blank
+  bool indented = false;
+  int block = -1;
+  int count = 0;
+};
+
+// How the lesson creates a variable.
+struct variable_entry {
+  bool by_compute = false;  // the variable of a C:
+  bool by_accept = false;   // the variable of an A:
+};
+
+// How control leaves a block at its bottom.
+enum class block_end { falls, jump, use, end };
+
+struct block {
+  line_no first = 0, last = 0;     // pilot's numbers of its lines
+  line_no first_code = 0;          // its first line that is no remark, label or empty line
+  line_no last_code = 0;
+  line_no accept_line = 0;         // its first A:
+  const std::string* label = nullptr;  // the label line it begins with (a key of labels)
+  int target = -1;                 // the block of the label a J: or U: names; -1 for none
+  int guards_from = 0;             // its guard variables: lesson_facts::guards from here
+  int guard_count = 0;
+  uint16_t label_column = 1;       // where the label's "*" stands
+  uint16_t first_code_column = 1;
+  uint16_t end_column = 1;         // where the letter of the J:, U: or E: at its bottom stands
+  uint16_t accept_column = 1;
+  block_end ends = block_end::falls;
+  conditioner_kind condition = conditioner_kind::none;  // of the J:, U: or E: at its bottom
+  bool has_accept = false;
+  bool has_match = false;
+
+  const std::string& label_name() const { return label != nullptr ? *label : no_label(); }
+  static const std::string& no_label();
+};
+
+// Pilot's line numbers differ from an editor's below a line that pilot reads as several.
+class line_map {
+ public:
+  // Notes that pilot's line `number` continues the physical line above it, from `column` on.
+  void add_piece(line_no number, int column) { pieces_.push_back(piece{number, column}); }
+  line_no physical(line_no number) const;
+  int column(line_no number) const;  // of the line's first byte
+
+ private:
+  struct piece {
+    line_no number;
+    int column;
+  };
+  std::vector<piece> pieces_;  // in order of number
+};
+
+struct lesson_facts {
+  std::unordered_map<std::string, label_def> labels;
+  std::unordered_map<std::string, line_no> labels_after_ctrl_z;  // name: physical line
+  std::unordered_map<std::string, variable_entry> variables;
+  std::deque<block> blocks;        // a deque grows without moving what it holds
+  // The "#" variables of the relational conditions at the bottoms of blocks, by their place
+  // in guard_names.
+  std::vector<int> guards;
+  std::vector<std::string> guard_names;
+  // The label each J: and U: names, by its block, until the targets are resolved.
+  std::vector<std::pair<int, std::string>> jump_names;
+  line_map lines;
+  line_no line_count = 0;          // pilot's count
+  bool ctrl_z = false;             // a Ctrl-Z ends the lesson early
+  line_no ctrl_z_physical = 0;
+  int ctrl_z_column = 1;
+  bool text_after_ctrl_z = false;  // and something other than blanks follows it
+  line_no text_after_ctrl_z_physical = 0;
+
+  // The variable oracle of the expression walks: created by some C: or A:.
+  bool is_created(const std::string& name) const { return variables.count(name) != 0; }
+};
+
+class facts_oracle : public variable_oracle {
+ public:
+  explicit facts_oracle(const lesson_facts& facts) : facts_(facts) {}
+  bool is_created(const std::string& name) const override { return facts_.is_created(name); }
+
+ private:
+  const lesson_facts& facts_;
+};
+
+#endif  // PILOT_CHECK_LESSON_FACTS_H

@@ -1,0 +1,63 @@
+// src/check/lesson_reader.h: a lesson read into lines by the interpreter's own line rules
+// (src/base/line_rules.h), with where each line stands in the file as an editor shows it.
+#ifndef PILOT_CHECK_LESSON_READER_H
+#define PILOT_CHECK_LESSON_READER_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/limits.h"
+#include "check/lesson_source.h"
+
+struct lesson_line {
+  line_no number = 0;    // as pilot counts lines
+  line_no physical = 0;  // as an editor counts them
+  int column = 1;        // the editor's column of the line's first byte: 1 unless a long line was cut
+  uint64_t offset = 0;   // the byte offset of the line's first byte
+  char text[MAX_LINE_CHARS + 1] = {};  // what pilot reads: up to a NUL, without the line feed
+  int length = 0;        // of text
+  int taken = 0;         // characters taken from the file for the line, its line feed included
+  bool cut = false;      // the 255-character limit ended it: its physical line goes on
+  int nul_at = -1;       // index of the first NUL byte among the characters taken, or -1
+};
+
+class lesson_reader {
+ public:
+  // Reads from `offset` on; the byte there stands at `physical` and `column`.
+  explicit lesson_reader(lesson_source& source, uint64_t offset = 0, line_no physical = 1,
+                         int column = 1);
+  ~lesson_reader();
+  lesson_reader(const lesson_reader&) = delete;
+  lesson_reader& operator=(const lesson_reader&) = delete;
+
+  // The next line; false at the end of the lesson: the end of the bytes or a Ctrl-Z.
+  bool next(lesson_line& line);
+
+  // After next gave false: whether a Ctrl-Z ended the lesson, and where it stands.
+  bool at_ctrl_z() const;
+  uint64_t offset() const { return offset_; }
+  line_no physical() const { return physical_; }
+  int column() const { return column_; }
+
+  // Why the source could not be read to its end, or empty.
+  std::string read_error() const { return source_.read_error(); }
+
+ private:
+  friend struct lesson_bytes;
+  int peek();
+  void skip();
+
+  lesson_source& source_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  size_t at_ = 0;
+  uint64_t buffer_offset_ = 0;  // the file offset of buffer_[0]
+  uint64_t offset_ = 0;         // the next byte's offset
+  line_no physical_ = 1;
+  int column_ = 1;
+  line_no number_ = 0;
+  bool ended_ = false;
+};
+
+#endif  // PILOT_CHECK_LESSON_READER_H

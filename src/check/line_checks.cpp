@@ -1,0 +1,415 @@
+// src/check/line_checks.cpp: the rules of one line, by what the line is.
+#include "check/line_checks.h"
+
+#include <cstring>
+
+#include "base/char_class.h"
+#include "base/errors.h"
+#include "base/scanner.h"
+#include "check/survey.h"
+#include "check/wording.h"
+
+namespace {
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A character of the lesson as a message shows it.
+std::string shown_char(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  if (byte > 0x20 && byte < 0x7F) return quoted(std::string(1, c));
+  static const char digits[] = "0123456789ABCDEF";
+  return std::string("the byte 0x") + digits[byte >> 4] + digits[byte & 15];
+}
+
+// The whole word that begins at `p`, as far as it is made of word characters.
+std::string word_at(const char* p) {
+  std::string word;
+  while (is_word_char(static_cast<unsigned char>(*p))) word += *p++;
+  return word;
+}
+
+}  // namespace
+
+int line_checker::column_of(const char* p) const { return static_cast<int>(p - line_->text) + 1; }
+
+void line_checker::check(const lesson_line& line) {
+  line_ = &line;
+  report_.begin(line);
+  const std::deque<block>& blocks = ctx_.facts.blocks;
+  while (block_ + 1 < blocks.size() && line.number > blocks[block_].last) block_++;
+  if (line.number == blocks[block_].first) {
+    block_matched_ = ctx_.flow.matched_in[block_] != 0;
+    previous_letter_ = '\0';
+    previous_was_continuation_ = false;
+  }
+  check_bytes(line);
+  statement st = read_statement(line.text);
+  switch (st.kind) {
+    case statement_kind::instruction: check_instruction(st); break;
+    case statement_kind::label: check_label(st); break;
+    case statement_kind::continuation: check_continuation(st); break;
+    case statement_kind::unknown: check_unknown(st); break;
+    case statement_kind::empty:
+    case statement_kind::remark: break;
+  }
+  add_flow_findings(line);
+}
+
+void line_checker::check_bytes(const lesson_line& line) {
+  if (line.nul_at >= 0) {
+    report_.add(rule_id::nul_byte, line.nul_at + 1, 1,
+                "pilot ends this line at the NUL byte here: the rest of the line is never read");
+  }
+  if (line.cut && line.column == 1) {
+    finding* f = report_.add(rule_id::long_line, MAX_LINE_CHARS + 1, 0,
+                             "this line is longer than " + std::to_string(MAX_LINE_CHARS - 1) +
+                                 " characters: pilot cuts it after " + std::to_string(MAX_LINE_CHARS) +
+                                 ", and runs the rest as a line of its own");
+    report_.note_here(f, 1, "break the line in two, or make it shorter");
+  }
+}
+
+void line_checker::check_instruction(const statement& st) {
+  check_colon(st);
+  if (st.parts.has_colon) check_conditioner(st);
+  const char* text = st.parts.text;
+  switch (st.letter) {
+    case 'T': check_references(report_, ctx_, text, column_of(text)); break;
+    case 'A': check_accept(st); break;
+    case 'M': check_keywords(report_, ctx_, text, column_of(text)); break;
+    case 'C': check_compute(st); break;
+    case 'J':
+    case 'U': check_jump(st); break;
+    default: break;
+  }
+  if (st.letter == 'M') block_matched_ = true;
+  any_instruction_ = true;
+  previous_letter_ = st.letter;
+  previous_conditional_ = st.parts.conditioner != conditioner_kind::none;
+  previous_was_continuation_ = false;
+}
+
+void line_checker::check_colon(const statement& st) {
+  if (st.parts.has_colon) return;
+  const char* operand = st.operand;
+  bool conditioned = operand[0] == '(' || operand[0] == 'Y' || operand[0] == 'N';
+  finding* f = report_.add(rule_id::no_colon, column_of(st.start), 1,
+                           std::string("this instruction has no colon: pilot reports `Badly formed instruction`, ") +
+                               (conditioned ? "ignores its condition " : "") +
+                               "and takes everything after the letter as its text");
+  // Where the colon belongs: behind the condition's ")", or behind a Y or N, or the letter.
+  const char* at = operand;
+  if (operand[0] == '(') {
+    const char* close = std::strchr(operand, ')');
+    if (close == nullptr) return;
+    at = close + 1;
+  } else if ((operand[0] == 'Y' || operand[0] == 'N') && (operand[1] == '\0' || is_blank(static_cast<unsigned char>(operand[1])))) {
+    at = operand + 1;
+  }
+  if (line_->column > 1) {  // the rest of a long line: the fix is to break that line
+    report_.note_here(f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
+    return;
+  }
+  report_.fix(f, column_of(at), 0, ":");
+  std::string fixed(line_->text, static_cast<size_t>(at - line_->text));
+  fixed += ':';
+  fixed += at;
+  report_.note_here(f, column_of(at), "did you mean " + quoted(fixed) + "?");
+}
+
+void line_checker::check_conditioner(const statement& st) {
+  const char* operand = st.operand;
+  const char* colon = st.parts.text - 1;
+  bool reached = ctx_.flow.reached[block_] != 0;
+  switch (st.parts.conditioner) {
+    case conditioner_kind::relation: check_condition(report_, ctx_, operand, column_of(operand)); return;
+    case conditioner_kind::yes:
+    case conditioner_kind::no: {
+      bool yes = st.parts.conditioner == conditioner_kind::yes;
+      if (is_letter(operand[1])) {
+        std::string read(st.start, static_cast<size_t>(colon + 1 - st.start));
+        std::string as = std::string(1, *st.start) + operand[0] + ":";
+        report_.add(rule_id::conditioner_word, column_of(st.start), static_cast<int>(read.size()),
+                    quoted(read) + " is read as " + quoted(as) + ": it runs only when the last `M:` " +
+                        (yes ? "found a keyword" : "found none"));
+      }
+      if (reached && !block_matched_) {
+        report_.add(rule_id::yn_before_match, column_of(operand), 1,
+                    quoted(std::string(1, operand[0])) + " tests the last `M:`, but no `M:` runs before "
+                    "this line: until one does, pilot takes " +
+                        (yes ? "`Y` as true" : "`N` as false"));
+      }
+      return;
+    }
+    case conditioner_kind::none: break;
+  }
+  if (operand == colon) return;
+  char first = operand[0];
+  if ((first == 'y' || first == 'n') && operand + 1 == colon) {
+    finding* f = report_.add(rule_id::conditioner_case, column_of(operand), 1,
+                             quoted(std::string(1, first)) + " is no conditioner, since only an upper-case " +
+                                 quoted(std::string(1, static_cast<char>(first - 'a' + 'A'))) +
+                                 " is one: this line always runs");
+    report_.fix(f, column_of(operand), 1, std::string(1, static_cast<char>(first - 'a' + 'A')));
+    return;
+  }
+  if (is_blank(static_cast<unsigned char>(first))) {
+    const char* after = operand;
+    while (is_blank(static_cast<unsigned char>(*after))) after++;
+    if (*after != '\0' && std::strchr("YNyn(", *after) != nullptr && after < colon) {
+      finding* f = report_.add(rule_id::conditioner_case, column_of(operand),
+                               static_cast<int>(after - operand),
+                               "the blank before " + quoted(std::string(1, *after)) +
+                                   " makes it no conditioner: this line always runs");
+      report_.fix(f, column_of(operand), static_cast<int>(after - operand), "");
+    }
+  }
+}
+
+void line_checker::check_accept(const statement& st) {
+  const char* text = st.parts.text;
+  if (text[0] == '\0') return;
+  first_token target = read_first_token(text);
+  if (!target.present) return;
+  int column = column_of(text) + target.at;
+  if (target.too_long) {
+    std::string word = word_at(text + target.at);
+    finding* f = report_.add(rule_id::name_too_long, column, static_cast<int>(word.size()),
+                             quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
+                                 " characters: pilot ends the lesson here with `Name '" + target.text +
+                                 "' too long`");
+    report_.note_here(f, column, "a variable's name has at most " + std::to_string(MAX_NAME_CHARS) +
+                                     " characters, `$` or `#` included");
+    return;
+  }
+  const std::string& name = target.text;
+  if (!is_sigil(static_cast<unsigned char>(name[0]))) {
+    finding* f = report_.add(rule_id::accept_operand, column, static_cast<int>(name.size()),
+                             quoted(name) + " is not a variable: pilot reports `Bad identifier: '" + name +
+                                 "'` and takes no answer");
+    if (is_letter(name[0])) {
+      report_.fix(f, column, 0, "$");
+      report_.note_here(f, column, "did you mean " + quoted("A: $" + name) + "?");
+    }
+    return;
+  }
+  if (name[0] == '#') {
+    finding* f = report_.add(rule_id::accept_number, column, static_cast<int>(name.size()),
+                             "the lesson ends here when the answer is not a whole number, such as "
+                             "`twelve`, ` 12`, `12 ` or `1.5`: pilot reports `Invalid format for "
+                             "numerical input!`");
+    report_.note_here(f, column,
+                      "to take any answer, write " + quoted("A: $" + name.substr(1)) +
+                          " and test it with `M:`; to keep " + quoted(name) +
+                          ", tell the learner to type digits only");
+  }
+  scanner s{text};
+  s.pos = target.end;
+  if (next_token(s) != nullptr || s.too_long) {
+    report_.add(rule_id::accept_extra, column_of(text) + s.start, 0,
+                "only " + quoted(name) + " takes the answer: pilot ignores the rest of the line");
+  }
+}
+
+void line_checker::check_compute(const statement& st) {
+  const char* text = st.parts.text;
+  scanner s{text};
+  const char* name = next_token(s);
+  int column = column_of(text) + s.start;
+  auto too_long = [&]() {
+    std::string word = word_at(text + s.start);
+    report_.add(rule_id::name_too_long, column_of(text) + s.start, static_cast<int>(word.size()),
+                quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
+                    " characters: pilot ends the lesson here with `Name '" + s.token + "' too long`");
+  };
+  if (name == nullptr && s.too_long) return too_long();
+  if (name == nullptr || !is_sigil(static_cast<unsigned char>(name[0]))) {
+    finding* f = report_.add(rule_id::compute_target, column, name != nullptr ? static_cast<int>(std::strlen(name)) : 1,
+                             "pilot reports `Bad left-hand-side of expression`: `C:` begins with the "
+                             "`$` or `#` variable it gives a value");
+    if (name != nullptr && is_letter(name[0])) {
+      report_.note_here(f, column, std::string("did you mean ") + quoted(std::string("$") + name) + " or " +
+                                       quoted(std::string("#") + name) + "?");
+    }
+    return;
+  }
+  std::string target = name;
+  const char* equals = next_token(s);
+  if (equals == nullptr && s.too_long) return too_long();
+  if (equals == nullptr || equals[0] != '=') {
+    int at = equals == nullptr ? line_->length + 1 : column_of(text) + s.start;
+    report_.add(rule_id::compute_equals, at, equals == nullptr ? 0 : static_cast<int>(std::strlen(equals)),
+                "pilot reports `Missing or misplaced '=' in expression`: " + quoted(target) +
+                    " is created, empty, and gets no value");
+    return;
+  }
+  if (target[0] == '$') {
+    check_references(report_, ctx_, text + s.pos, column_of(text) + s.pos);
+  } else {
+    check_expression(report_, ctx_, text, column_of(text), s.pos);
+  }
+}
+
+void line_checker::check_jump(const statement& st) {
+  const char* text = st.parts.text;
+  std::string name = jump_label_name(text);
+  int name_column = column_of(text) + (text[0] == '\0' ? 0 : 1);
+  auto known = ctx_.facts.labels.find(name);
+  if (known != ctx_.facts.labels.end()) {
+    const label_def& entry = known->second;
+    if (entry.indented) {
+      finding* f = report_.add(rule_id::label_order, name_column, static_cast<int>(name.size()),
+                               "the label line " + quoted(name) + " is indented: pilot finds it only "
+                               "when it has run that line before this jump, since a search for a "
+                               "label passes indented lines by");
+      report_.note(f, entry.physical, 1, "the label line");
+    }
+    return;
+  }
+  finding* f = report_.add(rule_id::label_not_found, column_of(text), 0,
+                           "no label line is named " + quoted(name) +
+                               ": pilot ends the lesson here with `Label '" + name +
+                               "' not found in program`");
+  if (f == nullptr) return;
+  bool missing_blank = text[0] == '*';
+  if (missing_blank) {
+    report_.note_here(f, column_of(text),
+                      "the name begins one character after the colon, so the `*` is not part of "
+                      "it: write a blank between them");
+  }
+  label_candidate c = ctx_.labels.candidate(missing_blank ? "*" + name : name);
+  if (!c.found) {
+    if (name.find('*') == std::string::npos && !missing_blank) {
+      report_.note_here(f, column_of(text), "a label's name begins with `*`, as in `J: *NAME`");
+    }
+    return;
+  }
+  if (c.after_ctrl_z) {
+    report_.note(f, c.physical, c.column,
+                 "the label line " + quoted(c.name) + " is here, after the Ctrl-Z at line " +
+                     std::to_string(ctx_.facts.ctrl_z_physical) + ", where pilot stops reading the lesson");
+    return;
+  }
+  if (c.spelling) {
+    report_.note(f, c.physical, c.column, "did you mean " + quoted(c.name) + "?");
+  } else {
+    std::string wanted = missing_blank ? "*" + name : name;
+    auto blank = [](char ch) { return is_blank(static_cast<unsigned char>(ch)); };
+    bool label_indented = blank(c.name.front()), wanted_indented = !wanted.empty() && blank(wanted.front());
+    bool label_trailing = blank(c.name.back()), wanted_trailing = !wanted.empty() && blank(wanted.back());
+    if (label_indented) {
+      report_.note(f, c.physical, 1,
+                   "the label is here, indented: its name is " + quoted(c.name) + ", blanks included");
+    } else if (wanted_indented) {
+      report_.note_here(f, name_column,
+                        "there is more than one blank between the colon and `*`: the blanks after "
+                        "the first belong to the name");
+    }
+    if (label_trailing && !wanted_trailing) {
+      report_.note(f, c.physical, c.column,
+                   "the label is here, with a blank at its end: its name is " + quoted(c.name));
+    } else if (wanted_trailing && !label_trailing) {
+      report_.note_here(f, column_of(text), "this line ends in a blank, which belongs to the name");
+    }
+    if (loose_label_key(wanted) == loose_label_key(c.name)) {
+      auto core = [&](const std::string& n) {
+        size_t from = n.find_first_not_of(" \t"), to = n.find_last_not_of(" \t");
+        return from == std::string::npos ? std::string() : n.substr(from, to - from + 1);
+      };
+      std::string a = core(wanted), b = core(c.name);
+      if (!a.empty() && a[0] != '*') a = "*" + a;
+      if (a != b) {
+        report_.note(f, c.physical, c.column,
+                     "the label is written " + quoted(b) + " here: upper and lower case differ");
+      }
+    }
+    if (label_indented || label_trailing) return;  // the label line is what to fix
+  }
+  std::string fixed(line_->text, static_cast<size_t>(text - line_->text));
+  fixed += " " + c.name;
+  report_.fix(f, column_of(text), line_->length - (column_of(text) - 1), " " + c.name);
+  report_.note_here(f, column_of(text), "did you mean " + quoted(fixed) + "?");
+}
+
+void line_checker::check_label(const statement& st) {
+  const std::string name = line_->text;
+  const label_def& entry = ctx_.facts.labels.at(name);
+  int column = column_of(st.start);
+  if (entry.line != line_->number) {
+    finding* f = report_.add(rule_id::duplicate_label, column, static_cast<int>(name.size()) - (column - 1),
+                             "the label " + quoted(name) + " is already on line " +
+                                 std::to_string(entry.physical) +
+                                 ": every jump goes there, and pilot reports `Duplicate label` when it "
+                                 "reads this line");
+    report_.note(f, entry.physical, entry.column, "the first label line of that name");
+  }
+  if (st.start != line_->text) {
+    finding* f = report_.add(rule_id::label_indented, 1, column - 1,
+                             "this label line is indented, so its name is " + quoted(name) +
+                                 ", blanks included, and a search for a label passes it by");
+    report_.fix(f, 1, column - 1, "");
+  }
+  size_t end = name.find_last_not_of(" \t");
+  if (end != std::string::npos && end + 1 < name.size()) {
+    int at = static_cast<int>(end) + 2;
+    finding* f = report_.add(rule_id::label_trailing_blank, at, static_cast<int>(name.size() - end - 1),
+                             "this label line ends in a blank, which belongs to its name: " +
+                                 quoted("J: " + name.substr(static_cast<size_t>(column - 1), end + 2 - static_cast<size_t>(column))) +
+                                 " does not reach it");
+    report_.fix(f, at, static_cast<int>(name.size() - end - 1), "");
+  }
+}
+
+void line_checker::check_continuation(const statement& st) {
+  const char* text = st.start + 1;
+  check_references(report_, ctx_, text, column_of(text));
+  if (!previous_was_continuation_) {
+    if (!any_instruction_) {
+      report_.add(rule_id::continuation_line, column_of(st.start), 1,
+                  "no instruction above this continuation line has tested a condition, so pilot "
+                  "never types it");
+    } else if (std::strchr("MCA", previous_letter_) != nullptr && previous_letter_ != '\0' &&
+               !previous_conditional_) {
+      finding* f = report_.add(rule_id::continuation_line, column_of(st.start), 1,
+                               "this continuation line follows " +
+                                   quoted(std::string(1, previous_letter_) + ":") +
+                                   ", which has no condition, so pilot always types it");
+      report_.note_here(f, column_of(st.start),
+                        "a continuation line is typed when the last condition held: put it right "
+                        "after the conditional `T:` it belongs to");
+    }
+  }
+  previous_was_continuation_ = true;
+}
+
+void line_checker::check_unknown(const statement& st) {
+  if (*st.start == '\0') {
+    finding* f = report_.add(rule_id::unknown_statement, 1, line_->length,
+                             "this line holds only blanks: pilot reports `Unknown statement` for it");
+    report_.fix(f, 1, line_->length, "");
+    report_.note_here(f, 1, "make the line empty");
+    return;
+  }
+  finding* f = report_.add(rule_id::unknown_statement, column_of(st.start), 1,
+                           shown_char(*st.start) + " begins no instruction: pilot reports `Unknown "
+                           "statement` for this line and goes on");
+  if (line_->column > 1) {
+    report_.note_here(f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
+  } else if (is_sigil(static_cast<unsigned char>(*st.start))) {
+    report_.fix(f, column_of(st.start), 0, "C: ");
+    report_.note_here(f, column_of(st.start), "did you mean " + quoted(std::string("C: ") + st.start) + "?");
+  } else {
+    report_.note_here(f, column_of(st.start),
+                      "a line begins with an instruction letter (T, A, M, C, J, U, E or R) and a "
+                      "colon, with `*` (a label) or with `:` (a continuation line)");
+  }
+}
+
+void line_checker::add_flow_findings(const lesson_line& line) {
+  const std::vector<flow_finding>& pending = ctx_.flow.findings;
+  while (next_flow_ < pending.size() && pending[next_flow_].line < line.number) next_flow_++;
+  while (next_flow_ < pending.size() && pending[next_flow_].line == line.number) {
+    const flow_finding& f = pending[next_flow_++];
+    report_.add_flow(f.f, f.column, f.width);
+  }
+}

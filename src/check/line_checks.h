@@ -1,0 +1,79 @@
+// src/check/line_checks.h: the second reading of a lesson: every rule about a line, with the
+// whole lesson's facts (labels, variables, the flow walk) at hand.
+#ifndef PILOT_CHECK_LINE_CHECKS_H
+#define PILOT_CHECK_LINE_CHECKS_H
+
+#include <string>
+#include <unordered_map>
+
+#include "base/statement.h"
+#include "check/flow.h"
+#include "check/label_advice.h"
+#include "check/lesson_facts.h"
+#include "check/line_report.h"
+
+// What the rules of one line may look at.
+struct lesson_context {
+  const lesson_facts& facts;
+  const flow_facts& flow;
+  facts_oracle variables;
+  label_advisor labels;
+
+  lesson_context(const lesson_facts& f, const flow_facts& w);
+
+  // A variable the lesson creates whose name differs from `name` only in case or in its
+  // sigil; empty when there is none.
+  std::string similar_variable(const std::string& name) const;
+
+ private:
+  std::unordered_map<std::string, std::string> by_loose_name_;
+};
+
+class line_checker {
+ public:
+  line_checker(lesson_context& context, line_report& report) : ctx_(context), report_(report) {}
+
+  // Checks the next line of the lesson; lines come in order.
+  void check(const lesson_line& line);
+
+ private:
+  void check_bytes(const lesson_line& line);
+  void check_instruction(const statement& st);
+  void check_colon(const statement& st);
+  void check_conditioner(const statement& st);
+  void check_accept(const statement& st);
+  void check_compute(const statement& st);
+  void check_jump(const statement& st);
+  void check_label(const statement& st);
+  void check_continuation(const statement& st);
+  void check_unknown(const statement& st);
+  void add_flow_findings(const lesson_line& line);
+  int column_of(const char* p) const;
+
+  lesson_context& ctx_;
+  line_report& report_;
+  const lesson_line* line_ = nullptr;
+  size_t block_ = 0;          // the block of the line
+  bool block_matched_ = false;  // an M: ran in it above the line, or before it
+  // The instruction above in the block, for continuation lines.
+  char previous_letter_ = '\0';
+  bool previous_conditional_ = false;
+  bool previous_was_continuation_ = false;
+  bool any_instruction_ = false;
+  size_t next_flow_ = 0;  // the first flow finding not yet placed
+};
+
+// Rules about a text that pilot expands (T:, a continuation line, C: $NAME =): the references.
+void check_references(line_report& report, const lesson_context& ctx, const char* text, int text_column);
+
+// Rules about an M: line's keywords.
+void check_keywords(line_report& report, const lesson_context& ctx, const char* text, int text_column);
+
+// Rules about an expression read from `text` at the scanner's place (C: #NAME =).
+void check_expression(line_report& report, const lesson_context& ctx, const char* text, int text_column,
+                      int scanner_at);
+
+// Rules about a conditioner in parentheses; `operand` is the instruction's operand.
+void check_condition(line_report& report, const lesson_context& ctx, const char* operand, int text_column);
+
+#endif  // PILOT_CHECK_LINE_CHECKS_H

@@ -1,0 +1,41 @@
+// src/check/line_report.cpp: findings placed on the line being read.
+#include "check/line_report.h"
+
+finding* line_report::add(rule_id rule, int text_column, int width, std::string message) {
+  if (!rules_.is_on(rule)) return nullptr;
+  finding f;
+  f.rule = rule;
+  f.level = rule_of(rule).level;
+  f.message = std::move(message);
+  add_flow(std::move(f), text_column, width);
+  return &out_.back();
+}
+
+void line_report::add_flow(finding f, int text_column, int width) {
+  f.file = file_;
+  f.line = line_->physical;
+  f.column = physical_column(text_column);
+  if (width <= 0) width = line_->length - (text_column - 1);  // to the end of the line
+  f.end_column = f.column + (width > 0 ? width : 0);
+  f.source.assign(line_->text, static_cast<size_t>(line_->length));
+  f.source_column = line_->column;
+  out_.push_back(std::move(f));
+}
+
+void line_report::note_here(finding* f, int text_column, std::string message) const {
+  note(f, line_->physical, physical_column(text_column), std::move(message));
+}
+
+void line_report::note(finding* f, line_no physical, int column, std::string message) {
+  if (f == nullptr) return;
+  f->notes.push_back(finding_note{physical, column, std::move(message)});
+}
+
+void line_report::fix(finding* f, int text_column, int width, std::string text) const {
+  if (f == nullptr) return;
+  f->has_fix = true;
+  f->fix.line = line_->physical;
+  f->fix.column = physical_column(text_column);
+  f->fix.end_column = f->fix.column + width;
+  f->fix.text = std::move(text);
+}

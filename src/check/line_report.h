@@ -1,0 +1,46 @@
+// src/check/line_report.h: findings about the line being read, with the line's text and the
+// columns an editor shows.
+#ifndef PILOT_CHECK_LINE_REPORT_H
+#define PILOT_CHECK_LINE_REPORT_H
+
+#include <string>
+#include <vector>
+
+#include "check/finding.h"
+#include "check/lesson_facts.h"
+#include "check/lesson_reader.h"
+#include "check/rules.h"
+
+class line_report {
+ public:
+  line_report(const std::string& file, const rule_set& rules, std::vector<finding>& out)
+      : file_(file), rules_(rules), out_(out) {}
+
+  // The line that findings are about from now on.
+  void begin(const lesson_line& line) { line_ = &line; }
+  const lesson_line& line() const { return *line_; }
+  bool is_on(rule_id rule) const { return rules_.is_on(rule); }
+
+  // A finding at `text_column` of pilot's line (counted from 1), `width` bytes wide; null when
+  // the rule is off. The pointer is good until the next add.
+  finding* add(rule_id rule, int text_column, int width, std::string message);
+
+  // A note about the same line, or about another place.
+  void note_here(finding* f, int text_column, std::string message) const;
+  static void note(finding* f, line_no physical, int column, std::string message);
+  // A fix on this line: `width` bytes from `text_column` replaced by `text`.
+  void fix(finding* f, int text_column, int width, std::string text) const;
+
+  // A finding the flow walk made for this line.
+  void add_flow(finding f, int text_column, int width);
+
+  int physical_column(int text_column) const { return line_->column + text_column - 1; }
+
+ private:
+  const std::string& file_;
+  const rule_set& rules_;
+  std::vector<finding>& out_;
+  const lesson_line* line_ = nullptr;
+};
+
+#endif  // PILOT_CHECK_LINE_REPORT_H

@@ -1,0 +1,103 @@
+// src/check/print_text.cpp: findings as a compiler prints its diagnostics.
+#include <string>
+
+#include "check/print.h"
+
+namespace {
+
+const char* const BOLD = "\033[1m";
+const char* const RESET = "\033[m";
+const char* const CARET_COLOR = "\033[1;32m";
+
+const char* color_of(severity level) {
+  switch (level) {
+    case severity::error: return "\033[1;31m";
+    case severity::warning: return "\033[1;35m";
+    case severity::note: return "\033[1;36m";
+  }
+  return "";
+}
+
+// Columns of the gutter that shows line numbers, as "    3 | ".
+constexpr int GUTTER_WIDTH = 5;
+
+bool continues_utf8(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+void locus(std::string& out, const std::string& file, line_no line, int column, severity level,
+           bool color) {
+  if (color) out += BOLD;
+  out += file + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
+  if (color) out += RESET;
+  out += ' ';
+  if (color) out += color_of(level);
+  out += severity_name(level);
+  out += ':';
+  if (color) out += RESET;
+  out += ' ';
+}
+
+// The line, a control character shown as "?", and the caret under the place.
+void source_lines(std::string& out, const finding& f, bool color) {
+  std::string number = std::to_string(f.line);
+  int width = static_cast<int>(number.size()) + 1 > GUTTER_WIDTH ? static_cast<int>(number.size()) + 1
+                                                                   : GUTTER_WIDTH;
+  out += std::string(static_cast<size_t>(width) - number.size(), ' ') + number + " | ";
+  for (char c : f.source) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 && byte != '\t') || byte == 0x7F ? '?' : c;
+  }
+  out += '\n';
+  out += std::string(static_cast<size_t>(width), ' ') + " | ";
+  size_t from = static_cast<size_t>(f.column - f.source_column);
+  size_t to = static_cast<size_t>(f.end_column > f.column ? f.end_column - f.source_column : f.column - f.source_column + 1);
+  if (from > f.source.size()) from = f.source.size();
+  if (to > f.source.size()) to = f.source.size();
+  for (size_t i = 0; i < from; i++) {
+    unsigned char byte = static_cast<unsigned char>(f.source[i]);
+    if (byte == '\t') {
+      out += '\t';
+    } else if (!continues_utf8(byte)) {
+      out += ' ';
+    }
+  }
+  if (color) out += CARET_COLOR;
+  out += '^';
+  for (size_t i = from + 1; i < to; i++) {
+    if (!continues_utf8(static_cast<unsigned char>(f.source[i]))) out += '~';
+  }
+  if (color) out += RESET;
+  out += '\n';
+}
+
+}  // namespace
+
+void print_text(const std::vector<finding>& findings, bool color, std::string& out) {
+  for (const finding& f : findings) {
+    locus(out, f.file, f.line, f.column, f.level, color);
+    out += f.message;
+    out += " [";
+    if (color) out += color_of(f.level);
+    out += rule_of(f.rule).name;
+    if (color) out += RESET;
+    out += "]\n";
+    source_lines(out, f, color);
+    for (const finding_note& note : f.notes) {
+      locus(out, f.file, note.line, note.column, severity::note, color);
+      out += note.message;
+      out += '\n';
+    }
+  }
+}
+
+std::string summary_text(const finding_counts& counts) {
+  std::string out;
+  auto add = [&](int n, const char* one, const char* many) {
+    if (n == 0) return;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  add(counts.errors, "error", "errors");
+  add(counts.warnings, "warning", "warnings");
+  add(counts.notes, "note", "notes");
+  return out;
+}

@@ -1,0 +1,85 @@
+// src/check/rules.cpp: the table of rules, in the order of rule_id.
+#include "check/rules.h"
+
+namespace {
+
+constexpr severity E = severity::error;
+constexpr severity W = severity::warning;
+constexpr severity N = severity::note;
+
+const rule_info rules[] = {
+    {"label-not-found", E, true, "J: or U: names a label that no label line defines"},
+    {"name-too-long", E, true, "a word of 20 or more characters where pilot reads words"},
+    {"no-colon", E, true, "an instruction without a colon"},
+    {"unknown-statement", E, true, "a line that is no instruction, label or continuation"},
+    {"bad-condition", E, true, "a condition in parentheses that pilot cannot split"},
+    {"bad-operator", E, true, "a relational operator that does not exist, such as ><"},
+    {"bad-expression", E, true, "an expression that pilot cannot work out"},
+    {"divide-by-zero", E, true, "a division by a number that is always 0"},
+    {"accept-operand", E, true, "A: followed by a word that is not a variable"},
+    {"compute-target", E, true, "C: not followed by a $ or # variable"},
+    {"compute-equals", E, true, "C: without = after its variable"},
+    {"long-line", E, true, "a line longer than 254 characters"},
+    {"equality-operator", W, true, "=< and => test equality"},
+    {"condition-parenthesis", W, true, "a condition not closed before its colon"},
+    {"conditioner-case", W, true, "a lower-case or blank conditioner: the line always runs"},
+    {"conditioner-word", W, true, "a word in place of the letter makes a Y or N conditioner"},
+    {"sigil-text", W, true, "$ or # followed by a digit or standing alone in a text"},
+    {"undefined-variable", W, true, "a variable that no C: or A: of the lesson creates"},
+    {"long-reference", W, true, "a reference longer than any variable name can be"},
+    {"minus-variable", W, true, "a minus in front of a variable, which gives 0"},
+    {"not-a-number", W, true, "a word in arithmetic that is not a whole number"},
+    {"keyword-comma", W, true, "a keyword holding a comma, which does not separate"},
+    {"keyword-short", W, true, "a keyword of one character, which matches inside answers"},
+    {"keyword-overlap", W, false, "a keyword that holds another keyword of the same M:"},
+    {"keyword-case", W, true, "one keyword in two cases only"},
+    {"keyword-number", W, true, "a number as a keyword, which matches inside longer numbers"},
+    {"accept-number", W, true, "A: #VAR, which ends the lesson when the answer is no number"},
+    {"accept-extra", W, true, "words after the variable of A:, which are ignored"},
+    {"continuation-line", W, true, "a continuation line that is always or never typed"},
+    {"duplicate-label", W, true, "a label line whose name an earlier label line has"},
+    {"label-indented", W, true, "a label line with blanks in front"},
+    {"label-trailing-blank", W, true, "a label line that ends in a blank"},
+    {"fall-into-routine", W, true, "lines that run on into a routine without an E:"},
+    {"routine-no-end", W, true, "a routine from which no E: can be reached"},
+    {"yn-before-match", W, true, "a Y or N conditioner with no M: before it"},
+    {"unreachable", W, true, "lines that are never run"},
+    {"retry-loop", W, true, "a loop around A: that only a right answer ends"},
+    {"endless-loop", W, true, "a loop with no way out"},
+    {"nesting-depth", W, true, "routine calls that pass 10 open at once"},
+    {"ctrl-z", W, true, "text after a Ctrl-Z character, which pilot never reads"},
+    {"nul-byte", W, true, "a NUL byte, which ends its line for pilot"},
+    {"label-order", N, true, "a jump that works only when a label line has run before it"},
+    {"recursion", N, true, "a routine that calls itself"},
+};
+static_assert(sizeof rules / sizeof *rules == RULE_COUNT, "one entry per rule");
+
+}  // namespace
+
+const rule_info& rule_of(rule_id id) { return rules[static_cast<size_t>(id)]; }
+
+rule_id find_rule(std::string_view name) {
+  for (int i = 0; i < RULE_COUNT; i++) {
+    if (name == rules[i].name) return static_cast<rule_id>(i);
+  }
+  return rule_id::count;
+}
+
+rule_set::rule_set() {
+  for (int i = 0; i < RULE_COUNT; i++) on_[static_cast<size_t>(i)] = rules[i].on_by_default;
+}
+
+bool rule_set::set(rule_id id, bool on) {
+  if (rule_of(id).level == severity::error) return on;
+  on_[static_cast<size_t>(id)] = on;
+  return true;
+}
+
+const char* severity_name(severity level) {
+  switch (level) {
+    case severity::note: return "note";
+    case severity::warning: return "warning";
+    case severity::error: return "error";
+  }
+  return "error";
+}

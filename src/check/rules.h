@@ -1,0 +1,94 @@
+// src/check/rules.h: every rule of the checker: its name, its severity and whether it is on
+// unless asked otherwise.
+//
+// Errors say that the run will end, or an instruction will fail, whatever the learner
+// answers; they are always on. Warnings are legal lines that are probably not meant; notes
+// explain how the interpreter will take a line. The guide (docs/language.md, "Checking a
+// lesson") explains each rule with an example.
+#ifndef PILOT_CHECK_RULES_H
+#define PILOT_CHECK_RULES_H
+
+#include <array>
+#include <string_view>
+
+enum class severity { note, warning, error };
+
+enum class rule_id {
+  // errors
+  label_not_found,
+  name_too_long,
+  no_colon,
+  unknown_statement,
+  bad_condition,
+  bad_operator,
+  bad_expression,
+  divide_by_zero,
+  accept_operand,
+  compute_target,
+  compute_equals,
+  long_line,
+  // warnings
+  equality_operator,
+  condition_parenthesis,
+  conditioner_case,
+  conditioner_word,
+  sigil_text,
+  undefined_variable,
+  long_reference,
+  minus_variable,
+  not_a_number,
+  keyword_comma,
+  keyword_short,
+  keyword_overlap,
+  keyword_case,
+  keyword_number,
+  accept_number,
+  accept_extra,
+  continuation_line,
+  duplicate_label,
+  label_indented,
+  label_trailing_blank,
+  fall_into_routine,
+  routine_no_end,
+  yn_before_match,
+  unreachable,
+  retry_loop,
+  endless_loop,
+  nesting_depth,
+  ctrl_z,
+  nul_byte,
+  // notes
+  label_order,
+  recursion,
+  count
+};
+
+constexpr int RULE_COUNT = static_cast<int>(rule_id::count);
+
+struct rule_info {
+  const char* name;
+  severity level;
+  bool on_by_default;
+  const char* summary;  // one line, for --list-rules
+};
+
+const rule_info& rule_of(rule_id id);
+
+// The rule of that name; rule_id::count when there is none.
+rule_id find_rule(std::string_view name);
+
+// Which rules report. Errors are always on.
+class rule_set {
+ public:
+  rule_set();  // the rules that are on by default
+  bool is_on(rule_id id) const { return on_[static_cast<size_t>(id)]; }
+  // False when the rule is an error, which cannot be turned off.
+  bool set(rule_id id, bool on);
+
+ private:
+  std::array<bool, RULE_COUNT> on_;
+};
+
+const char* severity_name(severity level);
+
+#endif  // PILOT_CHECK_RULES_H

@@ -1,0 +1,220 @@
+// src/check/survey.cpp: the first reading: labels, variables, blocks.
+#include "check/survey.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/char_class.h"
+#include "base/relation_text.h"
+#include "base/scanner.h"
+#include "base/statement.h"
+
+const std::string& block::no_label() {
+  static const std::string none;
+  return none;
+}
+
+line_no line_map::physical(line_no number) const {
+  // Every piece behind the first of a physical line lies one line further from the editor's
+  // count.
+  auto behind = std::upper_bound(pieces_.begin(), pieces_.end(), number,
+                                 [](line_no n, const piece& p) { return n < p.number; });
+  return number - static_cast<line_no>(behind - pieces_.begin());
+}
+
+int line_map::column(line_no number) const {
+  auto at = std::lower_bound(pieces_.begin(), pieces_.end(), number,
+                             [](const piece& p, line_no n) { return p.number < n; });
+  return at != pieces_.end() && at->number == number ? at->column : 1;
+}
+
+first_token read_first_token(const char* text) {
+  first_token first;
+  scanner s{text};
+  const char* t = next_token(s);
+  first.at = s.start;
+  first.end = s.pos;
+  if (t == nullptr && !s.too_long) return first;
+  first.present = true;
+  first.too_long = s.too_long;
+  first.text = s.token;
+  return first;
+}
+
+bool line_is_readable(const lesson_line& line, uint64_t& physical_length, std::string& problem) {
+  if (line.nul_at >= 0 && line.offset + static_cast<uint64_t>(line.nul_at) < BINARY_SNIFF_BYTES) {
+    problem = "holds NUL bytes, as a binary file does: it is not a lesson";
+    return false;
+  }
+  physical_length = line.column == 1 ? 0 : physical_length;
+  physical_length += static_cast<uint64_t>(line.taken);
+  if (physical_length > MAX_CHECKED_LINE_BYTES) {
+    problem = "line " + std::to_string(line.physical) + " is longer than " +
+              std::to_string(MAX_CHECKED_LINE_BYTES) + " characters: this is not a lesson";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+class surveyor {
+ public:
+  explicit surveyor(lesson_facts& facts) : facts_(facts) {}
+
+  void take(const lesson_line& line) {
+    facts_.line_count = line.number;
+    if (line.column > 1) facts_.lines.add_piece(line.number, line.column);
+    statement st = read_statement(line.text);
+    if (st.kind == statement_kind::label || facts_.blocks.empty() || block_closed_) begin(line);
+    block& b = facts_.blocks.back();
+    b.last = line.number;
+    switch (st.kind) {
+      case statement_kind::label: note_label(line, st); break;
+      case statement_kind::instruction: instruction(line, st, b); break;
+      case statement_kind::continuation:
+      case statement_kind::unknown: note_code(line, st, b); break;
+      case statement_kind::empty:
+      case statement_kind::remark: break;
+    }
+  }
+
+ private:
+  void begin(const lesson_line& line) {
+    facts_.blocks.emplace_back();
+    facts_.blocks.back().first = line.number;
+    block_closed_ = false;
+  }
+
+  void note_code(const lesson_line& line, const statement& st, block& b) {
+    if (b.first_code == 0) {
+      b.first_code = line.number;
+      b.first_code_column = static_cast<uint16_t>(st.start - line.text + 1);
+    }
+    b.last_code = line.number;
+  }
+
+  void note_label(const lesson_line& line, const statement& st) {
+    block& b = facts_.blocks.back();
+    auto [at, added] = facts_.labels.try_emplace(line.text);
+    label_def& entry = at->second;
+    b.label = &at->first;
+    b.label_column = static_cast<uint16_t>(st.start - line.text + 1);
+    if (entry.count++ == 0) {
+      entry.line = line.number;
+      entry.physical = line.physical;
+      entry.column = line.column + static_cast<int>(st.start - line.text);
+      entry.indented = st.start != line.text;
+      entry.block = static_cast<int>(facts_.blocks.size()) - 1;
+    }
+  }
+
+  void instruction(const lesson_line& line, const statement& st, block& b) {
+    note_code(line, st, b);
+    const char* text = st.parts.text;
+    conditioner_kind condition = st.parts.conditioner;
+    switch (st.letter) {
+      case 'A': {
+        if (!b.has_accept) {
+          b.accept_line = line.number;
+          b.accept_column = static_cast<uint16_t>(st.start - line.text + 1);
+        }
+        b.has_accept = true;
+        if (text[0] == '\0') break;
+        first_token target = read_first_token(text);
+        if (target.present && !target.too_long && is_sigil(static_cast<unsigned char>(target.text[0]))) {
+          facts_.variables[target.text].by_accept = true;
+        }
+        break;
+      }
+      case 'C': {
+        first_token target = read_first_token(text);
+        if (target.present && !target.too_long && is_sigil(static_cast<unsigned char>(target.text[0]))) {
+          facts_.variables[target.text].by_compute = true;
+        }
+        break;
+      }
+      case 'M': b.has_match = true; break;
+      case 'J':
+      case 'U':
+      case 'E':
+        b.ends = st.letter == 'J' ? block_end::jump : st.letter == 'U' ? block_end::use : block_end::end;
+        b.condition = condition;
+        b.end_column = static_cast<uint16_t>(st.start - line.text + 1);
+        if (st.letter != 'E') {
+          facts_.jump_names.emplace_back(static_cast<int>(facts_.blocks.size()) - 1, jump_label_name(text));
+        }
+        if (condition == conditioner_kind::relation) note_guard(st.operand, b);
+        block_closed_ = true;
+        break;
+      default: break;
+    }
+  }
+
+  // The "#" variables a relational condition names: what decides whether the jump is taken.
+  void note_guard(const char* condition, block& b) {
+    relation_split split;
+    if (split_relation_text(condition, split) != 0) return;
+    b.guards_from = static_cast<int>(facts_.guards.size());
+    for (const relation_side* side : {&split.left, &split.right}) {
+      scanner s{side->c_str()};
+      while (const char* t = next_token(s)) {
+        if (t[0] != '#') continue;
+        auto [entry, added] = guard_ids_.try_emplace(t, static_cast<int>(facts_.guard_names.size()));
+        if (added) facts_.guard_names.push_back(t);
+        facts_.guards.push_back(entry->second);
+        b.guard_count++;
+      }
+    }
+  }
+
+  lesson_facts& facts_;
+  bool block_closed_ = false;  // the last line was a J:, U: or E:
+  std::unordered_map<std::string, int> guard_ids_;
+};
+
+// The label lines behind a Ctrl-Z: pilot never reads them, but a jump may mean one of them.
+void survey_after_ctrl_z(lesson_source& source, lesson_reader& reader, lesson_facts& facts) {
+  facts.ctrl_z = true;
+  facts.ctrl_z_physical = reader.physical();
+  facts.ctrl_z_column = reader.column();
+  uint64_t offset = reader.offset() + 1;
+  line_no physical = reader.physical();
+  int column = reader.column() + 1;
+  for (;;) {
+    lesson_reader tail(source, offset, physical, column);
+    lesson_line line;
+    while (tail.next(line)) {
+      statement st = read_statement(line.text);
+      if (st.kind == statement_kind::empty) continue;
+      if (st.kind != statement_kind::unknown || *st.start != '\0') {
+        if (!facts.text_after_ctrl_z) facts.text_after_ctrl_z_physical = line.physical;
+        facts.text_after_ctrl_z = true;
+      }
+      if (st.kind == statement_kind::label) facts.labels_after_ctrl_z.try_emplace(line.text, line.physical);
+    }
+    if (!tail.at_ctrl_z()) return;
+    offset = tail.offset() + 1;
+    physical = tail.physical();
+    column = tail.column() + 1;
+  }
+}
+
+}  // namespace
+
+bool survey_lesson(lesson_source& source, lesson_facts& facts, std::string& problem) {
+  lesson_reader reader(source);
+  surveyor survey(facts);
+  lesson_line line;
+  uint64_t physical_length = 0;
+  while (reader.next(line)) {
+    if (!line_is_readable(line, physical_length, problem)) return false;
+    survey.take(line);
+  }
+  if (!reader.read_error().empty()) {
+    problem = "cannot be read: " + reader.read_error();
+    return false;
+  }
+  if (reader.at_ctrl_z()) survey_after_ctrl_z(source, reader, facts);
+  return true;
+}

@@ -1,0 +1,35 @@
+// src/check/survey.h: the first reading of a lesson, which gathers its labels, variables and
+// blocks (src/check/lesson_facts.h) and tells whether it can be read as a lesson at all.
+#ifndef PILOT_CHECK_SURVEY_H
+#define PILOT_CHECK_SURVEY_H
+
+#include <string>
+
+#include "check/lesson_facts.h"
+#include "check/lesson_source.h"
+#include "check/lesson_reader.h"
+
+// A NUL byte this near the start marks a binary file, as it does for diff and git.
+constexpr uint64_t BINARY_SNIFF_BYTES = 8000;
+// A physical line longer than this is taken for a sign of a file that is no lesson.
+constexpr uint64_t MAX_CHECKED_LINE_BYTES = 65536;
+
+// Reads the lesson once. False, with `problem` saying why in a few words, when it is no text
+// to check: a binary file, a line of more than MAX_CHECKED_LINE_BYTES, a read that failed.
+bool survey_lesson(lesson_source& source, lesson_facts& facts, std::string& problem);
+
+// The same test while the lesson is read again: false with `problem` on a line that ends
+// the reading.
+bool line_is_readable(const lesson_line& line, uint64_t& physical_length, std::string& problem);
+
+// The first token of an instruction's text, as A: and C: take it.
+struct first_token {
+  bool present = false;   // some token (or a word too long) stands there
+  bool too_long = false;  // a word of more than MAX_TOKEN_CHARS: the run ends
+  std::string text;       // the token, or the word's first MAX_TOKEN_CHARS characters
+  int at = 0;             // where it begins in the text
+  int end = 0;            // where the scanner stands behind it
+};
+first_token read_first_token(const char* text);
+
+#endif  // PILOT_CHECK_SURVEY_H

@@ -1,0 +1,387 @@
+// src/tester/command.cpp: pilot-test's options, its runs of every scenario, and its reports.
+#include "tester/command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "tester/coverage.h"
+#include "tester/lesson_file.h"
+#include "tester/scenario_parser.h"
+#include "tester/scenario_run.h"
+#include "tester/update.h"
+#include "tester/verdict.h"
+
+namespace {
+
+constexpr const char* TOOL = "pilot-test";
+constexpr const char* REPORT_INDENT = "     ";  // under "FAIL ", the reports of a scenario
+constexpr int64_t MAX_MAX_LINES = INT64_C(1000000000000000);  // far beyond any lesson's need
+
+const char* const HELP =
+    "Usage: pilot-test [OPTIONS] FILE...\n"
+    "Runs the scenarios of each scenario FILE: scripted learners for a lesson, and what the\n"
+    "lesson must print for them. Prints ok or FAIL for each scenario, with what went wrong,\n"
+    "and last \"N passed, N failed\".\n"
+    "\n"
+    "Options:\n"
+    "  --coverage       after the results, list each lesson's lines with how often the\n"
+    "                   scenarios ran them (##### never, - no line to run), and the\n"
+    "                   conditions that never held or never failed\n"
+    "  --coverage=json  the results and the coverage as JSON on standard output; the\n"
+    "                   results for people go to standard error\n"
+    "  --update         rewrite the | lines of each whole output with what the lesson\n"
+    "                   printed\n"
+    "  -k TEXT          run only the scenarios whose names hold TEXT (in any case)\n"
+    "  --max-lines N    stop a run after N lines as a loop that never ends (default 1000000)\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
+    "shows line:, never shows: and status:; input ends lets the answers run out):\n"
+    "  lesson: capitals.pil\n"
+    "  scenario: right at the first try\n"
+    "  answer: Ann\n"
+    "  answer: Paris\n"
+    "  shows: Right, Ann!\n"
+    "  | Hello! What is your name?\n"
+    "  | > Welcome, Ann. Let us talk about capitals.\n"
+    "  | ...\n"
+    "\n"
+    "Exit status: 0 all passed, 1 a scenario failed, 2 a wrong command line or a scenario\n"
+    "file that cannot be read, has a fault or cannot be rewritten.\n"
+    "The whole form: pilot-test(1), and the guide's section \"Testing a lesson\".\n";
+
+enum class coverage_form { none, text, json };
+
+struct options {
+  coverage_form coverage = coverage_form::none;
+  bool update = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> name_parts;  // -k: a scenario runs when its name holds one
+  int64_t max_lines = DEFAULT_MAX_LINES;
+  std::vector<std::string> files;
+};
+
+void print(output& to, const std::string& text) { to.bytes(text.data(), text.size()); }
+
+// "" or the fault of the command line.
+std::string parse_options(const std::vector<std::string>& args, options& o) {
+  bool only_files = false;
+  for (size_t i = 0; i < args.size(); i++) {
+    const std::string& a = args[i];
+    if (only_files || a.empty() || a[0] != '-' || a == "-") {
+      o.files.push_back(a);
+    } else if (a == "--") {
+      only_files = true;
+    } else if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--update") {
+      o.update = true;
+    } else if (a == "--coverage" || a == "--coverage=text") {
+      o.coverage = coverage_form::text;
+    } else if (a == "--coverage=json") {
+      o.coverage = coverage_form::json;
+    } else if (a.rfind("--coverage=", 0) == 0) {
+      return "--coverage takes no value or =json, not '" + a.substr(11) + "'";
+    } else if (a == "-k" || (a.rfind("-k", 0) == 0 && a.size() > 2)) {
+      if (a.size() > 2) {
+        o.name_parts.push_back(a.substr(2));
+      } else if (i + 1 < args.size()) {
+        o.name_parts.push_back(args[++i]);
+      } else {
+        return "-k needs a TEXT";
+      }
+    } else if (a == "--max-lines" || a.rfind("--max-lines=", 0) == 0) {
+      std::string value;
+      if (a.size() > 11) {
+        value = a.substr(12);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return "--max-lines needs a number";
+      }
+      bool digits = !value.empty() && value.size() <= 16 &&
+                    value.find_first_not_of("0123456789") == std::string::npos;
+      int64_t n = digits ? std::stoll(value) : 0;
+      if (n < 1 || n > MAX_MAX_LINES) {
+        return "--max-lines takes a whole number from 1 to " + std::to_string(MAX_MAX_LINES) +
+               ", not '" + value + "'";
+      }
+      o.max_lines = n;
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  return "";
+}
+
+std::string lower_case(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+bool selected(const options& o, const scenario& s) {
+  if (o.name_parts.empty()) return true;
+  std::string name = lower_case(s.name);
+  for (const std::string& part : o.name_parts) {
+    if (name.find(lower_case(part)) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Reads a scenario file whole; "" or what went wrong.
+std::string read_scenario_file(const std::string& path, std::string& bytes) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  std::string problem;
+  char chunk[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = errno == EISDIR ? "it is a directory" : std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > MAX_SCENARIO_FILE_BYTES) {
+      problem = "it is larger than " + std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) +
+                " MiB, far more than a scenario file";
+      break;
+    }
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return problem;
+}
+
+struct loaded_file {
+  scenario_file file;
+  std::string text;
+};
+
+// One scenario run, judged, or kept for --update to write and then judged.
+struct scenario_result {
+  size_t scenario = 0;
+  run_outcome outcome;  // emptied once judged, unless --update writes it
+  bool ran = false;     // the lesson could be run
+  std::string problem;  // why it could not
+  const lesson_file* lesson = nullptr;
+  verdict v;
+  bool judged = false;
+  bool updated = false;
+};
+
+class tester {
+ public:
+  tester(const options& o, output& results, output& err) : o_(o), results_(results), err_(err) {}
+
+  // Runs the selected scenarios of `f`, rewrites it if asked, and prints its results. False
+  // when it could not be rewritten.
+  bool run_file(loaded_file& f) {
+    std::vector<scenario_result> done;
+    for (size_t i = 0; i < f.file.scenarios.size(); i++) {
+      if (!selected(o_, f.file.scenarios[i])) continue;
+      scenario_result r = run_one(f.file, i);
+      // Judged now, unless --update is to write it: an output may be large.
+      if (!(o_.update && to_update(f.file.scenarios[i], r))) judge(f.file, r);
+      done.push_back(std::move(r));
+    }
+    bool written = !o_.update || update_file(f, done);
+    for (scenario_result& r : done) {
+      if (!r.judged) judge(f.file, r);
+      const scenario& s = f.file.scenarios[r.scenario];
+      std::string head = f.file.path + ":" + std::to_string(s.line) + ": " + s.name;
+      if (r.updated) head += " (output updated)";
+      print(results_, (r.v.passed ? "ok   " : "FAIL ") + head + "\n" + r.v.report);
+      (r.v.passed ? passed_ : failed_)++;
+      entries_.push_back({f.file.path, s.line, s.name, lesson_path(f.file, s), r.v.passed});
+    }
+    return written;
+  }
+
+  size_t passed() const { return passed_; }
+  size_t failed() const { return failed_; }
+  // The lessons that some scenario ran, in the order they were first named.
+  std::vector<lesson_coverage> coverage() const {
+    std::vector<lesson_coverage> ran;
+    for (const lesson_coverage& c : coverage_) {
+      if (c.scenarios > 0) ran.push_back(c);
+    }
+    return ran;
+  }
+  const std::vector<scenario_entry>& entries() const { return entries_; }
+
+ private:
+  // The lesson's path: the scenario file's folder joined with the name the scenario gives.
+  static std::string lesson_path(const scenario_file& f, const scenario& s) {
+    std::filesystem::path folder = std::filesystem::path(f.path).parent_path();
+    return (folder / s.lesson).lexically_normal().string();
+  }
+
+  lesson_coverage& lesson_for(const std::string& path) {
+    auto known = by_path_.find(path);
+    if (known != by_path_.end()) return coverage_[known->second];
+    lesson_file lesson = load_lesson(path, path);
+    for (size_t i = 0; i < coverage_.size(); i++) {
+      if (coverage_[i].lesson.key == lesson.key) {
+        by_path_[path] = i;
+        return coverage_[i];
+      }
+    }
+    by_path_[path] = coverage_.size();
+    coverage_.push_back({std::move(lesson), {}, 0});
+    return coverage_.back();
+  }
+
+  void judge(const scenario_file& f, scenario_result& r) {
+    const scenario& s = f.scenarios[r.scenario];
+    r.v = r.ran ? judge_run(s, *r.lesson, r.outcome, o_.max_lines, REPORT_INDENT)
+                : judge_unrunnable(r.problem, REPORT_INDENT);
+    r.outcome = run_outcome();
+    r.judged = true;
+  }
+
+  // True when --update writes the run into the scenario: it ran to its own end and the
+  // scenario has "|" lines that say something else, or expects nothing yet.
+  static bool to_update(const scenario& s, const scenario_result& r) {
+    // A run the tester stopped did not show what the lesson does: nothing to write.
+    if (!r.ran || r.outcome.cut_short() || (!s.output && !s.expects_nothing())) return false;
+    return !(s.output && *s.output == r.outcome.output && s.status == r.outcome.status);
+  }
+
+  scenario_result run_one(const scenario_file& f, size_t index) {
+    const scenario& s = f.scenarios[index];
+    scenario_result r;
+    r.scenario = index;
+    std::string path = lesson_path(f, s);
+    lesson_coverage& c = lesson_for(path);
+    r.lesson = &c.lesson;
+    if (!c.lesson.problem.empty()) {
+      r.problem = c.lesson.problem;
+      return r;
+    }
+    if (!run_scenario(s, path, o_.max_lines, &c.counts, r.outcome)) {
+      r.problem = "cannot open the lesson '" + path + "': " + r.outcome.read_error;
+      return r;
+    }
+    r.ran = true;
+    c.scenarios++;
+    return r;
+  }
+
+  // Writes what the runs printed into the "|" lines, and reads the file again so the
+  // scenarios are judged against what it now says.
+  bool update_file(loaded_file& f, std::vector<scenario_result>& done) {
+    std::vector<output_update> updates;
+    for (scenario_result& r : done) {
+      if (r.judged) continue;
+      updates.push_back({r.scenario, r.outcome.output, r.outcome.status});
+      r.updated = true;
+    }
+    if (updates.empty()) return true;
+    std::string text = rewrite_outputs(f.text, f.file, updates);
+    scenario_file reread;
+    reread.path = f.file.path;
+    format_error error;
+    if (!parse_scenario_file(text, reread, error)) {  // cannot happen; keep the file as it was
+      print(err_, f.file.path + ": not rewritten: the new text would not read back (line " +
+                      std::to_string(error.line) + ": " + error.message + ")\n");
+      return false;
+    }
+    std::string problem = replace_file(f.file.path, text);
+    if (!problem.empty()) {
+      print(err_, "pilot-test: cannot rewrite '" + f.file.path + "': " + problem + "\n");
+      for (scenario_result& r : done) r.updated = false;
+      return false;
+    }
+    f.file = std::move(reread);
+    f.text = std::move(text);
+    return true;
+  }
+
+  const options& o_;
+  output& results_;
+  output& err_;
+  std::deque<lesson_coverage> coverage_;  // keeps its place as it grows: runs point into it
+  std::map<std::string, size_t> by_path_;
+  std::vector<scenario_entry> entries_;
+  size_t passed_ = 0;
+  size_t failed_ = 0;
+};
+
+int usage_error(output& err, const std::string& message) {
+  print(err, std::string(TOOL) + ": " + message + "\nTry 'pilot-test --help'.\n");
+  return TEST_USAGE_ERROR;
+}
+
+}  // namespace
+
+int run_pilot_test(const std::vector<std::string>& args, output& out, output& err) {
+  options o;
+  std::string fault = parse_options(args, o);
+  if (!fault.empty()) return usage_error(err, fault);
+  if (o.help) {
+    print(out, HELP);
+    return TEST_PASSED;
+  }
+  if (o.version) {
+    print(out, std::string(TOOL) + " " + PILOT_VERSION + "\n");
+    return TEST_PASSED;
+  }
+  if (o.files.empty()) return usage_error(err, "no scenario file named");
+
+  // Every file is read before any scenario runs: a fault anywhere runs nothing.
+  std::vector<std::unique_ptr<loaded_file>> files;
+  bool faults = false;
+  for (const std::string& path : o.files) {
+    auto f = std::make_unique<loaded_file>();
+    f->file.path = path;
+    std::string problem = read_scenario_file(path, f->text);
+    format_error error;
+    if (!problem.empty()) {
+      print(err, std::string(TOOL) + ": cannot read '" + path + "': " + problem + "\n");
+      faults = true;
+    } else if (!parse_scenario_file(f->text, f->file, error)) {
+      std::string where = error.line == 0 ? path : path + ":" + std::to_string(error.line);
+      print(err, where + ": " + error.message + "\n");
+      faults = true;
+    }
+    files.push_back(std::move(f));
+  }
+  if (faults) return TEST_USAGE_ERROR;
+  if (!o.name_parts.empty()) {
+    bool any = false;
+    for (const auto& f : files) {
+      for (const scenario& s : f->file.scenarios) any = any || selected(o, s);
+    }
+    if (!any) {
+      std::string parts;
+      for (const std::string& p : o.name_parts) parts += (parts.empty() ? "'" : ", '") + p + "'";
+      return usage_error(err, "no scenario name holds " + parts);
+    }
+  }
+
+  output& results = o.coverage == coverage_form::json ? err : out;
+  tester t(o, results, err);
+  bool all_written = true;
+  for (auto& f : files) all_written = t.run_file(*f) && all_written;
+  if (o.coverage == coverage_form::text) print(results, "\n" + coverage_text(t.coverage()));
+  if (o.coverage == coverage_form::json) print(out, coverage_json(t.coverage(), t.entries()));
+  print(results,
+        std::to_string(t.passed()) + " passed, " + std::to_string(t.failed()) + " failed\n");
+  if (!all_written) return TEST_USAGE_ERROR;
+  return t.failed() > 0 ? TEST_FAILED : TEST_PASSED;
+}

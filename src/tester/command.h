@@ -1,0 +1,25 @@
+// src/tester/command.h: the pilot-test command, apart from its process: the arguments in,
+// the results printed, the exit status out.
+#ifndef PILOT_TESTER_COMMAND_H
+#define PILOT_TESTER_COMMAND_H
+
+#include <string>
+#include <vector>
+
+#include "io/output.h"
+
+// Exit statuses of pilot-test.
+constexpr int TEST_PASSED = 0;       // every scenario run passed
+constexpr int TEST_FAILED = 1;       // at least one failed
+constexpr int TEST_USAGE_ERROR = 2;  // a wrong command line, or a scenario file that cannot be
+                                     // read, has a fault or cannot be rewritten
+
+// A scenario file larger than this is refused: it is no scenario file a teacher wrote.
+constexpr size_t MAX_SCENARIO_FILE_BYTES = size_t{64} << 20;
+
+// Runs pilot-test with `args` (the arguments after the command's name). The results go to
+// `out`, messages about the command line and the files to `err`; with --coverage=json `out`
+// holds only the JSON document and the results go to `err`.
+int run_pilot_test(const std::vector<std::string>& args, output& out, output& err);
+
+#endif  // PILOT_TESTER_COMMAND_H

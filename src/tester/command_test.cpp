@@ -1,0 +1,621 @@
+// The pilot-test command in-process, over files in a fresh folder: the whole standard output,
+// standard error and exit status of each run.
+#include "tester/command.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "io/output.h"
+#include "tester/test_files.h"
+
+namespace {
+
+struct command_result {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+// Runs in the folder, so that reports name the files as the arguments do.
+class PilotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder.path.empty());
+    char here[4096];
+    ASSERT_NE(nullptr, getcwd(here, sizeof here));
+    previous = here;
+    ASSERT_EQ(0, chdir(folder.path.c_str()));
+  }
+  void TearDown() override { EXPECT_EQ(0, chdir(previous.c_str())); }
+
+  command_result run(const std::vector<std::string>& args) {
+    string_output out, err;
+    command_result r;
+    r.status = run_pilot_test(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
+  test_folder folder;
+  std::string previous;
+};
+
+constexpr const char* GREETING =
+    "T:Name?\n"
+    "A: $NAME\n"
+    "T:Hello, $NAME.\n"
+    "T:Capital of France?\n"
+    "A:\n"
+    "M: Paris\n"
+    "TY:Right!\n"
+    "TN:No, Paris.\n";
+
+TEST_F(PilotTest, PassingScenariosPrintOkAndTheCount) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("greeting.scenarios",
+               "lesson: greeting.pil\n"
+               "\n"
+               "scenario: right\n"
+               "answer: Ann\n"
+               "answer: Paris\n"
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > Right!\n"
+               "\n"
+               "scenario: wrong\n"
+               "answer: Bob\n"
+               "answer: Lyon\n"
+               "shows: Hello, Bob.\n"
+               "shows line: No, Paris.\n"
+               "never shows: Right!\n");
+  command_result r = run({"greeting.scenarios"});
+  EXPECT_EQ(
+      "ok   greeting.scenarios:3: right\n"
+      "ok   greeting.scenarios:11: wrong\n"
+      "2 passed, 0 failed\n",
+      r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(TEST_PASSED, r.status);
+}
+
+TEST_F(PilotTest, ADiffShowsTheAnswersWhereTheyWereTyped) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("greeting.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Lyon\n"
+               "answer: Ann\n"
+               "answer: Lyon\n"
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > Right!\n");
+  command_result r = run({"greeting.scenarios"});
+  EXPECT_EQ(
+      "FAIL greeting.scenarios:2: Lyon\n"
+      "     the output differs from lines 5-8 (- expected, + printed, > typed by the learner):\n"
+      "         Name?\n"
+      "       > Ann\n"
+      "         > Hello, Ann.\n"
+      "         Capital of France?\n"
+      "       > Lyon\n"
+      "       - > Right!\n"
+      "       + > No, Paris.\n"
+      "0 passed, 1 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_FAILED, r.status);
+}
+
+TEST_F(PilotTest, FailuresOfStatusFragmentsAndAnswers) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("fatal.pil", "T:Age?\nA: #AGE\nT:never\n");
+  folder.write("s.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: fragments\n"
+               "answer: Ann\n"
+               "answer: Paris\n"
+               "answer: one too many\n"
+               "shows: Right!\n"
+               "shows: Hello\n"
+               "shows: also not checked: the order is broken already\n"
+               "never shows: Ann\n"
+               "never shows: Lyon\n"
+               "scenario: status\n"
+               "lesson: fatal.pil\n"
+               "answer: twelve\n"
+               "scenario: a line after the prompt\n"
+               "answer: Ann\n"
+               "input ends\n"
+               "shows line: No, Paris.\n");
+  command_result r = run({"s.scenarios"});
+  EXPECT_EQ(
+      "FAIL s.scenarios:2: fragments\n"
+      "     line 7: the output does not show 'Hello' after 'Right!' (line 6); it comes before it\n"
+      "     line 9: the output shows 'Ann' (its line 2)\n"
+      "     the lesson ended without reading 1 of the 3 answers: 'one too many' (line 5)\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Name?\n"
+      "       > Ann\n"
+      "         > Hello, Ann.\n"
+      "         Capital of France?\n"
+      "       > Paris\n"
+      "         > Right!\n"
+      "FAIL s.scenarios:11: status\n"
+      "     the exit status is 1, not 0 (a scenario without 'status:' expects 0)\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Age?\n"
+      "       > twelve\n"
+      "         > ** FATAL Error: Invalid format for numerical input!\n"
+      "FAIL s.scenarios:14: a line after the prompt\n"
+      "     line 17: no line of the output is 'No, Paris.' (a line has it behind the prompt "
+      "'> ': write that too, or use 'shows:')\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Name?\n"
+      "       > Ann\n"
+      "         > Hello, Ann.\n"
+      "         Capital of France?\n"
+      "         > No, Paris.\n"
+      "0 passed, 3 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_FAILED, r.status);
+}
+
+TEST_F(PilotTest, ALessonThatWaitsForMoreAnswersStopsThere) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("s.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: one answer short\n"
+               "answer: Ann\n"
+               "scenario: none at all\n"
+               "scenario: trace\n"
+               "trace: on\n"
+               "input ends\n"
+               "|   1 > T:Name?\n");
+  command_result r = run({"s.scenarios"});
+  EXPECT_EQ(
+      "FAIL s.scenarios:2: one answer short\n"
+      "     the lesson asks for answer 2 on its line 5, but the scenario gives 1: add an "
+      "'answer:' line, or write 'input ends' to let the input end there\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Name?\n"
+      "       > Ann\n"
+      "         > Hello, Ann.\n"
+      "         Capital of France?\n"
+      "         > \\\n"
+      "FAIL s.scenarios:4: none at all\n"
+      "     the lesson asks for an answer on its line 2, but the scenario gives none: add an "
+      "'answer:' line, or write 'input ends' to let the input end there\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Name?\n"
+      "         > \\\n"
+      "FAIL s.scenarios:5: trace\n"
+      "     the output differs from line 8 (- expected, + printed, > typed by the learner):\n"
+      "           1 > T:Name?\n"
+      "       + Name?\n"
+      "       +   2 > A: $NAME\n"
+      "       + >   3 > T:Hello, $NAME.\n"
+      "       + Hello, .\n"
+      "       +   4 > T:Capital of France?\n"
+      "       + Capital of France?\n"
+      "       +   5 > A:\n"
+      "       + >   6 > M: Paris\n"
+      "       +   7 > TY:Right!\n"
+      "       +   8 > TN:No, Paris.\n"
+      "       + No, Paris.\n"
+      "       +\n"
+      "       + Dump of symbol table:\n"
+      "       + \t$NAME                ''\n"
+      "       +\n"
+      "       + Dump of label table:\n"
+      "0 passed, 3 failed\n",
+      r.out);
+}
+
+TEST_F(PilotTest, ARunawayIsStoppedAndItsLoopNamed) {
+  folder.write("loop.pil",
+               "R: asks until the answer is right, with no count of the tries\n"
+               "*AGAIN\n"
+               "T:Capital of France?\n"
+               "A:\n"
+               "M: Paris\n"
+               "JN: *AGAIN\n");
+  folder.write("s.scenarios",
+               "lesson: loop.pil\n"
+               "scenario: gives up\n"
+               "answer: Lyon\n"
+               "input ends\n");
+  command_result r = run({"--max-lines", "1000", "s.scenarios"});
+  EXPECT_EQ(
+      "FAIL s.scenarios:2: gives up\n"
+      "     the lesson ran 1000 lines without coming to an end and was stopped (--max-lines): a "
+      "loop that never ends? At the end it kept running lines 3-6:\n"
+      "           3: T:Capital of France?\n"
+      "           4: A:\n"
+      "           5: M: Paris\n"
+      "           6: JN: *AGAIN\n"
+      "0 passed, 1 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_FAILED, r.status);
+}
+
+TEST_F(PilotTest, LessonsThatCannotBeRun) {
+  folder.write("binary.pil", std::string("T:x\n\0\x01\x02", 7));
+  ASSERT_EQ(0, mkdir((folder.path + "/folder.pil").c_str(), 0755));
+  ASSERT_EQ(0, mkfifo((folder.path + "/pipe.pil").c_str(), 0644));
+  folder.write("s.scenarios",
+               "scenario: missing\n"
+               "lesson: lessons/missing.pil\n"
+               "scenario: binary\n"
+               "lesson: binary.pil\n"
+               "scenario: a folder\n"
+               "lesson: folder.pil\n"
+               "scenario: a pipe no one writes to\n"
+               "lesson: pipe.pil\n");
+  command_result r = run({"s.scenarios"});
+  EXPECT_EQ(
+      "FAIL s.scenarios:1: missing\n"
+      "     cannot read the lesson 'lessons/missing.pil': No such file or directory\n"
+      "FAIL s.scenarios:3: binary\n"
+      "     'binary.pil' is not a lesson: it holds a NUL byte (line 2), so it is no text file\n"
+      "FAIL s.scenarios:5: a folder\n"
+      "     cannot read the lesson 'folder.pil': it is a directory\n"
+      "FAIL s.scenarios:7: a pipe no one writes to\n"
+      "     cannot read the lesson 'pipe.pil': it is no regular file, and a pipe or a device "
+      "cannot be read twice\n"
+      "0 passed, 4 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_FAILED, r.status);
+}
+
+TEST_F(PilotTest, AHugeOutputIsCutAndTheRunStopped) {
+  folder.write("flood.pil", "*L\nT:" + std::string(200, 'x') + "\nJ: *L\n");
+  folder.write("s.scenarios", "lesson: flood.pil\nscenario: flood\nshows: y\n");
+  command_result r = run({"s.scenarios"});
+  EXPECT_EQ(0u, r.out.find("FAIL s.scenarios:2: flood\n"
+                           "     the lesson printed more than 16 MiB and was stopped there; what "
+                           "it printed:\n         " +
+                           std::string(200, 'x') + "\n"));
+  EXPECT_NE(std::string::npos, r.out.find("\n         ...\n"));
+  EXPECT_LT(r.out.size(), size_t{20000});
+  EXPECT_EQ(TEST_FAILED, r.status);
+}
+
+TEST_F(PilotTest, AVeryLongLineIsShownCut) {
+  folder.write("prompts.pil", "*L\nA:\nC: #N = #N + 1\nJ(#N < 300): *L\n");
+  folder.write("s.scenarios", "lesson: prompts.pil\nscenario: prompts\ninput ends\n| x\n");
+  command_result r = run({"s.scenarios"});
+  std::string prompts;
+  for (int i = 0; i < 250; i++) prompts += "> ";
+  EXPECT_EQ(
+      "FAIL s.scenarios:2: prompts\n"
+      "     the output differs from line 4 (- expected, + printed, > typed by the learner):\n"
+      "       - x\n"
+      "       + " +
+          prompts.substr(0, 499) + "\\s ... (100 bytes more)\n0 passed, 1 failed\n",
+      r.out);
+}
+
+TEST_F(PilotTest, LessonPathsAreRelativeToTheScenarioFile) {
+  ASSERT_EQ(0, mkdir((folder.path + "/lessons").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((folder.path + "/tests").c_str(), 0755));
+  folder.write("lessons/hi.pil", "T:hi\n");
+  folder.write("tests/hi.scenarios", "lesson: ../lessons/hi.pil\nscenario: hi\nshows: hi\n");
+  command_result r = run({"--coverage", "tests/hi.scenarios"});
+  EXPECT_EQ(
+      "ok   tests/hi.scenarios:2: hi\n"
+      "\n"
+      "coverage of lessons/hi.pil by 1 scenario:\n"
+      "        1:    1:T:hi\n"
+      "lines run: 1 of 1 (100%)\n"
+      "conditions that both held and failed: 0 of 0\n"
+      "1 passed, 0 failed\n",
+      r.out);
+}
+
+constexpr const char* BRANCHES =
+    "R: a remark, a label and an empty line are no lines to run\n"
+    "*START\n"
+    "\n"
+    "A:\n"
+    "M: yes\n"
+    "TY:yes\n"
+    "TN:no\n"
+    "J(#N = 5): *START\n"
+    "C: #N = #N + 1\n"
+    "J(#N < 2): *START\n"
+    "E:\n"
+    "T:never run\n";
+
+TEST_F(PilotTest, CoverageCountsLinesAndConditions) {
+  folder.write("b.pil", BRANCHES);
+  folder.write("b.scenarios",
+               "lesson: b.pil\n"
+               "scenario: yes, yes\n"
+               "answer: yes\n"
+               "answer: yes\n");
+  command_result r = run({"--coverage", "b.scenarios"});
+  EXPECT_EQ(
+      "ok   b.scenarios:2: yes, yes\n"
+      "\n"
+      "coverage of b.pil by 1 scenario:\n"
+      "        -:    1:R: a remark, a label and an empty line are no lines to run\n"
+      "        -:    2:*START\n"
+      "        -:    3:\n"
+      "        2:    4:A:\n"
+      "        2:    5:M: yes\n"
+      "        2:    6:TY:yes\n"
+      "        2:    7:TN:no\n"
+      "        2:    8:J(#N = 5): *START\n"
+      "        2:    9:C: #N = #N + 1\n"
+      "        2:   10:J(#N < 2): *START\n"
+      "        1:   11:E:\n"
+      "    #####:   12:T:never run\n"
+      "lines run: 8 of 9 (88%)\n"
+      "  never run: line 12\n"
+      "conditions that both held and failed: 1 of 4\n"
+      "  never failed: line 6: TY:yes\n"
+      "  never held:   line 7: TN:no\n"
+      "  never held:   line 8: J(#N = 5): *START\n",
+      r.out.substr(0, r.out.find("1 passed")));
+  EXPECT_EQ("1 passed, 0 failed\n", r.out.substr(r.out.find("1 passed")));
+}
+
+TEST_F(PilotTest, CoverageAsJsonForTools) {
+  folder.write("b.pil", BRANCHES);
+  folder.write("b.scenarios",
+               "lesson: b.pil\n"
+               "scenario: no\n"
+               "answer: no\n"
+               "input ends\n"
+               "status: 3\n");
+  command_result r = run({"--coverage=json", "b.scenarios"});
+  EXPECT_EQ(
+      "{\n"
+      "  \"scenarios\": [\n"
+      "    {\"file\": \"b.scenarios\", \"line\": 2, \"name\": \"no\", \"lesson\": \"b.pil\", "
+      "\"passed\": false}\n"
+      "  ],\n"
+      "  \"passed\": 0,\n"
+      "  \"failed\": 1,\n"
+      "  \"lessons\": [\n"
+      "    {\n"
+      "      \"lesson\": \"b.pil\",\n"
+      "      \"scenarios\": 1,\n"
+      "      \"lines_to_run\": 9,\n"
+      "      \"lines_run\": 8,\n"
+      "      \"never_run\": [12],\n"
+      "      \"conditions\": 4,\n"
+      "      \"conditions_both_ways\": 1,\n"
+      "      \"never_held\": [6, 8],\n"
+      "      \"never_failed\": [7],\n"
+      "      \"lines\": [\n"
+      "        {\"line\": 1, \"text\": \"R: a remark, a label and an empty line are no lines to "
+      "run\", \"count\": null},\n"
+      "        {\"line\": 2, \"text\": \"*START\", \"count\": null},\n"
+      "        {\"line\": 3, \"text\": \"\", \"count\": null},\n"
+      "        {\"line\": 4, \"text\": \"A:\", \"count\": 2},\n"
+      "        {\"line\": 5, \"text\": \"M: yes\", \"count\": 2},\n"
+      "        {\"line\": 6, \"text\": \"TY:yes\", \"count\": 2, \"held\": 0, \"failed\": 2},\n"
+      "        {\"line\": 7, \"text\": \"TN:no\", \"count\": 2, \"held\": 2, \"failed\": 0},\n"
+      "        {\"line\": 8, \"text\": \"J(#N = 5): *START\", \"count\": 2, \"held\": 0, "
+      "\"failed\": 2},\n"
+      "        {\"line\": 9, \"text\": \"C: #N = #N + 1\", \"count\": 2},\n"
+      "        {\"line\": 10, \"text\": \"J(#N < 2): *START\", \"count\": 2, \"held\": 1, "
+      "\"failed\": 1},\n"
+      "        {\"line\": 11, \"text\": \"E:\", \"count\": 1},\n"
+      "        {\"line\": 12, \"text\": \"T:never run\", \"count\": 0}\n"
+      "      ]\n"
+      "    }\n"
+      "  ]\n"
+      "}\n",
+      r.out);
+  // The results for people go to standard error, so that standard output is JSON alone.
+  EXPECT_EQ(0u, r.err.find("FAIL b.scenarios:2: no\n     the exit status is 0, not 3\n"));
+  EXPECT_EQ("0 passed, 1 failed\n", r.err.substr(r.err.rfind("0 passed")));
+  EXPECT_EQ(TEST_FAILED, r.status);
+}
+
+TEST_F(PilotTest, NamesSelectScenarios) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("a.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Paris first\n"
+               "answer: Ann\n"
+               "answer: Paris\n"
+               "scenario: Lyon first\n"
+               "answer: Ann\n"
+               "answer: Lyon\n"
+               "status: 9\n");
+  folder.write("b.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: paris again\n"
+               "answer: Bob\n"
+               "answer: Paris\n");
+  command_result r = run({"-k", "PARIS", "a.scenarios", "b.scenarios"});
+  EXPECT_EQ(
+      "ok   a.scenarios:2: Paris first\n"
+      "ok   b.scenarios:2: paris again\n"
+      "2 passed, 0 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_PASSED, r.status);
+  r = run({"-kLyon", "-k", "nothing", "a.scenarios", "b.scenarios"});
+  EXPECT_EQ(0u, r.out.find("FAIL a.scenarios:5: Lyon first\n"));
+  EXPECT_EQ(TEST_FAILED, r.status);
+  r = run({"-k", "Rome", "a.scenarios"});
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ("pilot-test: no scenario name holds 'Rome'\nTry 'pilot-test --help'.\n", r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+}
+
+TEST_F(PilotTest, AFaultInAnyFileRunsNothing) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("good.scenarios", "lesson: greeting.pil\nscenario: s\ninput ends\n");
+  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: s\nanswer: Ann \n");
+  command_result r = run({"good.scenarios", "bad.scenarios", "missing.scenarios"});
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ(
+      "bad.scenarios:3: the line ends in a blank or a tab, which editors hide: remove it, or "
+      "write \\s for a blank or \\t for a tab that belongs to the text\n"
+      "pilot-test: cannot read 'missing.scenarios': No such file or directory\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  folder.write("empty.scenarios", "# nothing yet\n");
+  r = run({"empty.scenarios"});
+  EXPECT_EQ("empty.scenarios: no scenarios: a scenario starts with a line 'scenario: NAME'\n",
+            r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+}
+
+TEST_F(PilotTest, CommandLine) {
+  struct usage_case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const usage_case cases[] = {
+      {{}, "pilot-test: no scenario file named\n"},
+      {{"--coverage"}, "pilot-test: no scenario file named\n"},
+      {{"--frobnicate", "x"}, "pilot-test: unknown option '--frobnicate'\n"},
+      {{"-x"}, "pilot-test: unknown option '-x'\n"},
+      {{"x", "-k"}, "pilot-test: -k needs a TEXT\n"},
+      {{"--coverage=html", "x"}, "pilot-test: --coverage takes no value or =json, not 'html'\n"},
+      {{"--max-lines"}, "pilot-test: --max-lines needs a number\n"},
+      {{"--max-lines", "0", "x"},
+       "pilot-test: --max-lines takes a whole number from 1 to 1000000000000000, not '0'\n"},
+      {{"--max-lines=ten", "x"},
+       "pilot-test: --max-lines takes a whole number from 1 to 1000000000000000, not 'ten'\n"},
+      {{"--max-lines", "99999999999999999", "x"},
+       "pilot-test: --max-lines takes a whole number from 1 to 1000000000000000, not "
+       "'99999999999999999'\n"},
+  };
+  for (const usage_case& c : cases) {
+    SCOPED_TRACE(c.err);
+    command_result r = run(c.args);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(std::string(c.err) + "Try 'pilot-test --help'.\n", r.err);
+    EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  }
+  command_result help = run({"--help"});
+  EXPECT_EQ(0u, help.out.find("Usage: pilot-test [OPTIONS] FILE...\n"));
+  EXPECT_EQ(TEST_PASSED, help.status);
+  command_result version = run({"--version"});
+  EXPECT_EQ(std::string("pilot-test ") + PILOT_VERSION + "\n", version.out);
+  EXPECT_EQ(TEST_PASSED, version.status);
+  // After --, a name that begins with - is a file.
+  command_result dashed = run({"--", "-k"});
+  EXPECT_EQ("pilot-test: cannot read '-k': No such file or directory\n", dashed.err);
+}
+
+TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("fatal.pil", "T:Age?\nA: #AGE\n");
+  const std::string before =
+      "# comments and blank lines stay\r\n"
+      "lesson: greeting.pil\r\n"
+      "\r\n"
+      "scenario: outdated\r\n"
+      "answer: Ann\r\n"
+      "answer: Lyon\r\n"
+      "| old\r\n"
+      "shows: Ann\r\n"
+      "\r\n"
+      "scenario: fragments only are left alone\r\n"
+      "answer: Bob\r\n"
+      "answer: Paris\r\n"
+      "shows: Right!\r\n"
+      "\r\n"
+      "scenario: nothing expected yet\r\n"
+      "lesson: fatal.pil\r\n"
+      "answer: old\r\n"
+      "\r\n"
+      "scenario: the lesson waits: nothing to write\r\n"
+      "| Name?\r\n"
+      "\r\n"
+      "scenario: not selected\r\n"
+      "input ends\r\n"
+      "| stale";
+  folder.write("s.scenarios", before);
+  const std::vector<std::string> args = {"--update", "-k",  "dated", "-k",    "frag",
+                                         "-k",       "yet", "-k",    "waits", "s.scenarios"};
+  command_result r = run(args);
+  EXPECT_EQ(
+      "ok   s.scenarios:4: outdated (output updated)\n"
+      "ok   s.scenarios:13: fragments only are left alone\n"
+      "ok   s.scenarios:18: nothing expected yet (output updated)\n"
+      "FAIL s.scenarios:25: the lesson waits: nothing to write\n"
+      "     the lesson asks for an answer on its line 2, but the scenario gives none: add an "
+      "'answer:' line, or write 'input ends' to let the input end there\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Name?\n"
+      "         > \\\n"
+      "3 passed, 1 failed\n",
+      r.out);
+  EXPECT_EQ(
+      "# comments and blank lines stay\r\n"
+      "lesson: greeting.pil\r\n"
+      "\r\n"
+      "scenario: outdated\r\n"
+      "answer: Ann\r\n"
+      "answer: Lyon\r\n"
+      "| Name?\r\n"
+      "| > Hello, Ann.\r\n"
+      "| Capital of France?\r\n"
+      "| > No, Paris.\r\n"
+      "shows: Ann\r\n"
+      "\r\n"
+      "scenario: fragments only are left alone\r\n"
+      "answer: Bob\r\n"
+      "answer: Paris\r\n"
+      "shows: Right!\r\n"
+      "\r\n"
+      "scenario: nothing expected yet\r\n"
+      "lesson: fatal.pil\r\n"
+      "answer: old\r\n"
+      "| Age?\r\n"
+      "| > ** FATAL Error: Invalid format for numerical input!\r\n"
+      "status: 1\r\n"
+      "\r\n"
+      "scenario: the lesson waits: nothing to write\r\n"
+      "| Name?\r\n"
+      "\r\n"
+      "scenario: not selected\r\n"
+      "input ends\r\n"
+      "| stale",
+      folder.read("s.scenarios"));
+  EXPECT_EQ(TEST_FAILED, r.status);
+  // Run again, the rewritten file passes as it stands and is left as it is.
+  r = run(args);
+  EXPECT_EQ(0u, r.out.find("ok   s.scenarios:4: outdated\n"));
+}
+
+TEST_F(PilotTest, UpdateWritesAnyByteReadably) {
+  folder.write("bytes.pil",
+               "T:tab\there, blank at the end \n"
+               "T:C:\\temp and a bell \x07\n"
+               "T:```\n"
+               "A:\n");
+  folder.write("s.scenarios",
+               "lesson: bytes.pil\n"
+               "scenario: bytes\n"
+               "answer: x\\x1Ay\n"
+               "| old\n"
+               "never shows: y");
+  command_result r = run({"--update", "s.scenarios"});
+  EXPECT_EQ("ok   s.scenarios:2: bytes (output updated)\n1 passed, 0 failed\n", r.out);
+  EXPECT_EQ(
+      "lesson: bytes.pil\n"
+      "scenario: bytes\n"
+      "answer: x\\x1Ay\n"
+      "| tab\there, blank at the end\\s\n"
+      "| C:\\\\temp and a bell \\x07\n"
+      "| ```\n"
+      "| > \\\n"
+      "never shows: y",
+      folder.read("s.scenarios"));
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// src/tester/lesson_file.cpp: reading a lesson for its listing.
+#include "tester/lesson_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "base/char_class.h"
+#include "base/line_rules.h"
+#include "lang/condition.h"
+
+namespace {
+
+constexpr size_t READ_CHUNK_BYTES = 1 << 16;
+
+struct text_bytes {
+  std::string_view text;
+  size_t pos = 0;
+  int peek() { return pos < text.size() ? static_cast<unsigned char>(text[pos]) : -1; }
+  void skip() { pos++; }
+};
+
+// Reads the whole file into `bytes`; "" or what went wrong.
+std::string read_whole(const std::string& path, std::string& bytes) {
+  // Without blocking: opening a pipe that no one writes to would wait for ever.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    // The tester reads a lesson twice, for its listing and for the run.
+    return "it is no regular file, and a pipe or a device cannot be read twice";
+  }
+  std::string problem;
+  char chunk[READ_CHUNK_BYTES];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      problem = std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > MAX_LESSON_BYTES) {
+      problem = "it is larger than " + std::to_string(MAX_LESSON_BYTES >> 20) +
+                " MiB, far more than a lesson";
+      break;
+    }
+    bytes.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return problem;
+}
+
+}  // namespace
+
+std::vector<std::string> split_lesson_lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  text_bytes in{bytes};
+  char line[MAX_LINE_CHARS + 1];
+  while (read_program_text_line(in, line)) lines.emplace_back(line);
+  return lines;
+}
+
+line_kind classify_line(const std::string& line) {
+  const char* start = line.c_str();
+  while (is_blank(static_cast<unsigned char>(*start))) start++;
+  char letter = *start;
+  if (line.empty() || letter == '*' || letter == 'R' || letter == 'r') return line_kind::not_run;
+  if (std::strchr("TAMCJUEtamcjue", letter) != nullptr && letter != '\0' &&
+      has_conditioner(start + 1)) {
+    return line_kind::conditioned;
+  }
+  return line_kind::runnable;
+}
+
+lesson_file load_lesson(const std::string& path, const std::string& shown) {
+  lesson_file lesson;
+  lesson.path = shown;
+  std::error_code ignored;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ignored);
+  lesson.key = canonical.empty() ? path : canonical.string();
+  std::string bytes;
+  std::string problem = read_whole(path, bytes);
+  if (!problem.empty()) {
+    lesson.problem = "cannot read the lesson '" + shown + "': " + problem;
+    return lesson;
+  }
+  size_t nul = bytes.find('\0');
+  if (nul != std::string::npos) {
+    size_t line = 1;
+    for (size_t i = 0; i < nul; i++) line += bytes[i] == '\n' ? 1 : 0;
+    lesson.problem = "'" + shown + "' is not a lesson: it holds a NUL byte (line " +
+                     std::to_string(line) + "), so it is no text file";
+    return lesson;
+  }
+  lesson.lines = split_lesson_lines(bytes);
+  lesson.kinds.reserve(lesson.lines.size());
+  for (const std::string& line : lesson.lines) lesson.kinds.push_back(classify_line(line));
+  return lesson;
+}

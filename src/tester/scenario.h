@@ -1,0 +1,54 @@
+// src/tester/scenario.h: a scenario file as read: scripted learners for lessons, and what each
+// lesson must print for them.
+#ifndef PILOT_TESTER_SCENARIO_H
+#define PILOT_TESTER_SCENARIO_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What must or must not appear in the output, apart from the whole output.
+enum class check_kind {
+  shows,        // the text appears, after the text of the check before it
+  shows_line,   // a whole line of the output is the text, after the check before it
+  never_shows,  // the text appears nowhere
+};
+
+struct output_check {
+  check_kind kind = check_kind::shows;
+  std::string text;
+  int line = 0;  // of the scenario file
+};
+
+struct scenario {
+  std::string name;
+  int line = 0;                      // of its "scenario:" line
+  std::string lesson;                // the lesson's path as written, relative to the scenario file
+  bool trace = false;                // run as pilot -d
+  std::vector<std::string> answers;  // what the learner types, in order
+  std::vector<int> answer_lines;     // the line of each answer
+  bool input_ends = false;  // after the answers the input ends; otherwise the lesson may not ask
+  std::optional<std::string> output;  // the whole output, exactly, from its "|" lines
+  int output_first_line = 0;          // the first "|" line; 0 when there is none
+  int output_last_line = 0;           // the last one
+  int status = 0;                     // the exit status the run must end with
+  int status_line = 0;                // of its "status:" line; 0 when the scenario has none
+  std::vector<output_check> checks;   // in the order written
+  int last_line = 0;  // the last line that belongs to the scenario, blank lines and comments aside
+
+  // True when nothing but the exit status is checked: --update gives it output lines.
+  bool expects_nothing() const { return !output && checks.empty(); }
+};
+
+struct scenario_file {
+  std::string path;  // as named on the command line
+  std::vector<scenario> scenarios;
+};
+
+// A fault in a scenario file, for the report "FILE:LINE: message".
+struct format_error {
+  int line = 0;  // 0: the file as a whole
+  std::string message;
+};
+
+#endif  // PILOT_TESTER_SCENARIO_H

@@ -1,0 +1,310 @@
+// src/tester/scenario_parser.cpp: a scenario file, line by line.
+#include "tester/scenario_parser.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "tester/escapes.h"
+
+namespace {
+
+constexpr char OUTPUT_MARK = '|';
+constexpr std::string_view INPUT_ENDS = "input ends";
+constexpr int MAX_STATUS = 255;      // an exit status is one byte
+constexpr size_t QUOTED_CHARS = 40;  // of a line quoted in a report
+
+const char* const KNOWN_LINES =
+    "a line is blank, a # comment, a line of the whole output after |, or begins with "
+    "lesson:, trace:, scenario:, answer:, input ends, status:, shows:, shows line: or "
+    "never shows:";
+
+std::string_view trim_blanks(std::string_view s) {
+  size_t start = s.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  size_t end = s.find_last_not_of(" \t");
+  return s.substr(start, end - start + 1);
+}
+
+std::string quoted(std::string_view line) {
+  if (line.size() <= QUOTED_CHARS) return "'" + std::string(line) + "'";
+  return "'" + std::string(line.substr(0, QUOTED_CHARS)) + "...'";
+}
+
+std::string lower_case(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+enum class key { lesson, trace, scenario, answer, status, shows, shows_line, never_shows };
+
+struct key_name {
+  std::string_view name;
+  key k;
+};
+
+constexpr key_name KEYS[] = {
+    {"lesson", key::lesson},         {"trace", key::trace},
+    {"scenario", key::scenario},     {"answer", key::answer},
+    {"status", key::status},         {"shows", key::shows},
+    {"shows line", key::shows_line}, {"never shows", key::never_shows},
+};
+
+class parser {
+ public:
+  parser(scenario_file& file, format_error& error) : file_(file), error_(error) {}
+
+  bool parse(std::string_view text) {
+    int number = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a CR LF line end
+      if (!take_line(++number, line)) return false;
+    }
+    if (!finish_scenario()) return false;
+    if (file_.scenarios.empty()) {
+      return fail(0, "no scenarios: a scenario starts with a line 'scenario: NAME'");
+    }
+    return true;
+  }
+
+ private:
+  bool fail(int line, std::string message) {
+    error_.line = line;
+    error_.message = std::move(message);
+    return false;
+  }
+
+  scenario* current() { return in_scenario_ ? &file_.scenarios.back() : nullptr; }
+
+  bool take_line(int number, std::string_view line) {
+    if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+      return fail(number, "a NUL byte in the line (write \\x00 for one)");
+    }
+    std::string_view text = trim_blanks(line);
+    if (text.empty() || text[0] == '#') return true;
+    if (line.back() == ' ' || line.back() == '\t') return fail_trailing_blank(number);
+    if (text[0] == OUTPUT_MARK) return take_output_line(number, text.substr(1));
+    if (text == INPUT_ENDS) return take_input_ends(number);
+    size_t colon = text.find(':');
+    std::string_view name = colon == std::string_view::npos ? text : text.substr(0, colon);
+    for (const key_name& k : KEYS) {
+      if (colon != std::string_view::npos && name == k.name) {
+        return take_statement(number, k.k, trim_blanks(text.substr(colon + 1)));
+      }
+    }
+    for (const key_name& k : KEYS) {
+      if (lower_case(name) == k.name) {
+        return fail(number, "write '" + std::string(k.name) + ":' in lower case, with its colon");
+      }
+    }
+    if (lower_case(text) == INPUT_ENDS) return fail(number, "write 'input ends' in lower case");
+    return fail(number,
+                "not a line of a scenario file: " + quoted(text) + " (" + KNOWN_LINES + ")");
+  }
+
+  bool fail_trailing_blank(int number) {
+    return fail(number,
+                "the line ends in a blank or a tab, which editors hide: remove it, or write \\s "
+                "for a blank or \\t for a tab that belongs to the text");
+  }
+
+  // A statement that only a scenario may hold.
+  bool need_scenario(int number, std::string_view what) {
+    if (in_scenario_) return true;
+    return fail(number, std::string(what) +
+                            " above the first scenario: start one with a line 'scenario: NAME'");
+  }
+
+  // A line of the whole output: the text after "|" and one blank.
+  bool take_output_line(int number, std::string_view text) {
+    if (!need_scenario(number, "a line of the output")) return false;
+    scenario& s = *current();
+    if (s.output_first_line == 0) {
+      s.output = "";
+      s.output_first_line = number;
+    } else if (s.output_last_line != number - 1) {
+      return fail(number, "the lines of the output must follow one another, but lines " +
+                              std::to_string(s.output_first_line) + "-" +
+                              std::to_string(s.output_last_line) + " came before");
+    }
+    s.output_last_line = number;
+    s.last_line = number;
+    if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+    bool no_line_feed = false;
+    std::string problem = decode_escapes(text, true, *s.output, &no_line_feed);
+    if (!problem.empty()) return fail(number, problem);
+    if (!no_line_feed) *s.output += '\n';
+    return true;
+  }
+
+  bool take_input_ends(int number) {
+    if (!need_scenario(number, "'input ends'")) return false;
+    scenario& s = *current();
+    if (s.input_ends) return fail(number, "a second 'input ends' in the scenario");
+    s.input_ends = true;
+    s.last_line = number;
+    return true;
+  }
+
+  bool take_value(int number, std::string_view raw, std::string& value) {
+    std::string problem = decode_escapes(raw, false, value);
+    if (!problem.empty()) return fail(number, problem);
+    return true;
+  }
+
+  bool take_statement(int number, key k, std::string_view value) {
+    if (k == key::scenario) return start_scenario(number, value);
+    if (k == key::lesson) return take_lesson(number, value);
+    if (k == key::trace) return take_trace(number, value);
+    static const char* const names[] = {"lesson:", "trace:", "scenario:",   "answer:",
+                                        "status:", "shows:", "shows line:", "never shows:"};
+    if (!need_scenario(number, names[static_cast<int>(k)])) return false;
+    scenario& s = *current();
+    s.last_line = number;
+    switch (k) {
+      case key::answer: return take_answer(number, s, value);
+      case key::status: return take_status(number, s, value);
+      default: break;
+    }
+    output_check check;
+    check.kind = k == key::shows        ? check_kind::shows
+                 : k == key::shows_line ? check_kind::shows_line
+                                        : check_kind::never_shows;
+    check.line = number;
+    if (!take_value(number, value, check.text)) return false;
+    if (check.text.empty() && check.kind != check_kind::shows_line) {
+      return fail(number, "an empty text: every output holds it");
+    }
+    if (check.kind == check_kind::shows_line && check.text.find('\n') != std::string::npos) {
+      return fail(number, "'shows line:' takes one line; use 'shows:' for text across lines");
+    }
+    s.checks.push_back(std::move(check));
+    return true;
+  }
+
+  bool take_answer(int number, scenario& s, std::string_view value) {
+    if (s.input_ends) {
+      return fail(number, "an answer after 'input ends': the input has ended by then");
+    }
+    std::string answer;
+    if (!take_value(number, value, answer)) return false;
+    if (answer.find('\n') != std::string::npos) {
+      return fail(number, "an answer is one line: write one 'answer:' line for each");
+    }
+    s.answers.push_back(std::move(answer));
+    s.answer_lines.push_back(number);
+    return true;
+  }
+
+  bool take_status(int number, scenario& s, std::string_view value) {
+    if (s.status_line != 0) {
+      return fail(number, "a second 'status:' in the scenario (the first is at line " +
+                              std::to_string(s.status_line) + ")");
+    }
+    int status = 0;
+    bool digits = !value.empty() && value.size() <= 3 &&
+                  value.find_first_not_of("0123456789") == std::string_view::npos;
+    if (digits) status = std::stoi(std::string(value));
+    if (!digits || status > MAX_STATUS) {
+      return fail(number, "the status is a number from 0 to 255, not " + quoted(value));
+    }
+    s.status = status;
+    s.status_line = number;
+    return true;
+  }
+
+  bool take_lesson(int number, std::string_view value) {
+    if (value.empty()) return fail(number, "'lesson:' needs the lesson's file name");
+    int& seen = in_scenario_ ? scenario_lesson_line_ : file_lesson_line_;
+    if (seen != 0) {
+      return fail(number, std::string("a second 'lesson:' ") +
+                              (in_scenario_ ? "in the scenario" : "above the first scenario") +
+                              " (the first is at line " + std::to_string(seen) + ")");
+    }
+    seen = number;
+    if (in_scenario_) {
+      current()->lesson = std::string(value);
+      current()->last_line = number;
+    } else {
+      file_lesson_ = std::string(value);
+    }
+    return true;
+  }
+
+  bool take_trace(int number, std::string_view value) {
+    if (value != "on" && value != "off") {
+      return fail(number, "'trace:' is on or off, not " + quoted(value));
+    }
+    int& seen = in_scenario_ ? scenario_trace_line_ : file_trace_line_;
+    if (seen != 0) {
+      return fail(number, "a second 'trace:' (the first is at line " + std::to_string(seen) + ")");
+    }
+    seen = number;
+    if (in_scenario_) {
+      current()->trace = value == "on";
+      current()->last_line = number;
+    } else {
+      file_trace_ = value == "on";
+    }
+    return true;
+  }
+
+  bool start_scenario(int number, std::string_view name) {
+    if (!finish_scenario()) return false;
+    if (name.empty()) return fail(number, "a scenario needs a name: 'scenario: NAME'");
+    auto [first, added] = names_.emplace(std::string(name), number);
+    if (!added) {
+      return fail(number, "a second scenario named " + quoted(name) + " (the first is at line " +
+                              std::to_string(first->second) + ")");
+    }
+    scenario s;
+    s.name = std::string(name);
+    s.line = number;
+    s.last_line = number;
+    s.trace = file_trace_;
+    file_.scenarios.push_back(std::move(s));
+    in_scenario_ = true;
+    scenario_lesson_line_ = 0;
+    scenario_trace_line_ = 0;
+    return true;
+  }
+
+  // Fills in what the scenario takes from the top of the file.
+  bool finish_scenario() {
+    scenario* s = current();
+    if (s == nullptr) return true;
+    if (scenario_lesson_line_ == 0) s->lesson = file_lesson_;
+    if (s->lesson.empty()) {
+      return fail(s->line, "the scenario " + quoted(s->name) +
+                               " has no lesson: write 'lesson: FILE' above the first scenario "
+                               "or in this one");
+    }
+    return true;
+  }
+
+  scenario_file& file_;
+  format_error& error_;
+  bool in_scenario_ = false;
+  std::string file_lesson_;
+  int file_lesson_line_ = 0;
+  bool file_trace_ = false;
+  int file_trace_line_ = 0;
+  int scenario_lesson_line_ = 0;
+  int scenario_trace_line_ = 0;
+  std::map<std::string, int> names_;  // scenario names, with their lines
+};
+
+}  // namespace
+
+bool parse_scenario_file(std::string_view text, scenario_file& into, format_error& error) {
+  parser p(into, error);
+  return p.parse(text);
+}

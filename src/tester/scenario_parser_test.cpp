@@ -1,0 +1,184 @@
+// Reading scenario files: every statement, the scope of lesson: and trace:, and the faults,
+// each with its line and message.
+#include "tester/scenario_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+scenario_file parse_ok(std::string_view text) {
+  scenario_file f;
+  format_error error;
+  EXPECT_TRUE(parse_scenario_file(text, f, error)) << error.line << ": " << error.message;
+  return f;
+}
+
+TEST(ScenarioParser, EveryStatement) {
+  scenario_file f = parse_ok(
+      "# a comment\n"
+      "lesson: capitals.pil\n"
+      "\n"
+      "scenario: Lyon, then Paris\n"
+      "  answer: Ann\n"
+      "answer:\n"
+      "answer: \\sPar\\tis\\s\n"
+      "input ends\n"
+      "status: 1\n"
+      "shows: Not quite\n"
+      "  # comments may stand between statements\n"
+      "shows line: Right, Ann!\n"
+      "never shows: It is Paris.\n"
+      "| Hello\tthere\\s\n"
+      "|\n"
+      "|  # not a comment\n"
+      "|status: 7\n"
+      "  | > \\\n"
+      "\n"
+      "# after the scenario\n");
+  ASSERT_EQ(1u, f.scenarios.size());
+  const scenario& s = f.scenarios[0];
+  EXPECT_EQ("Lyon, then Paris", s.name);
+  EXPECT_EQ(4, s.line);
+  EXPECT_EQ("capitals.pil", s.lesson);
+  EXPECT_FALSE(s.trace);
+  EXPECT_EQ((std::vector<std::string>{"Ann", "", " Par\tis "}), s.answers);
+  EXPECT_EQ((std::vector<int>{5, 6, 7}), s.answer_lines);
+  EXPECT_TRUE(s.input_ends);
+  EXPECT_EQ(1, s.status);
+  EXPECT_EQ(9, s.status_line);
+  ASSERT_EQ(3u, s.checks.size());
+  EXPECT_EQ(check_kind::shows, s.checks[0].kind);
+  EXPECT_EQ("Not quite", s.checks[0].text);
+  EXPECT_EQ(10, s.checks[0].line);
+  EXPECT_EQ(check_kind::shows_line, s.checks[1].kind);
+  EXPECT_EQ(check_kind::never_shows, s.checks[2].kind);
+  EXPECT_EQ("It is Paris.", s.checks[2].text);
+  ASSERT_TRUE(s.output.has_value());
+  EXPECT_EQ("Hello\tthere \n\n # not a comment\nstatus: 7\n> ", *s.output);
+  EXPECT_EQ(14, s.output_first_line);
+  EXPECT_EQ(18, s.output_last_line);
+  EXPECT_EQ(18, s.last_line);
+  EXPECT_FALSE(s.expects_nothing());
+}
+
+TEST(ScenarioParser, TopOfTheFileAppliesToEveryScenarioUnlessOneSaysOtherwise) {
+  scenario_file f = parse_ok(
+      "lesson: a.pil\n"
+      "trace: on\n"
+      "scenario: one\n"
+      "scenario: two\n"
+      "lesson: ../b.pil\n"
+      "trace: off\n"
+      "answer: x\n"
+      "scenario: three\n");
+  ASSERT_EQ(3u, f.scenarios.size());
+  EXPECT_EQ("a.pil", f.scenarios[0].lesson);
+  EXPECT_TRUE(f.scenarios[0].trace);
+  EXPECT_TRUE(f.scenarios[0].expects_nothing());
+  EXPECT_EQ(3, f.scenarios[0].last_line);
+  EXPECT_EQ("../b.pil", f.scenarios[1].lesson);
+  EXPECT_FALSE(f.scenarios[1].trace);
+  EXPECT_EQ(7, f.scenarios[1].last_line);
+  EXPECT_EQ("a.pil", f.scenarios[2].lesson);
+  EXPECT_TRUE(f.scenarios[2].trace);
+  EXPECT_EQ(0, f.scenarios[2].status);
+}
+
+TEST(ScenarioParser, WindowsLineEndsReadAsPlainOnes) {
+  scenario_file f =
+      parse_ok("lesson: a.pil\r\nscenario: s\r\nanswer: x\\r\r\n| line\r\n| last\\\r\n");
+  const scenario& s = f.scenarios[0];
+  EXPECT_EQ(std::vector<std::string>{"x\r"}, s.answers);
+  EXPECT_EQ("line\nlast", *s.output);
+}
+
+TEST(ScenarioParser, FaultsNameTheirLine) {
+  struct fault_case {
+    const char* text;
+    int line;
+    const char* message;
+  };
+  const fault_case cases[] = {
+      {"", 0, "no scenarios: a scenario starts with a line 'scenario: NAME'"},
+      {"lesson: a.pil\n# only a comment\n", 0,
+       "no scenarios: a scenario starts with a line 'scenario: NAME'"},
+      {"scenario: s\nanswer: x\n", 1,
+       "the scenario 's' has no lesson: write 'lesson: FILE' above the first scenario or in this "
+       "one"},
+      {"lesson: a.pil\nanswer: x\n", 2,
+       "answer: above the first scenario: start one with a line 'scenario: NAME'"},
+      {"lesson: a.pil\n| Hello\n", 2,
+       "a line of the output above the first scenario: start one with a line 'scenario: NAME'"},
+      {"lesson: a.pil\nscenario: s\nanwser: Ann\n", 3,
+       "not a line of a scenario file: 'anwser: Ann' (a line is blank, a # comment, a line of "
+       "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, input "
+       "ends, status:, shows:, shows line: or never shows:)"},
+      {"lesson: a.pil\nscenario: s\nHello! What is your name?\n", 3,
+       "not a line of a scenario file: 'Hello! What is your name?' (a line is blank, a # "
+       "comment, a line of the whole output after |, or begins with lesson:, trace:, "
+       "scenario:, answer:, input ends, status:, shows:, shows line: or never shows:)"},
+      {"lesson: a.pil\nscenario: s\nAnswer: Ann\n", 3,
+       "write 'answer:' in lower case, with its colon"},
+      {"lesson: a.pil\nscenario: s\nInput Ends\n", 3, "write 'input ends' in lower case"},
+      {"lesson: a.pil\nscenario: s\nanswer: Ann \n", 3,
+       "the line ends in a blank or a tab, which editors hide: remove it, or write \\s for a "
+       "blank or \\t for a tab that belongs to the text"},
+      {"lesson: a.pil\nscenario: s\n| Hello\t\n", 3,
+       "the line ends in a blank or a tab, which editors hide: remove it, or write \\s for a "
+       "blank or \\t for a tab that belongs to the text"},
+      {"lesson: a.pil\nscenario: s\n| \n", 3,
+       "the line ends in a blank or a tab, which editors hide: remove it, or write \\s for a "
+       "blank or \\t for a tab that belongs to the text"},
+      {"lesson: a.pil\nscenario: s\n| one\n| two\n\n| three\n", 6,
+       "the lines of the output must follow one another, but lines 3-4 came before"},
+      {"lesson: a.pil\nscenario: s\n| one\nstatus: 0\n| two\n", 5,
+       "the lines of the output must follow one another, but lines 3-3 came before"},
+      {"lesson: a.pil\nscenario: s\ninput ends\nanswer: late\n", 4,
+       "an answer after 'input ends': the input has ended by then"},
+      {"lesson: a.pil\nscenario: s\ninput ends\ninput ends\n", 4,
+       "a second 'input ends' in the scenario"},
+      {"lesson: a.pil\nscenario: s\nanswer: two\\nlines\n", 3,
+       "an answer is one line: write one 'answer:' line for each"},
+      {"lesson: a.pil\nscenario: s\nstatus: 256\n", 3,
+       "the status is a number from 0 to 255, not '256'"},
+      {"lesson: a.pil\nscenario: s\nstatus: one\n", 3,
+       "the status is a number from 0 to 255, not 'one'"},
+      {"lesson: a.pil\nscenario: s\nstatus: 1\nstatus: 1\n", 4,
+       "a second 'status:' in the scenario (the first is at line 3)"},
+      {"lesson: a.pil\nscenario: s\nshows:\n", 3, "an empty text: every output holds it"},
+      {"lesson: a.pil\nscenario: s\nshows line: a\\nb\n", 3,
+       "'shows line:' takes one line; use 'shows:' for text across lines"},
+      {"lesson: a.pil\nscenario: s\nshows: C:\\Users\n", 3,
+       "unknown escape \\U (the escapes are \\\\ \\s \\t \\r \\n \\xNN; write \\\\ for a "
+       "backslash)"},
+      {"lesson: a.pil\nscenario: s\n| C:\\Users\n", 3,
+       "unknown escape \\U (the escapes are \\\\ \\s \\t \\r \\n \\xNN; write \\\\ for a "
+       "backslash)"},
+      {"lesson:\n", 1, "'lesson:' needs the lesson's file name"},
+      {"lesson: a.pil\nlesson: b.pil\n", 2,
+       "a second 'lesson:' above the first scenario (the first is at line 1)"},
+      {"lesson: a.pil\nscenario: s\nlesson: b.pil\nlesson: c.pil\n", 4,
+       "a second 'lesson:' in the scenario (the first is at line 3)"},
+      {"lesson: a.pil\ntrace: yes\n", 2, "'trace:' is on or off, not 'yes'"},
+      {"lesson: a.pil\nscenario:\n", 2, "a scenario needs a name: 'scenario: NAME'"},
+      {"lesson: a.pil\nscenario: same\nscenario: other\nscenario: same\n", 4,
+       "a second scenario named 'same' (the first is at line 2)"},
+      {"lesson: a.pil\nscenario: s\nanswer: a\0b\n", 3,
+       "a NUL byte in the line (write \\x00 for one)"},
+  };
+  for (const fault_case& c : cases) {
+    // The NUL case needs its length; the others end at their terminator.
+    std::string_view text(c.text);
+    if (std::string_view(c.message).find("NUL") != std::string_view::npos) {
+      text = std::string_view(c.text, text.size() + 3);
+    }
+    SCOPED_TRACE(text);
+    scenario_file f;
+    format_error error;
+    EXPECT_FALSE(parse_scenario_file(text, f, error));
+    EXPECT_EQ(c.line, error.line);
+    EXPECT_EQ(c.message, error.message);
+  }
+}
+
+}  // namespace

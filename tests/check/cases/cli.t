@@ -1,0 +1,221 @@
+# The pilot-check command: options, standard input, several files, files that are no
+# lessons, and exit statuses. argv0 is not shown by pilot-check.
+
+=== a clean lesson prints nothing and exits with 0
+--- program
+T:Hello.
+--- output
+--- stderr
+--- status 0
+
+=== warnings alone exit with 0, and with 1 under --werror
+args: --werror {prog}
+--- program
+A:
+M: Rome rome
+--- output
+{prog}:2:9: warning: `Rome` and `rome` differ only in case: matching tells upper and lower case apart, so `ROME` matches neither [keyword-case]
+    2 | M: Rome rome
+      |         ^~~~
+1 warning
+--- status 1
+
+=== a warning turned off, and one turned on
+args: -Wno-keyword-case -W keyword-overlap {prog}
+--- program
+A:
+M: Rome rome Romes
+--- output
+{prog}:2:14: warning: `Romes` holds the keyword `Rome`, which matches every answer `Romes` matches: `Romes` adds nothing [keyword-overlap]
+    2 | M: Rome rome Romes
+      |              ^~~~~
+1 warning
+--- status 0
+
+=== -Wno-all leaves only the errors, and -Wall turns everything on again
+args: -Wno-all -Wkeyword-short {prog}
+--- program
+TY:no match yet
+A:
+M: 8 eight
+J: *NOWHERE
+--- output
+{prog}:3:4: warning: `8` is a keyword of one digit: it matches any answer that holds it, such as `18` or `80` [keyword-short]
+    3 | M: 8 eight
+      |    ^
+{prog}:4:3: error: no label line is named `*NOWHERE`: pilot ends the lesson here with `Label '*NOWHERE' not found in program` [label-not-found]
+    4 | J: *NOWHERE
+      |   ^~~~~~~~~
+1 error, 1 warning
+--- status 1
+
+=== an error cannot be turned off
+args: -Wno-label-not-found {prog}
+--- program
+T:x
+--- output
+--- stderr
+pilot-check: 'label-not-found' is an error, which cannot be turned off
+Usage: pilot-check [OPTIONS] FILE...
+Try 'pilot-check --help' for more.
+--- status 2
+
+=== an unknown rule
+args: -W such-rule {prog}
+--- output
+--- stderr
+pilot-check: no rule is named 'such-rule' (pilot-check --list-rules lists them)
+Usage: pilot-check [OPTIONS] FILE...
+Try 'pilot-check --help' for more.
+--- status 2
+
+=== -W without a rule
+args: {prog} -W
+--- output
+--- stderr
+pilot-check: -W needs a rule's name
+Usage: pilot-check [OPTIONS] FILE...
+Try 'pilot-check --help' for more.
+--- status 2
+
+=== an unknown option
+args: --colour {prog}
+--- output
+--- stderr
+pilot-check: unknown option '--colour'
+Usage: pilot-check [OPTIONS] FILE...
+Try 'pilot-check --help' for more.
+--- status 2
+
+=== no lesson named
+args:
+--- output
+--- stderr
+pilot-check: no lesson to check
+Usage: pilot-check [OPTIONS] FILE...
+Try 'pilot-check --help' for more.
+--- status 2
+
+=== the version
+args: --version
+--- output
+pilot-check 1.1.0
+--- stderr
+--- status 0
+
+=== a missing file and a directory are reported, the other files still checked
+args: {dir}/no-such-lesson.pil {dir} {prog}
+--- program
+J: *NOWHERE
+--- output
+{prog}:1:3: error: no label line is named `*NOWHERE`: pilot ends the lesson here with `Label '*NOWHERE' not found in program` [label-not-found]
+    1 | J: *NOWHERE
+      |   ^~~~~~~~~
+1 error
+--- stderr
+pilot-check: {dir}/no-such-lesson.pil: No such file or directory
+pilot-check: {dir}: is a directory, not a lesson
+--- status 2
+
+=== a binary file
+--- program
+\x7fELF\x02\x01\x01\0\0\0\0\0\0\0\0\0
+--- output
+--- stderr
+pilot-check: {prog}: holds NUL bytes, as a binary file does: it is not a lesson
+--- status 2
+
+=== a huge line
+--- program
+T:\{70000:x}
+--- output
+--- stderr
+pilot-check: {prog}: line 1 is longer than 65536 characters: this is not a lesson
+--- status 2
+
+=== a lesson from standard input, and the same file twice
+args: - {prog}
+--- program
+C: #N = 1 / 0
+--- input
+C: #A = 2
+T(#A >< 1):x
+--- output
+<stdin>:2:6: error: `><` is no operator: pilot reports `Bad relational operator: '><'` and takes the condition as false [bad-operator]
+    2 | T(#A >< 1):x
+      |      ^~
+<stdin>:2:6: note: the operators are `=`, `<>` (not equal), `<`, `<=`, `>` and `>=`
+{prog}:1:13: error: this divides by 0 whenever it is run: pilot ends the lesson with `Attempt to divide by zero!` [divide-by-zero]
+    1 | C: #N = 1 / 0
+      |             ^
+2 errors
+--- status 1
+
+=== json with no findings is an empty array
+args: --format=json {prog}
+--- program
+T:Hello.
+--- output
+[]
+--- status 0
+
+=== json of several files is one array
+args: --format=json {prog} {prog}
+--- program
+T(#A =< 1):x
+C: #A = 1
+--- output
+[
+{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<="},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]},
+{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<="},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]}
+]
+--- status 0
+
+=== colors when asked for
+args: --color {prog}
+--- program
+Thello
+--- output
+\x1b[1m{prog}:1:1:\x1b[m \x1b[1;31merror:\x1b[m this instruction has no colon: pilot reports `Badly formed instruction`, and takes everything after the letter as its text [\x1b[1;31mno-colon\x1b[m]
+    1 | Thello
+      | \x1b[1;32m^\x1b[m
+\x1b[1m{prog}:1:2:\x1b[m \x1b[1;36mnote:\x1b[m did you mean `T:hello`?
+1 error
+--- status 1
+
+=== --no-color wins over --color
+args: --color --no-color {prog}
+--- program
+Thello
+--- output
+{prog}:1:1: error: this instruction has no colon: pilot reports `Badly formed instruction`, and takes everything after the letter as its text [no-colon]
+    1 | Thello
+      | ^
+{prog}:1:2: note: did you mean `T:hello`?
+1 error
+--- status 1
+
+=== a file named like an option after --
+args: -- {prog}
+--- program
+T:fine
+--- output
+--- status 0
+
+=== lines ending in carriage return and line feed read as pilot reads them
+--- program
+J: *end\r
+T:never\r
+*END\r
+--- output
+{prog}:1:3: error: no label line is named `*end`: pilot ends the lesson here with `Label '*end' not found in program` [label-not-found]
+    1 | J: *end
+      |   ^~~~~
+{prog}:3:1: note: the label is written `*END` here: upper and lower case differ
+{prog}:1:3: note: did you mean `J: *END`?
+{prog}:2:1: warning: this line is never run [unreachable]
+    2 | T:never
+      | ^~~~~~~
+{prog}:1:1: note: the `J:` above always jumps away
+1 error, 1 warning
+--- status 1

@@ -1,0 +1,224 @@
+// Installs the build into a fresh prefix as a user would, with
+// `cmake --install BUILD --prefix PREFIX --strip`, and checks what lands there:
+// every tool stripped, with its manual page; the guide without a maintainers'
+// comment; every example lesson and its scenario file; the installed
+// interpreter running an installed lesson, and the installed tester passing
+// the installed scenarios.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "byte_text.h"
+#include "child_process.h"
+#include "scratch_dir.h"
+#include "test_paths.h"
+
+#if !defined(PILOT_BUILD_DIR) || !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_READELF) || \
+    !defined(PILOT_GROFF)
+#error "PILOT_BUILD_DIR, PILOT_CMAKE_COMMAND, PILOT_READELF and PILOT_GROFF must be defined"
+#endif
+
+namespace transcript {
+namespace {
+
+constexpr auto kToolTimeout = std::chrono::minutes(2);
+constexpr std::string_view kCommentStart = "<!--";
+
+// The installed files, relative to the prefix.
+struct installed_tool {
+  const char* program;  // relative to the prefix
+  const char* page;     // relative to the prefix
+  const char* source_page;
+  bool has_version;  // answers --version with "<name> <version>"
+};
+constexpr installed_tool kTools[] = {
+    {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", false},
+    {"bin/pilot-test", "share/man/man1/pilot-test.1", "docs/pilot-test.1", true},
+    {"bin/pilot-check", "share/man/man1/pilot-check.1", "docs/pilot-check.1", true},
+};
+constexpr const char* kInstalledPilot = "bin/pilot";
+constexpr const char* kInstalledTester = "bin/pilot-test";
+constexpr const char* kInstalledChecker = "bin/pilot-check";
+constexpr const char* kInstalledGuide = "share/doc/pilot/language.md";
+constexpr const char* kInstalledExamples = "share/doc/pilot/examples";
+
+std::string source_file(std::string_view relative) {
+  return std::string(PILOT_SOURCE_DIR) + "/" + std::string(relative);
+}
+
+// One installation, shared by the tests below.
+class Install : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = std::make_unique<ScratchDir>();
+    problem_ = std::make_unique<std::string>();
+    if (!make_scratch_dir(prefix_.get(), problem_.get())) return;
+    RunResult run;
+    *problem_ = run_tool(
+        {PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix", prefix_->path, "--strip"},
+        kToolTimeout, &run);
+  }
+  static void TearDownTestSuite() {
+    prefix_.reset();
+    problem_.reset();
+  }
+  void SetUp() override { ASSERT_EQ(*problem_, "") << "cmake --install failed"; }
+
+  static std::string installed(std::string_view relative) {
+    return prefix_->path + "/" + std::string(relative);
+  }
+
+  static inline std::unique_ptr<ScratchDir> prefix_;
+  static inline std::unique_ptr<std::string> problem_;  // "" when the install worked
+};
+
+void expect_same_file(const std::string& source, const std::string& installed) {
+  std::string want, got;
+  ASSERT_TRUE(read_file(source, &want)) << "cannot read " << source;
+  ASSERT_TRUE(read_file(installed, &got)) << installed << " is not installed";
+  EXPECT_TRUE(want == got) << installed << " differs from " << source;
+}
+
+TEST_F(Install, PutsEveryFileInPlace) {
+  for (const installed_tool& tool : kTools) {
+    EXPECT_EQ(access(installed(tool.program).c_str(), X_OK), 0)
+        << tool.program << " is missing or not executable";
+    expect_same_file(source_file(tool.source_page), installed(tool.page));
+  }
+
+  int lessons = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source_file("examples"))) {
+    if (entry.path().extension() != ".pil" && entry.path().extension() != ".scenarios") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    expect_same_file(entry.path().string(),
+                     installed(kInstalledExamples) + "/" + entry.path().filename().string());
+    ++lessons;
+  }
+  EXPECT_GT(lessons, 0) << "no example lessons in the source tree";
+}
+
+// The guide as the source tree has it, less any comment for the test suite's
+// maintainers that it opens with: readers of the installed guide never see one.
+TEST_F(Install, InstallsTheGuideWithoutTheMaintainersComment) {
+  std::string source, guide;
+  ASSERT_TRUE(read_file(source_file("docs/language.md"), &source));
+  ASSERT_TRUE(read_file(installed(kInstalledGuide), &guide)) << kInstalledGuide << " is missing";
+  EXPECT_FALSE(guide.starts_with(kCommentStart)) << kInstalledGuide << " opens with a comment";
+  ASSERT_FALSE(guide.empty());
+  EXPECT_TRUE(source.ends_with(guide) &&
+              (guide.size() == source.size() || source.starts_with(kCommentStart)))
+      << kInstalledGuide << " is not docs/language.md (less its opening comment)";
+}
+
+// `--strip` leaves no symbol table and no debug information in the programs.
+TEST_F(Install, StripsEveryTool) {
+  ASSERT_STRNE(PILOT_READELF, "") << "readelf was not found (it comes with binutils)";
+  for (const installed_tool& tool : kTools) {
+    SCOPED_TRACE(tool.program);
+    RunResult run;
+    std::string problem =
+        run_tool({PILOT_READELF, "--section-headers", "--wide", installed(tool.program)},
+                 kToolTimeout, &run);
+    ASSERT_EQ(problem, "");
+    ASSERT_NE(run.out.find(" .text "), std::string::npos) << "no section list:\n" << run.out;
+    for (std::string_view section : {" .symtab ", " .debug_", " .zdebug_"}) {
+      EXPECT_EQ(run.out.find(section), std::string::npos)
+          << tool.program << " has a section '" << section << "':\n"
+          << run.out;
+    }
+  }
+}
+
+TEST_F(Install, ManualPagesFormatWithoutWarnings) {
+  if (std::string_view(PILOT_GROFF).empty()) GTEST_SKIP() << "groff is not installed";
+  for (const installed_tool& tool : kTools) {
+    RunResult run;
+    EXPECT_EQ(run_tool({PILOT_GROFF, "-man", "-Tutf8", "-ww", "-z", installed(tool.page)},
+                       kToolTimeout, &run),
+              "");
+    EXPECT_EQ(run.out + run.err, "") << "groff warns about " << tool.page;
+  }
+}
+
+TEST_F(Install, ToolsTellTheirVersion) {
+  for (const installed_tool& tool : kTools) {
+    if (!tool.has_version) continue;
+    RunResult run;
+    ASSERT_EQ(run_tool({installed(tool.program), "--version"}, kToolTimeout, &run), "");
+    std::string name = std::filesystem::path(tool.program).filename().string();
+    EXPECT_EQ(run.out, name + " " + PILOT_VERSION + "\n");
+  }
+}
+
+// The installed tester runs the installed scenario files against the installed lessons.
+TEST_F(Install, InstalledTesterPassesTheInstalledScenarios) {
+  std::vector<std::string> argv{installed(kInstalledTester)};
+  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+    if (entry.path().extension() == ".scenarios") argv.push_back(entry.path().filename().string());
+  }
+  ASSERT_GT(argv.size(), 1u) << "no scenario files installed";
+  RunRequest request;
+  request.binary = argv[0];
+  request.argv = argv;
+  request.working_directory = installed(kInstalledExamples);
+  RunResult run = run_child(request);
+  ASSERT_EQ(run_trouble(request, run), "");
+  EXPECT_EQ(run.exit_status(), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
+}
+
+// The installed checker finds no error in the installed lessons (arithmetic.pil keeps a
+// warning on purpose: a word for a number ends it).
+TEST_F(Install, InstalledCheckerPassesTheInstalledLessons) {
+  std::vector<std::string> argv{installed(kInstalledChecker)};
+  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+    if (entry.path().extension() == ".pil") argv.push_back(entry.path().filename().string());
+  }
+  ASSERT_GT(argv.size(), 1u) << "no lessons installed";
+  RunRequest request;
+  request.binary = argv[0];
+  request.argv = argv;
+  request.working_directory = installed(kInstalledExamples);
+  RunResult run = run_child(request);
+  ASSERT_EQ(run_trouble(request, run), "");
+  EXPECT_EQ(run.exit_status(), 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Install, InstalledInterpreterRunsAnInstalledLesson) {
+  RunRequest request;
+  request.binary = installed(kInstalledPilot);
+  request.argv = {"pilot", installed(kInstalledExamples) + "/arithmetic.pil"};
+  request.input = "15\n63\n54\n-5\n8\n42\n";
+  RunResult run = run_child(request);
+  ASSERT_EQ(run_trouble(request, run), "");
+  EXPECT_EQ(run.exit_status(), 0) << run.status_text();
+  constexpr std::string_view kExpected =
+      "Arithmetic drill: five sums, two tries each.\n"
+      "Type each answer as a whole number, for example 12 or -3, and press Enter.\n"
+      "What is 7 plus 8?\n"
+      "> Right!\n"
+      "What is 6 times 9?\n"
+      "> Too big.\n"
+      "What is 6 times 9?\n"
+      "> Right!\n"
+      "What is 3 minus 8?\n"
+      "> Right!\n"
+      "What is 56 divided by 7?\n"
+      "> Right!\n"
+      "What is 25 plus 17?\n"
+      "> Right!\n"
+      "Your score: 9 points out of 10.\n";
+  EXPECT_TRUE(run.out == kExpected) << describe_mismatch("stdout", kExpected, run.out);
+}
+
+}  // namespace
+}  // namespace transcript

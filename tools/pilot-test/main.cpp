@@ -1,0 +1,34 @@
+// tools/pilot-test/main.cpp: the pilot-test command: runs scenario files of scripted learners
+// against their lessons (src/tester/command.h).
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "io/output.h"
+#include "tester/command.h"
+
+int main(int argc, char** argv) {
+  try {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    fd_output out(STDOUT_FILENO);
+    fd_output err(STDERR_FILENO);
+    int status = run_pilot_test(args, out, err);
+    out.flush();
+    err.flush();
+    // A reader that closed the pipe wanted no more; any other lost output is an error.
+    if (out.failed() && out.error() != EPIPE) {
+      std::fprintf(stderr, "pilot-test: cannot write standard output: %s\n",
+                   std::strerror(out.error()));
+      return TEST_USAGE_ERROR;
+    }
+    return status;
+  } catch (const std::bad_alloc&) {
+    std::fputs("pilot-test: out of memory\n", stderr);
+    return TEST_USAGE_ERROR;
+  }
+}
