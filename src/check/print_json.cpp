@@ -1,54 +1,10 @@
 // src/check/print_json.cpp: findings as JSON, valid UTF-8 whatever bytes the lesson holds.
 #include <string>
 
+#include "base/json_text.h"
 #include "check/print.h"
 
 namespace {
-
-// The length of the valid UTF-8 sequence at `s[i]`, or 0.
-size_t utf8_length(const std::string& s, size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-  if (c >= 0xF5 || length == 0 || i + length > s.size()) return 0;
-  for (size_t k = 1; k < length; k++) {
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  }
-  unsigned char second = static_cast<unsigned char>(s[i + 1]);
-  if (c == 0xE0 && second < 0xA0) return 0;  // overlong
-  if (c == 0xED && second >= 0xA0) return 0;  // a surrogate
-  if (c == 0xF0 && second < 0x90) return 0;  // overlong
-  if (c == 0xF4 && second >= 0x90) return 0;  // beyond U+10FFFF
-  return length;
-}
-
-void string_value(std::string& out, const std::string& s) {
-  static const char digits[] = "0123456789abcdef";
-  out += '"';
-  for (size_t i = 0; i < s.size(); i++) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\r': out += "\\r"; continue;
-      default: break;
-    }
-    if (c < 0x20 || c == 0x7F) {
-      out += "\\u00";
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (size_t length = utf8_length(s, i); length > 0) {
-      out.append(s, i, length);
-      i += length - 1;
-    } else {
-      out += "\\ufffd";  // a byte that is no UTF-8
-    }
-  }
-  out += '"';
-}
 
 void number_field(std::string& out, const char* name, long long value) {
   out += '"';
@@ -61,7 +17,7 @@ void string_field(std::string& out, const char* name, const std::string& value) 
   out += '"';
   out += name;
   out += "\":";
-  string_value(out, value);
+  append_json_string(out, value);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include "tester/coverage.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "base/json_text.h"
 #include "tester/escapes.h"
 #include "tester/verdict.h"
 
@@ -36,45 +36,6 @@ void list_conditions(std::string& out, const coverage_summary& s, const lesson_f
     out += "line " + std::to_string(line) + ": " +
            show_lesson_line(lesson.lines[static_cast<size_t>(line) - 1]) + '\n';
   }
-}
-
-// Writes a JSON string: valid UTF-8 as it is, other bytes as U+FFFD.
-void append_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (size_t i = 0; i < text.size(); i++) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-      bool valid = length > 0 && i + length <= text.size();
-      for (size_t j = 1; valid && j < length; j++) {
-        valid = (static_cast<unsigned char>(text[i + j]) & 0xC0) == 0x80;
-      }
-      if (valid && length == 3) {  // no overlong forms, no surrogates
-        unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
-        valid = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
-      }
-      if (valid && length == 4) {
-        unsigned char c1 = static_cast<unsigned char>(text[i + 1]);
-        valid = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
-      }
-      if (valid) {
-        out.append(text.substr(i, length));
-        i += length - 1;
-      } else {
-        out += "\\ufffd";
-      }
-    }
-  }
-  out += '"';
 }
 
 void append_json_numbers(std::string& out, const std::vector<line_no>& lines) {

@@ -75,6 +75,23 @@ class Install : public testing::Test {
     return prefix_->path + "/" + std::string(relative);
   }
 
+  // Runs an installed tool in the installed examples' folder on every file there with
+  // `extension`.
+  static RunResult run_on_examples(const char* tool, const char* extension) {
+    std::vector<std::string> argv{installed(tool)};
+    for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+      if (entry.path().extension() == extension) argv.push_back(entry.path().filename().string());
+    }
+    RunRequest request;
+    request.binary = argv[0];
+    request.argv = argv;
+    request.working_directory = installed(kInstalledExamples);
+    RunResult run = argv.size() > 1 ? run_child(request) : RunResult{};
+    if (argv.size() == 1) run.error = std::string("no ") + extension + " files installed";
+    if (run.error.empty()) run.error = run_trouble(request, run);
+    return run;
+  }
+
   static inline std::unique_ptr<ScratchDir> prefix_;
   static inline std::unique_ptr<std::string> problem_;  // "" when the install worked
 };
@@ -159,17 +176,8 @@ TEST_F(Install, ToolsTellTheirVersion) {
 
 // The installed tester runs the installed scenario files against the installed lessons.
 TEST_F(Install, InstalledTesterPassesTheInstalledScenarios) {
-  std::vector<std::string> argv{installed(kInstalledTester)};
-  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
-    if (entry.path().extension() == ".scenarios") argv.push_back(entry.path().filename().string());
-  }
-  ASSERT_GT(argv.size(), 1u) << "no scenario files installed";
-  RunRequest request;
-  request.binary = argv[0];
-  request.argv = argv;
-  request.working_directory = installed(kInstalledExamples);
-  RunResult run = run_child(request);
-  ASSERT_EQ(run_trouble(request, run), "");
+  RunResult run = run_on_examples(kInstalledTester, ".scenarios");
+  ASSERT_EQ(run.error, "");
   EXPECT_EQ(run.exit_status(), 0) << run.out << run.err;
   EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
 }
@@ -177,17 +185,8 @@ TEST_F(Install, InstalledTesterPassesTheInstalledScenarios) {
 // The installed checker finds no error in the installed lessons (arithmetic.pil keeps a
 // warning on purpose: a word for a number ends it).
 TEST_F(Install, InstalledCheckerPassesTheInstalledLessons) {
-  std::vector<std::string> argv{installed(kInstalledChecker)};
-  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
-    if (entry.path().extension() == ".pil") argv.push_back(entry.path().filename().string());
-  }
-  ASSERT_GT(argv.size(), 1u) << "no lessons installed";
-  RunRequest request;
-  request.binary = argv[0];
-  request.argv = argv;
-  request.working_directory = installed(kInstalledExamples);
-  RunResult run = run_child(request);
-  ASSERT_EQ(run_trouble(request, run), "");
+  RunResult run = run_on_examples(kInstalledChecker, ".pil");
+  ASSERT_EQ(run.error, "");
   EXPECT_EQ(run.exit_status(), 0) << run.out << run.err;
   EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "");
