@@ -1,5 +1,6 @@
 // web/page/app.js: the playground page: the editor, the examples, Run and Stop, the pane,
-// Share, and the interpreter's reports beside the lesson's lines.
+// Share, and the checker's findings and the interpreter's reports beside the lesson's lines.
+import { Checker } from './checker.js';
 import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
 import { ReportScanner, editorLines } from './reports.js';
@@ -11,6 +12,10 @@ const DRAFT_KEY = 'pilot-playground-draft';
 const FIRST_LESSON = 'capitals.pil';
 // Links longer than this are cut by some mail and chat programs.
 const LONG_LINK_CHARS = 8000;
+// The lesson is checked again once the teacher has stopped typing this long (ms).
+const CHECK_DELAY_MS = 300;
+// The file name the checker's findings give.
+const LESSON_NAME = 'lesson.pil';
 
 const $ = (id) => document.getElementById(id);
 $('no-script').hidden = true;
@@ -43,9 +48,55 @@ function showRunFindings(findings) {
   $('findings-empty').textContent = 'The last run made no reports.';
 }
 
+// ---- the checker ----
+function countWords(findings) {
+  const words = [];
+  for (const [severity, one, many] of [['error', 'error', 'errors'],
+    ['warning', 'warning', 'warnings'], ['note', 'note', 'notes']]) {
+    const count = findings.filter((f) => f.severity === severity).length;
+    if (count > 0) words.push(`${count} ${count === 1 ? one : many}`);
+  }
+  return words.join(', ');
+}
+
+// The status line is read out when its text changes, so "checking" shows in its state only.
+function setCheckStatus(state, text = null) {
+  $('check-status').dataset.state = state;
+  if (text !== null) $('check-status').textContent = text;
+}
+
+const checker = new Checker(LESSON_NAME, {
+  checked: (text, findings, problem) => {
+    if (text !== editor.text) return;  // the check of the newer text is on its way
+    editor.setFindings('check', findings.map((f) => ({
+      line: f.line, column: f.column, severity: f.severity, message: `${f.message} [${f.rule}]`,
+      notes: f.notes, source: 'check',
+    })));
+    const counts = countWords(findings);
+    setCheckStatus('done', problem ? `The checker cannot read this lesson: it ${problem}.`
+      : counts ? `The checker finds ${counts}.` : 'The checker finds nothing to report.');
+  },
+  failed: (message) => setCheckStatus('failed', `The checker failed (${message}).`),
+});
+
+let checkTimer = null;
+function checkNow() {
+  clearTimeout(checkTimer);
+  checkTimer = null;
+  setCheckStatus('checking');
+  checker.check(editor.text);
+}
+function checkSoon() {
+  clearTimeout(checkTimer);
+  setCheckStatus('checking');
+  checkTimer = setTimeout(checkNow, CHECK_DELAY_MS);
+}
+editor.onChange(checkSoon);
+
 // A new text in the editor: the old reports are gone.
 function loadLesson(text, undoable = true) {
   editor.setText(text, undoable);
+  checkNow();
   $('findings-empty').hidden = false;
   $('findings-empty').textContent = "The interpreter's reports of the last run appear here.";
 }
@@ -98,6 +149,7 @@ function run() {
   terminal.clear();
   scanner = new ReportScanner();
   runLesson = editor.text;
+  checkNow();
   inputClosed = false;
   delete status.dataset.exitStatus;
   delete status.dataset.runMs;

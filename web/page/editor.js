@@ -1,9 +1,10 @@
 // web/page/editor.js: the lesson editor: a textarea with line numbers, findings marked beside
 // their lines and listed below, each a button that takes the cursor to its line.
 //
-// Findings come from sources that replace their own: 'run' (the interpreter's reports of the
-// last run) and, once it is wired in, 'check' (the checker). Each is { line, severity,
-// message, source } with the editor's line numbers.
+// Findings come from sources that replace their own: 'check' (the checker, re-run as the
+// lesson changes) and 'run' (the interpreter's reports of the last run, which grow stale
+// when the lesson changes). Each is { line, severity, message, source } with the editor's
+// line numbers, and may have a `column` and `notes` ({ line, column, message } each).
 
 const SEVERITY_ORDER = ['fatal', 'error', 'warning', 'note'];
 const SEVERITY_WORDS = { fatal: 'Fatal error', error: 'Error', warning: 'Warning', note: 'Note' };
@@ -13,12 +14,14 @@ export class LessonEditor {
     Object.assign(this, { textarea, gutter, numbers, markers, list, note });
     this.lineCount = 0;
     this.findings = new Map();  // source -> findings
+    this.stale = new Set();     // the sources whose findings are of an older text
     this.changeListeners = [];
     this.settingText = false;
     textarea.addEventListener('input', () => {
       if (this.settingText) return;
       this.renumber();
-      this.setStale(true);
+      for (const source of this.findings.keys()) this.stale.add(source);
+      this.showStale();
       for (const listener of this.changeListeners) listener();
     });
     textarea.addEventListener('scroll', () => this.followScroll());
@@ -48,8 +51,8 @@ export class LessonEditor {
     area.scrollTop = 0;
     this.renumber();
     this.findings.clear();
+    this.stale.clear();
     this.show();
-    this.setStale(false);
   }
 
   onChange(listener) {
@@ -70,10 +73,11 @@ export class LessonEditor {
     this.gutter.firstElementChild.style.transform = `translateY(${-this.textarea.scrollTop}px)`;
   }
 
-  // The findings of `source`, replacing the ones it gave before.
+  // The findings of `source` for the text now in the editor, replacing the ones it gave
+  // before.
   setFindings(source, findings) {
     this.findings.set(source, findings);
-    this.setStale(false);
+    this.stale.delete(source);
     this.show();
   }
 
@@ -83,9 +87,28 @@ export class LessonEditor {
       SEVERITY_ORDER.indexOf(a.severity) - SEVERITY_ORDER.indexOf(b.severity));
   }
 
-  setStale(stale) {
-    this.list.classList.toggle('stale', stale && this.allFindings().length > 0);
-    this.note.hidden = !(stale && this.allFindings().length > 0);
+  // Findings of an older text are dimmed, and a note says the lesson has changed.
+  showStale() {
+    let any = false;
+    for (const item of this.list.children) {
+      const stale = this.stale.has(item.dataset.source);
+      item.classList.toggle('stale', stale);
+      any ||= stale;
+    }
+    this.note.hidden = !any;
+  }
+
+  place(line, column) {
+    return column ? `Line ${line}, column ${column}` : `Line ${line}`;
+  }
+
+  lineButton(className, line, text) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = className;
+    button.textContent = text;
+    button.addEventListener('click', () => this.goToLine(line));
+    return button;
   }
 
   show() {
@@ -102,13 +125,15 @@ export class LessonEditor {
         marked.set(line, finding);
       }
       const item = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.className = `finding ${finding.severity}`;
-      button.textContent = `Line ${line}: ${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ` +
-        finding.message;
-      button.addEventListener('click', () => this.goToLine(line));
-      item.append(button);
+      item.dataset.source = finding.source;
+      item.append(this.lineButton(`finding ${finding.severity}`, line,
+        `${this.place(line, finding.column)}: ` +
+        `${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ${finding.message}`));
+      for (const note of finding.notes ?? []) {
+        const noteLine = Math.min(Math.max(note.line, 1), this.lineCount);
+        item.append(this.lineButton('finding-note', noteLine,
+          `${this.place(noteLine, note.column)}: Note: ${note.message}`));
+      }
       this.list.append(item);
     }
     for (const [line, finding] of marked) {
@@ -122,6 +147,7 @@ export class LessonEditor {
       this.markers.append(marker);
     }
     this.list.hidden = findings.length === 0;
+    this.showStale();
   }
 
   // Selects line `line` (1-based) and scrolls it into the middle of the editor.

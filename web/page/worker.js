@@ -1,14 +1,18 @@
-// web/page/worker.js: runs one lesson in the interpreter's module, in a Web Worker of its own.
+// web/page/worker.js: runs one lesson in the interpreter's module, in a Web Worker of its own,
+// or checks lessons with the checker in the same module.
 //
 // The page makes a worker and sends it "run", then "input" and "close" as the learner
 // answers; after "ended" it may send the next "run". It stops a run by terminating the
 // worker, which works even on a lesson that loops without ever asking for an answer.
-// Messages to the page:
+// Another worker, which runs nothing, is sent "check" { id, program, name } and answers
+// "checked". Messages to the page:
 //   { type: 'ready', version }          the module is loaded
 //   { type: 'output', text, skipped }   what the lesson printed, in order; `skipped`
 //                                       characters before `text` were too many to show
 //   { type: 'waiting' }                 the lesson waits for an answer and has none queued
 //   { type: 'ended', status, lastLine, runMs }   the run is over: exit status, last line run
+//   { type: 'checked', id, json, problem }   the findings as pilot-check --format=json
+//                                       prints them, and why the text is no lesson, or ''
 //   { type: 'crashed', message }        the module failed (a fault of the interpreter)
 'use strict';
 
@@ -120,9 +124,22 @@ async function run(programBytes, trace) {
   self.postMessage({ type: 'ended', status, lastLine: last, runMs });
 }
 
+async function check(id, programBytes, name) {
+  await moduleReady;
+  const program = module._malloc(Math.max(programBytes.length, 1));
+  module.HEAPU8.set(programBytes, program);
+  const json = module.UTF8ToString(module.ccall('pilot_web_check', 'number',
+    ['number', 'number', 'string'], [program, programBytes.length, name]));
+  module._free(program);
+  const problem = module.UTF8ToString(module._pilot_web_check_problem());
+  self.postMessage({ type: 'checked', id, json, problem });
+}
+
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type === 'run') {
+  if (message.type === 'check') {
+    check(message.id, message.program, message.name).catch(crash);
+  } else if (message.type === 'run') {
     // Nothing of the run before reaches this one; answers typed ahead count from here on.
     input = { chunks: [], closed: false, wake: null };
     decoder = new TextDecoder();

@@ -12,6 +12,7 @@ import { chromium } from 'playwright-core';
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = resolve(process.env.PILOT_WEB_SITE ?? join(ROOT, 'build-web/site'));
 export const PILOT = resolve(process.env.PILOT_BINARY ?? join(ROOT, 'build/pilot'));
+export const PILOT_CHECK = resolve(process.env.PILOT_CHECK_BINARY ?? join(ROOT, 'build/pilot-check'));
 
 // The flags that keep a headless Chromium from reaching anything but the test's server.
 export const CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--no-first-run',
@@ -84,6 +85,26 @@ export function runNative(program, input, trace) {
     });
     if (result.error) throw result.error;
     return { output: new TextDecoder().decode(result.stdout), status: result.status };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What the native pilot-check prints for `program` saved as lesson.pil: { json (parsed),
+// text (the findings as compilers print them, without color), status }.
+export function checkNative(program) {
+  const dir = mkdtempSync(join(tmpdir(), 'pilot-web-'));
+  try {
+    writeFileSync(join(dir, 'lesson.pil'), program);
+    const run = (format) => {
+      const result = spawnSync(PILOT_CHECK, [`--format=${format}`, '--no-color', 'lesson.pil'],
+        { cwd: dir, timeout: STEP_MS });
+      if (result.error) throw result.error;
+      return result;
+    };
+    const json = run('json');
+    return { json: JSON.parse(json.stdout.toString()), text: run('text').stdout.toString(),
+      status: json.status };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

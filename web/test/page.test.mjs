@@ -16,8 +16,9 @@ function markers(page) {
     Object.fromEntries(all.map((m) => [m.dataset.line, m.className.replace('marker ', '')])));
 }
 
+// The interpreter's reports listed below the editor (the checker's are tested on their own).
 function findingTexts(page) {
-  return page.$$eval('#findings button', (all) => all.map((b) => b.textContent));
+  return page.$$eval('#findings li[data-source="run"] button', (all) => all.map((b) => b.textContent));
 }
 
 describe('the playground page', () => {
@@ -85,7 +86,7 @@ describe('the playground page', () => {
         "Line 4: Fatal error: Label '*NOWHERE' not found in program",
       ]);
       // A report takes the cursor to its line.
-      await page.click('#findings li:nth-child(3) button');
+      await page.locator('#findings li[data-source="run"] button').nth(2).click();
       const selected = await page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
       assert.equal(selected, 'J: *NOWHERE');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
