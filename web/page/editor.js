@@ -8,6 +8,8 @@
 
 const SEVERITY_ORDER = ['fatal', 'error', 'warning', 'note'];
 const SEVERITY_WORDS = { fatal: 'Fatal error', error: 'Error', warning: 'Warning', note: 'Note' };
+// Sources whose findings follow the text by themselves: they are not dimmed while it changes.
+const LIVE_SOURCES = new Set(['check']);
 
 export class LessonEditor {
   constructor({ textarea, gutter, numbers, markers, list, note }) {
@@ -20,7 +22,9 @@ export class LessonEditor {
     textarea.addEventListener('input', () => {
       if (this.settingText) return;
       this.renumber();
-      for (const source of this.findings.keys()) this.stale.add(source);
+      for (const source of this.findings.keys()) {
+        if (!LIVE_SOURCES.has(source)) this.stale.add(source);
+      }
       this.showStale();
       for (const listener of this.changeListeners) listener();
     });

@@ -115,6 +115,9 @@ describe("the checker's findings in the page", () => {
     assert.ok(shown.some((f) => /^Line 2, column \d+: Error: .*\[label-not-found\]$/.test(f.text)),
       JSON.stringify(shown));
     await page.keyboard.type('*LATER\nT:later\nE:\n');
+    // The checker's findings follow the text: while it is checked again, they are not marked
+    // as older than it.
+    assert.equal(await page.isVisible('#findings-stale'), false);
     const fixed = 'T:Hello\nU: *LATER\n*LATER\nT:later\nE:\n';
     assert.equal(await page.inputValue('#editor'), fixed);
     assert.deepEqual(await checked(page), listed(checkNative(fixed).json));
