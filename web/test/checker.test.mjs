@@ -104,6 +104,17 @@ describe("the checker's findings in the page", () => {
     assert.match(await page.textContent('#check-status'), /nothing to report/);
   });
 
+  test('a text that is no lesson is said to be one, in pilot-check\'s words', async () => {
+    const text = 'T:a\u0000b\n';
+    await setLesson(page, text);
+    assert.deepEqual(await checked(page), []);
+    const native = checkNative(text);
+    assert.equal(native.status, 2);
+    const why = native.errors.replace(/^pilot-check: lesson\.pil: /, '').trimEnd();
+    assert.notEqual(why, native.errors.trimEnd());
+    assert.equal(await page.textContent('#check-status'), `The checker cannot read this lesson: it ${why}.`);
+  });
+
   test('the lesson is checked again as it is typed', async () => {
     await setLesson(page, 'T:Hello\n');
     assert.deepEqual(await checked(page), []);

@@ -91,7 +91,8 @@ export function runNative(program, input, trace) {
 }
 
 // What the native pilot-check prints for `program` saved as lesson.pil: { json (parsed),
-// text (the findings as compilers print them, without color), status }.
+// text (the findings as compilers print them, without color), errors (its standard error),
+// status }.
 export function checkNative(program) {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-web-'));
   try {
@@ -104,7 +105,7 @@ export function checkNative(program) {
     };
     const json = run('json');
     return { json: JSON.parse(json.stdout.toString()), text: run('text').stdout.toString(),
-      status: json.status };
+      errors: json.stderr.toString(), status: json.status };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
