@@ -2,6 +2,7 @@
 #include "tester/line_diff.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -25,7 +26,8 @@ bool shortest_edits(const lines& a, size_t a0, size_t n, const lines& b, size_t 
   };
   int64_t found = -1;
   for (int64_t d = 0; d <= max && found < 0; d++) {
-    trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
+    trace.emplace_back(v.begin() + static_cast<std::ptrdiff_t>(offset - d),
+                       v.begin() + static_cast<std::ptrdiff_t>(offset + d + 1));
     for (int64_t k = -d; k <= d; k += 2) {
       int64_t x =
           (k == -d || (k != d && at(v, k - 1) < at(v, k + 1))) ? at(v, k + 1) : at(v, k - 1) + 1;

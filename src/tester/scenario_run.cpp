@@ -104,13 +104,13 @@ class run_watcher : public run_observer {
     next_++;
     if (counts_ == nullptr) return;
     counts_->grow_to(line);
-    counts_->runs[line]++;
+    counts_->runs[static_cast<size_t>(line)]++;
   }
 
   void condition_tested(line_no line, bool held) override {
     if (counts_ == nullptr) return;
     counts_->grow_to(line);
-    (held ? counts_->held : counts_->failed)[line]++;
+    (held ? counts_->held : counts_->failed)[static_cast<size_t>(line)]++;
   }
 
   // Keeps the lines of the last stretch of a budget of `max_lines`: its second half, at most

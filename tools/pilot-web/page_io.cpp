@@ -1,0 +1,70 @@
+// tools/pilot-web/page_io.cpp: output to the page, answers from it.
+#include "page_io.h"
+
+#include <emscripten.h>
+
+#include "base/line_rules.h"
+
+namespace {
+
+constexpr size_t ANSWER_BUFFER_BYTES = 4096;
+// The clock is looked at every so many lines, as a look costs more than running a line.
+constexpr unsigned LINES_BETWEEN_CLOCK_LOOKS = 1024;
+// What a long run prints reaches the page at least this often (about 20 times a second).
+constexpr double FLUSH_INTERVAL_MS = 50;
+
+// The worker's script (web/page/worker.js) sets these functions on the module object.
+EM_JS(void, print_on_page, (const char* data, size_t count),
+      { Module.pilotPrint(HEAPU8.subarray(data, data + count)); });
+
+// Waits until the page has sent bytes of an answer or closed the input; copies at most
+// `room` of them into `into` and returns how many, 0 once the input is closed.
+EM_ASYNC_JS(int, wait_for_page_input, (unsigned char* into, size_t room),
+            { return await Module.pilotReadInput(into, room); });
+
+}  // namespace
+
+void hand_to_page(const char* data, size_t count) { print_on_page(data, count); }
+
+bool page_output::deliver(const char* data, size_t count) {
+  hand_to_page(data, count);
+  return true;
+}
+
+struct page_answer_bytes {
+  page_answers& a;
+  int peek() { return a.fill() ? a.buffer_[a.pos_] : -1; }
+  void skip() { a.pos_++; }
+};
+
+page_answers::page_answers() : buffer_(new unsigned char[ANSWER_BUFFER_BYTES]) {}
+
+bool page_answers::fill() {
+  if (ended_) return false;
+  if (pos_ < used_) return true;
+  int n = wait_for_page_input(buffer_.get(), ANSWER_BUFFER_BYTES);
+  waited_ = true;
+  if (n <= 0) {
+    ended_ = true;
+    return false;
+  }
+  used_ = static_cast<size_t>(n);
+  pos_ = 0;
+  return true;
+}
+
+bool page_answers::read_answer(char* line) {
+  waited_ = false;
+  page_answer_bytes in{*this};
+  return read_answer_text_line(in, line);
+}
+
+void page_observer::line_run(line_no line) {
+  last_line_ = line;
+  if (++lines_since_look_ < LINES_BETWEEN_CLOCK_LOOKS) return;
+  lines_since_look_ = 0;
+  double now = emscripten_get_now();
+  if (now - last_flush_ms_ < FLUSH_INTERVAL_MS) return;
+  last_flush_ms_ = now;
+  out_.flush();
+}

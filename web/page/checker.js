@@ -1,0 +1,65 @@
+// web/page/checker.js: the checker's findings for the lesson in the editor, from a worker
+// (worker.js) that holds a module of its own and runs nothing, so a check is answered while
+// a lesson runs or waits for an answer.
+//
+// Only the newest text matters: while a check is going on, a newer request waits, and one
+// newer still replaces it. A finding is the object pilot-check --format=json prints:
+// { file, line, column, end_column, severity, rule, message, fix, notes }.
+
+const WORKER_URL = 'worker.js';
+
+export class Checker {
+  // `events`: { checked(text, findings, problem), failed(message) }
+  constructor(name, events) {
+    this.name = name;  // the file name the findings give
+    this.events = events;
+    this.encoder = new TextEncoder();
+    this.worker = null;
+    this.busy = false;
+    this.waiting = null;  // the text to check when the check going on is done
+    this.nextId = 0;
+    this.sent = null;     // { id, text } of the last check sent
+  }
+
+  makeWorker() {
+    const worker = new Worker(WORKER_URL);
+    worker.onmessage = (event) => this.receive(worker, event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      this.receive(worker, { type: 'crashed', message: event.message || 'the worker failed' });
+    };
+    this.worker = worker;
+  }
+
+  // Checks `text` soon; the answer comes to `events.checked`.
+  check(text) {
+    if (this.busy) {
+      this.waiting = text;
+      return;
+    }
+    if (!this.worker) this.makeWorker();
+    this.busy = true;
+    this.sent = { id: ++this.nextId, text };
+    this.worker.postMessage({ type: 'check', id: this.sent.id, program: this.encoder.encode(text),
+      name: this.name });
+  }
+
+  receive(worker, message) {
+    if (worker !== this.worker) return;
+    if (message.type === 'checked' && message.id === this.sent?.id) {
+      this.busy = false;
+      this.events.checked(this.sent.text, JSON.parse(message.json), message.problem);
+    } else if (message.type === 'crashed') {
+      // A module that failed is not used again: the next check gets a fresh one.
+      this.worker.terminate();
+      this.worker = null;
+      this.busy = false;
+      this.events.failed(message.message);
+    }
+    if (!this.busy && this.waiting !== null) {
+      const text = this.waiting;
+      this.waiting = null;
+      this.check(text);
+    }
+  }
+}

@@ -1,0 +1,170 @@
+// web/page/editor.js: the lesson editor: a textarea with line numbers, findings marked beside
+// their lines and listed below, each a button that takes the cursor to its line.
+//
+// Findings come from sources that replace their own: 'check' (the checker, re-run as the
+// lesson changes) and 'run' (the interpreter's reports of the last run, which grow stale
+// when the lesson changes). Each is { line, severity, message, source } with the editor's
+// line numbers, and may have a `column` and `notes` ({ line, column, message } each).
+
+const SEVERITY_ORDER = ['fatal', 'error', 'warning', 'note'];
+const SEVERITY_WORDS = { fatal: 'Fatal error', error: 'Error', warning: 'Warning', note: 'Note' };
+// Sources whose findings follow the text by themselves: they are not dimmed while it changes.
+const LIVE_SOURCES = new Set(['check']);
+
+export class LessonEditor {
+  constructor({ textarea, gutter, numbers, markers, list, note }) {
+    Object.assign(this, { textarea, gutter, numbers, markers, list, note });
+    this.lineCount = 0;
+    this.findings = new Map();  // source -> findings
+    this.stale = new Set();     // the sources whose findings are of an older text
+    this.changeListeners = [];
+    this.settingText = false;
+    textarea.addEventListener('input', () => {
+      if (this.settingText) return;
+      this.renumber();
+      for (const source of this.findings.keys()) {
+        if (!LIVE_SOURCES.has(source)) this.stale.add(source);
+      }
+      this.showStale();
+      for (const listener of this.changeListeners) listener();
+    });
+    textarea.addEventListener('scroll', () => this.followScroll());
+    new ResizeObserver(() => this.followScroll()).observe(textarea);
+    this.renumber();
+  }
+
+  get text() {
+    return this.textarea.value;
+  }
+
+  // Replaces the whole text and forgets the findings of the old one. With `undoable`, the
+  // replacement can be undone with Ctrl-Z where the browser keeps it in the textarea's undo
+  // history. Change listeners are not told: the caller knows.
+  setText(text, undoable = true) {
+    const area = this.textarea;
+    this.settingText = true;
+    if (undoable) {
+      area.focus();
+      area.select();
+    }
+    if (!undoable || !document.execCommand('insertText', false, text) || area.value !== text) {
+      area.value = text;
+    }
+    this.settingText = false;
+    area.setSelectionRange(0, 0);
+    area.scrollTop = 0;
+    this.renumber();
+    this.findings.clear();
+    this.stale.clear();
+    this.show();
+  }
+
+  onChange(listener) {
+    this.changeListeners.push(listener);
+  }
+
+  renumber() {
+    const count = this.text.split('\n').length;
+    if (count === this.lineCount) return;
+    this.lineCount = count;
+    const rows = new Array(count);
+    for (let i = 0; i < count; i++) rows[i] = String(i + 1);
+    this.numbers.textContent = rows.join('\n');
+    this.followScroll();
+  }
+
+  followScroll() {
+    this.gutter.firstElementChild.style.transform = `translateY(${-this.textarea.scrollTop}px)`;
+  }
+
+  // The findings of `source` for the text now in the editor, replacing the ones it gave
+  // before.
+  setFindings(source, findings) {
+    this.findings.set(source, findings);
+    this.stale.delete(source);
+    this.show();
+  }
+
+  allFindings() {
+    const all = [...this.findings.values()].flat();
+    return all.sort((a, b) => a.line - b.line ||
+      SEVERITY_ORDER.indexOf(a.severity) - SEVERITY_ORDER.indexOf(b.severity));
+  }
+
+  // Findings of an older text are dimmed, and a note says the lesson has changed.
+  showStale() {
+    let any = false;
+    for (const item of this.list.children) {
+      const stale = this.stale.has(item.dataset.source);
+      item.classList.toggle('stale', stale);
+      any ||= stale;
+    }
+    this.note.hidden = !any;
+  }
+
+  place(line, column) {
+    return column ? `Line ${line}, column ${column}` : `Line ${line}`;
+  }
+
+  lineButton(className, line, text) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = className;
+    button.textContent = text;
+    button.addEventListener('click', () => this.goToLine(line));
+    return button;
+  }
+
+  show() {
+    const findings = this.allFindings();
+    const lineHeight = parseFloat(getComputedStyle(this.textarea).lineHeight);
+    this.markers.replaceChildren();
+    this.list.replaceChildren();
+    const marked = new Map();  // line -> the most severe finding on it
+    for (const finding of findings) {
+      const line = Math.min(Math.max(finding.line, 1), this.lineCount);
+      const known = marked.get(line);
+      if (!known || SEVERITY_ORDER.indexOf(finding.severity) <
+          SEVERITY_ORDER.indexOf(known.severity)) {
+        marked.set(line, finding);
+      }
+      const item = document.createElement('li');
+      item.dataset.source = finding.source;
+      item.append(this.lineButton(`finding ${finding.severity}`, line,
+        `${this.place(line, finding.column)}: ` +
+        `${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ${finding.message}`));
+      for (const note of finding.notes ?? []) {
+        const noteLine = Math.min(Math.max(note.line, 1), this.lineCount);
+        item.append(this.lineButton('finding-note', noteLine,
+          `${this.place(noteLine, note.column)}: Note: ${note.message}`));
+      }
+      this.list.append(item);
+    }
+    for (const [line, finding] of marked) {
+      const marker = document.createElement('div');
+      marker.className = `marker ${finding.severity}`;
+      marker.dataset.line = String(line);
+      marker.style.top = `${(line - 1) * lineHeight}px`;
+      marker.style.height = `${lineHeight}px`;
+      marker.title = finding.message;
+      marker.textContent = String(line);
+      this.markers.append(marker);
+    }
+    this.list.hidden = findings.length === 0;
+    this.showStale();
+  }
+
+  // Selects line `line` (1-based) and scrolls it into the middle of the editor.
+  goToLine(line) {
+    const lines = this.text.split('\n');
+    const target = Math.min(Math.max(line, 1), lines.length);
+    let start = 0;
+    for (let i = 0; i < target - 1; i++) start += lines[i].length + 1;
+    const area = this.textarea;
+    area.focus();
+    area.setSelectionRange(start, start + lines[target - 1].length);
+    const lineHeight = parseFloat(getComputedStyle(area).lineHeight);
+    area.scrollTop = Math.max(0, (target - 1) * lineHeight - area.clientHeight / 2);
+    this.followScroll();
+  }
+}

@@ -1,0 +1,78 @@
+// web/page/runner.js: runs lessons in a worker (worker.js).
+//
+// The worker is made when the page loads, so its module is ready when Run is pressed, and a
+// run that has ended leaves it ready for the next (its compiled code stays warm). Stop
+// terminates the worker: that ends any lesson at once, one that loops without ever asking for
+// an answer too, and the page never waits for it; a fresh worker takes its place.
+
+const WORKER_URL = 'worker.js';
+
+export class Runner {
+  // `events`: { output(text, skipped), waiting(), ended({ status, lastLine, runMs }),
+  // crashed(message), version(text) }
+  constructor(events) {
+    this.events = events;
+    this.encoder = new TextEncoder();
+    this.worker = null;
+    this.running = false;
+    this.failure = null;  // what went wrong with a worker while no run was going on
+    this.replaceWorker();
+  }
+
+  replaceWorker() {
+    this.worker?.terminate();
+    const worker = new Worker(WORKER_URL);
+    worker.onmessage = (event) => this.receive(worker, event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      this.receive(worker, { type: 'crashed', message: event.message || 'the worker failed' });
+    };
+    this.worker = worker;
+    this.failure = null;
+  }
+
+  receive(worker, message) {
+    if (worker !== this.worker) return;  // the last words of a terminated worker
+    if (message.type === 'ready') {
+      this.events.version(message.version);
+    } else if (!this.running) {
+      if (message.type === 'crashed') this.failure = message.message;
+    } else if (message.type === 'output') {
+      this.events.output(message.text, message.skipped);
+    } else if (message.type === 'waiting') {
+      this.events.waiting();
+    } else if (message.type === 'ended') {
+      this.running = false;
+      this.events.ended(message);
+    } else if (message.type === 'crashed') {
+      this.running = false;
+      this.replaceWorker();
+      this.events.crashed(message.message);
+    }
+  }
+
+  start(lesson, trace) {
+    if (this.failure) this.replaceWorker();  // a worker that failed to load gets one more try
+    this.running = true;
+    this.worker.postMessage({ type: 'run', program: this.encoder.encode(lesson), trace });
+  }
+
+  // Sends the learner's text (a whole answer with its line feed, or what is left before
+  // the input is closed).
+  send(text) {
+    if (this.running && text !== '') {
+      this.worker.postMessage({ type: 'input', bytes: this.encoder.encode(text) });
+    }
+  }
+
+  closeInput() {
+    if (this.running) this.worker.postMessage({ type: 'close' });
+  }
+
+  stop() {
+    if (!this.running) return false;
+    this.running = false;
+    this.replaceWorker();
+    return true;
+  }
+}

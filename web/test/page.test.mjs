@@ -1,0 +1,307 @@
+// The page's own behaviour in a real browser: the trace switch, reports beside the lines, a
+// closed input, Stop, Share and the link, the draft, the keyboard alone, 200% zoom, and
+// nothing fetched from anywhere but the page's own folder.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { ROOT, launchBrowser, nextPause, openPage, paneOutput, playLesson, runNative,
+  runState, setLesson, startServer } from './helpers.mjs';
+
+const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'), 'utf8');
+
+// The markers beside the editor's lines: { line: severity }.
+function markers(page) {
+  return page.$$eval('#markers .marker', (all) =>
+    Object.fromEntries(all.map((m) => [m.dataset.line, m.className.replace('marker ', '')])));
+}
+
+// The interpreter's reports listed below the editor (the checker's are tested on their own).
+function findingTexts(page) {
+  return page.$$eval('#findings li[data-source="run"] button', (all) => all.map((b) => b.textContent));
+}
+
+describe('the playground page', () => {
+  let server;
+  let browser;
+  let page;
+  before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+    page = await openPage(browser, server.url);
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('opens with the capitals lesson and the interpreter version', async () => {
+    assert.equal(await page.inputValue('#editor'), CAPITALS);
+    await page.waitForFunction(() => /interpreter: \d/.test(document.getElementById('version').textContent));
+    const numbers = await page.textContent('#numbers');
+    assert.equal(numbers.split('\n').length, CAPITALS.split('\n').length);
+    // An example replaces the lesson, and Ctrl+Z brings the old one back.
+    await page.getByRole('button', { name: 'quiz.pil', exact: true }).click();
+    assert.notEqual(await page.inputValue('#editor'), CAPITALS);
+    await page.focus('#editor');
+    await page.keyboard.press('Control+Z');
+    assert.equal(await page.inputValue('#editor'), CAPITALS);
+  });
+
+  test('the trace switch runs the lesson as pilot -d does', async () => {
+    await setLesson(page, CAPITALS);
+    const shown = await playLesson(page, { trace: true, lines: ['Ann', 'Rome', 'Paris'] });
+    const expected = runNative(CAPITALS, Buffer.from('Ann\nRome\nParis\n'), true);
+    assert.ok(expected.output.includes('get_to_label(*RIGHT)'));
+    assert.equal(shown.output, expected.output);
+    assert.equal(shown.status, 0);
+    assert.match(await page.textContent('#status'), /exit status 0/);
+  });
+
+  test('a fatal error ends the run with status 1, marked on the line that ran last', async () => {
+    const lesson = 'T:Give a number\nA: #N\nT:never\n';
+    await setLesson(page, lesson);
+    const shown = await playLesson(page, { lines: ['abc'] });
+    assert.deepEqual(shown, runNative(lesson, Buffer.from('abc\n'), false));
+    assert.equal(shown.status, 1);
+    assert.match(await page.textContent('#status'), /ended with an error: exit status 1/);
+    assert.deepEqual(await markers(page), { 2: 'fatal' });
+    assert.deepEqual(await findingTexts(page),
+      ['Line 2: Fatal error: Invalid format for numerical input!']);
+  });
+
+  test('reports name the editor line, also behind a line the interpreter reads in pieces',
+    async () => {
+      // The first line is 300 bytes: the interpreter reads it as two lines, the second of
+      // them an unknown statement.
+      const lesson = `R:${'x'.repeat(298)}\nT:Hello $WHO\nT:ok\nJ: *NOWHERE\n`;
+      await setLesson(page, lesson);
+      const shown = await playLesson(page);
+      assert.deepEqual(shown, runNative(lesson, Buffer.alloc(0), false));
+      assert.match(shown.output, /^\*\* Error: Unknown statement on line 2\n.*on line 3\n/);
+      assert.deepEqual(await markers(page), { 1: 'error', 2: 'error', 4: 'fatal' });
+      assert.deepEqual(await findingTexts(page), [
+        'Line 1: Error: Unknown statement',
+        "Line 2: Error: Undefined variable: '$WHO'",
+        "Line 4: Fatal error: Label '*NOWHERE' not found in program",
+      ]);
+      // A report takes the cursor to its line.
+      await page.locator('#findings li[data-source="run"] button').nth(2).click();
+      const selected = await page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
+      assert.equal(selected, 'J: *NOWHERE');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
+      // Editing marks the reports as older than the text; a new run replaces them.
+      await page.keyboard.press('End');
+      await page.keyboard.type(' ');
+      assert.equal(await page.isVisible('#findings-stale'), true);
+      await setLesson(page, 'T:fine\n');
+      await playLesson(page);
+      assert.deepEqual(await markers(page), {});
+      assert.match(await page.textContent('#findings-empty'), /no reports/);
+    });
+
+  test('closing the input with the button ends it as a closed standard input', async () => {
+    const lesson = 'A: $ONE\nT:one=$ONE\nA: $TWO\nT:two=[$TWO]\nA:\nT:done\n';
+    await setLesson(page, lesson);
+    await page.click('#run');
+    assert.equal(await nextPause(page), 'waiting');
+    await page.fill('#answer', 'first');
+    await page.press('#answer', 'Enter');
+    assert.equal(await nextPause(page), 'waiting');
+    await page.fill('#answer', 'half');  // typed, then the input is closed: it is the answer
+    await page.click('#close-input');
+    assert.equal(await nextPause(page), 'ended');
+    const expected = runNative(lesson, Buffer.from('first\nhalf'), false);
+    assert.equal(await paneOutput(page), expected.output);
+    assert.match(await page.textContent('#pane'), /> half\^D\n/);
+    assert.equal(await page.isDisabled('#answer'), true);
+    // The next run has an open input again.
+    await page.click('#run');
+    assert.equal(await nextPause(page), 'waiting');
+    await page.click('#stop');
+  });
+
+  test('Stop ends a loop that never asks for an answer, and the tab stays responsive',
+    async () => {
+      await setLesson(page, 'C: #N = 0\n*LOOP\nC: #N = #N + 1\nJ: *LOOP\n');
+      await page.click('#run');
+      await page.waitForTimeout(300);
+      assert.equal(await runState(page), 'running');
+      // The page answers at once while the lesson runs.
+      const started = Date.now();
+      await page.fill('#editor', await page.inputValue('#editor'));
+      assert.ok(Date.now() - started < 2000);
+      await page.click('#stop');
+      assert.equal(await runState(page), 'stopped');
+      assert.equal(await page.isEnabled('#run'), true);
+      assert.equal(await page.isDisabled('#stop'), true);
+      // The next run starts in a fresh worker.
+      await setLesson(page, 'T:after the stop\n');
+      assert.equal((await playLesson(page)).output, 'after the stop\n');
+    });
+
+  test('a loop that types without end shows its output while it runs, until Stop', async () => {
+    await setLesson(page, '*LOOP\nT:again\nJ: *LOOP\n');
+    await page.click('#run');
+    await page.waitForFunction(() => document.getElementById('screen').textContent.length > 1000);
+    assert.equal(await runState(page), 'running');
+    await page.click('#stop');
+    assert.equal(await runState(page), 'stopped');
+    // Of a flood the pane shows the newest lines and notes where it left some out, so lines
+    // may be cut there; nothing else is shown.
+    const text = await paneOutput(page);
+    assert.match(text, /(again\n){100}/);
+    assert.match(text, /^[agin\n]+$/);
+  });
+
+  test('a long burst of output before a question reaches the pane whole', async () => {
+    // About 60,000 characters at once, more than one post of a running lesson carries.
+    const lesson = 'C: #I = 0\n*LOOP\nC: #I = #I + 1\nT:Line #I of the long table of lines\n' +
+      'J(#I < 1500): *LOOP\nA: $X\nT:got $X\n';
+    await setLesson(page, lesson);
+    const shown = await playLesson(page, { lines: ['it'] });
+    const expected = runNative(lesson, Buffer.from('it\n'), false);
+    assert.ok(expected.output.length > 50_000);
+    assert.deepEqual(shown, expected);
+  });
+
+  test('Share puts the lesson into the link, and the link opens it', async () => {
+    const lesson = 'T:Grüße, $NAME ✓\nA: $NAME\nT:Hallo $NAME!\n';
+    await setLesson(page, lesson);
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('share-link').value !== '');
+    const link = await page.inputValue('#share-link');
+    assert.ok(link.startsWith(`${server.url}#lesson=`), link);
+    assert.equal(await page.evaluate(() => location.href), link);
+    const other = await openPage(browser, link);
+    try {
+      assert.equal(await other.inputValue('#editor'), lesson);
+      const shown = await playLesson(other, { lines: ['Eva'] });
+      assert.deepEqual(shown, runNative(lesson, Buffer.from('Eva\n'), false));
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context().close();
+    }
+    // Editing the lesson takes the old one out of the address, so a reload keeps the edit.
+    await page.focus('#editor');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('T:more\n');
+    assert.equal(await page.evaluate(() => location.hash), '');
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.equal(await page.inputValue('#editor'), lesson + 'T:more\n');
+  });
+
+  test('a damaged link says so and leaves the editor usable', async () => {
+    const other = await openPage(browser, `${server.url}#lesson=not-a-lesson`);
+    try {
+      assert.match(await other.textContent('#load-message'), /could not be read/);
+      assert.equal(await other.isVisible('#load-message'), true);
+      assert.equal(await other.inputValue('#editor'), CAPITALS);
+    } finally {
+      await other.context().close();
+    }
+  });
+
+  test('works from the keyboard alone', async () => {
+    const other = await openPage(browser, server.url);
+    try {
+      // Every control can be reached with Tab.
+      const reached = new Set();
+      for (let i = 0; i < 20; i++) {
+        await other.keyboard.press('Tab');
+        reached.add(await other.evaluate(() => document.activeElement.id ||
+          document.activeElement.textContent));
+      }
+      for (const id of ['capitals.pil', 'quiz.pil', 'run', 'trace', 'share', 'editor']) {
+        assert.ok(reached.has(id), `Tab does not reach ${id}`);
+      }
+      // Ctrl+Enter runs; the answer field has the focus; Enter answers.
+      await other.focus('#editor');
+      await other.keyboard.press('Control+Enter');
+      assert.equal(await nextPause(other), 'waiting');
+      assert.equal(await other.evaluate(() => document.activeElement.id), 'answer');
+      await other.keyboard.type('Ann');
+      await other.keyboard.press('Enter');
+      assert.equal(await nextPause(other), 'waiting');
+      await other.keyboard.type('Paris');
+      await other.keyboard.press('Enter');
+      assert.equal(await nextPause(other), 'ended');
+      assert.equal(await paneOutput(other),
+        runNative(CAPITALS, Buffer.from('Ann\nParis\n'), false).output);
+      // The focus is not lost with the answer field.
+      assert.equal(await other.evaluate(() => document.activeElement.id), 'run');
+      // During a run, Stop is reached with Shift+Tab from the answer field; Enter stops.
+      await other.focus('#editor');
+      await other.keyboard.press('Control+A');
+      await other.keyboard.type('*L\nJ: *L\n');
+      await other.keyboard.press('Control+Enter');
+      for (let i = 0; i < 20; i++) {
+        if (await other.evaluate(() => document.activeElement.id) === 'stop') break;
+        await other.keyboard.press('Shift+Tab');
+      }
+      await other.keyboard.press('Enter');
+      assert.equal(await runState(other), 'stopped');
+      assert.equal(await other.evaluate(() => document.activeElement.id), 'run');
+    } finally {
+      await other.context().close();
+    }
+  });
+
+  test('at 200% zoom the page fits its window and can be used', async () => {
+    // A window of 1280 by 800 pixels at 200% zoom lays the page out in 640 by 400.
+    const other = await openPage(browser, server.url,
+      { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 });
+    try {
+      const widths = await other.evaluate(() => ({ scroll: document.documentElement.scrollWidth,
+        client: document.documentElement.clientWidth }));
+      assert.ok(widths.scroll <= widths.client, JSON.stringify(widths));
+      for (const selector of ['#run', '#stop', '#trace', '#share', '#editor', '#pane']) {
+        const box = await other.locator(selector).boundingBox();
+        assert.ok(box && box.x >= 0 && box.x + box.width <= 640, `${selector} ${JSON.stringify(box)}`);
+      }
+      const shown = await playLesson(other, { lines: ['Ann', 'Paris'] });
+      assert.equal(shown.status, 0);
+    } finally {
+      await other.context().close();
+    }
+  });
+
+  test('a module that cannot be loaded is reported at Run, and the page stays usable',
+    async () => {
+      const context = await browser.newContext();
+      await context.route('**/pilot-web.wasm', (route) => route.abort());
+      const other = await context.newPage();
+      try {
+        await other.goto(server.url);
+        await other.waitForSelector('body[data-ready="true"]');
+        assert.equal(await other.isVisible('#no-script'), false);
+        await other.click('#run');
+        await other.waitForSelector('#status[data-state="crashed"]');
+        assert.match(await other.textContent('#status'), /The interpreter failed/);
+        assert.equal(await other.isEnabled('#run'), true);
+        assert.equal(await other.isDisabled('#stop'), true);
+      } finally {
+        await context.close();
+      }
+    });
+
+  test('everything the page loads comes from its own folder', async () => {
+    const context = await browser.newContext();
+    const requests = [];
+    context.on('request', (request) => requests.push(request.url()));
+    const other = await context.newPage();
+    try {
+      await other.goto(server.url);
+      await other.waitForSelector('body[data-ready="true"]');
+      await playLesson(other, { lines: ['Ann', 'Paris'] });
+      await other.click('#share');
+      await other.waitForFunction(() => document.getElementById('share-link').value !== '');
+      const outside = requests.filter((url) => !url.startsWith(server.url) && !url.startsWith('data:'));
+      assert.deepEqual(outside, []);
+      assert.ok(requests.some((url) => url.endsWith('/pilot-web.wasm')));
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -1,0 +1,80 @@
+// The page's pure parts, in-process: the reports read from a run's output, the interpreter's
+// line numbers on the editor's lines, and the lesson in a link.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { ReportScanner, editorLines } from '../page/reports.js';
+import { hasLesson, lessonFragment, lessonFromFragment } from '../page/share.js';
+
+describe('reports in the output', () => {
+  test('ordinary and fatal reports, in pieces and after prompts', () => {
+    const scanner = new ReportScanner();
+    for (const piece of ['Hi\n** Err', "or: Undefined variable: '$A' on li", 'ne 12\n> > ** Error: ',
+      'Bad relational expression on line 3\n', '** FATAL Error: Attempt to divide by zero!\n']) {
+      scanner.add(piece);
+    }
+    assert.deepEqual(scanner.current().map((f) => f.line), [12, 3]);
+    assert.deepEqual(scanner.finish(7), [
+      { line: 12, severity: 'error', message: "Undefined variable: '$A'", source: 'run' },
+      { line: 3, severity: 'error', message: 'Bad relational expression', source: 'run' },
+      { line: 7, severity: 'fatal', message: 'Attempt to divide by zero!', source: 'run' },
+    ]);
+  });
+
+  test('text that only resembles a report is not one', () => {
+    const scanner = new ReportScanner();
+    scanner.add('say ** Error: x on line 2\n** Error: no line number\n  3 > T:** Error: y on line 3\n');
+    assert.deepEqual(scanner.finish(0), []);
+  });
+
+  test('a last line without its line feed is read at the end', () => {
+    const scanner = new ReportScanner();
+    scanner.add('** FATAL Error: Out of memory!');
+    assert.deepEqual(scanner.finish(4).map((f) => [f.line, f.severity]), [[4, 'fatal']]);
+  });
+});
+
+describe("the interpreter's lines on the editor's lines", () => {
+  // [text, editor line of each of the interpreter's lines]
+  const cases = [
+    ['', []],
+    ['T:a\n', [1]],
+    ['T:a\nT:b', [1, 2]],
+    ['\n\n', [1, 2]],
+    [`${'x'.repeat(254)}\nT:b\n`, [1, 2]],          // 254 bytes and the line feed: one line
+    [`${'x'.repeat(255)}\nT:b\n`, [1, 1, 2]],       // the line feed alone is a second line
+    [`${'x'.repeat(510)}\nT:b\n`, [1, 1, 1, 2]],
+    [`${'x'.repeat(255)}`, [1]],                     // the text's end makes no line
+    [`${'é'.repeat(130)}\nT:b\n`, [1, 1, 2]],       // 260 bytes of UTF-8
+    [`${'😀'.repeat(64)}\nT:b\n`, [1, 1, 2]],       // 256 bytes: four a character
+    [`${'✓'.repeat(85)}\nT:b\n`, [1, 1, 2]],       // 255 bytes: three a character
+  ];
+  for (const [text, lines] of cases) {
+    test(`${JSON.stringify(text.slice(0, 12))}... (${text.length} characters)`, () => {
+      assert.deepEqual(editorLines(text), lines);
+    });
+  }
+});
+
+describe('a lesson in the link', () => {
+  test('the fragment gives back the very lesson', async () => {
+    for (const lesson of ['', 'T:Hello\n', 'T:Grüße ✓ 😀\r\n\tA:\n', 'R: x\n'.repeat(20000)]) {
+      const fragment = await lessonFragment(lesson);
+      assert.ok(hasLesson(fragment));
+      assert.match(fragment, /^#lesson=[A-Za-z0-9_-]*$/);
+      assert.equal(await lessonFromFragment(fragment), lesson);
+    }
+  });
+
+  test('a long lesson is compressed', async () => {
+    const fragment = await lessonFragment('T:The same line again\n'.repeat(2000));
+    assert.ok(fragment.length < 500, `${fragment.length} characters`);
+  });
+
+  test('a damaged or cut fragment says so', async () => {
+    const good = await lessonFragment('T:Some lesson text that is long enough to cut\n');
+    for (const bad of ['#lesson=***', '#lesson=AAAA', good.slice(0, -6), '#lesson=' + btoa('\xff\xfe')]) {
+      await assert.rejects(lessonFromFragment(bad), /could not be read/);
+    }
+    assert.equal(hasLesson('#other'), false);
+  });
+});
