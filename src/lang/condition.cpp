@@ -7,7 +7,8 @@
 #include "state/report.h"
 
 int test_condition(run_state& run, const char* operand, const char** text) {
-  const char* colon = std::strchr(operand, ':');
+  // Most instructions have their colon right behind the letter.
+  const char* colon = operand[0] == ':' ? operand : std::strchr(operand, ':');
   if (colon == nullptr) {
     report_error(run, ERR_BAD_INSTRUCTION, operand);
     *text = operand;

@@ -12,4 +12,9 @@
 // being of no use.
 bool interpolate(run_state& run, const char* text, std::string& expanded);
 
+// Prints the expansion of the text and a line feed, as one print, written straight into the
+// output: every reference is found before anything is printed, so after error 11 nothing is.
+// False after that report.
+bool print_expanded_line(run_state& run, const char* text);
+
 #endif  // PILOT_LANG_INTERPOLATE_H
