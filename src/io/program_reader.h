@@ -78,6 +78,8 @@ class program_reader {
   // being trusted. While it stays the same, and trusted() holds, a line read at an offset
   // is the same text, and the line after it begins at the same offset.
   uint64_t generation() const { return generation_; }
+  // The next line has been read before (it lies above the furthest line read).
+  bool next_line_read_before() const { return line_number < furthest_.line; }
   bool trusted() const { return trusted_; }
 
   // The byte offset at which the next line begins; -1 before the first read after attach or

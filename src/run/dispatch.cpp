@@ -14,6 +14,11 @@ using handler = void (*)(run_state&, const char*);
 
 // The condition is evaluated once, here, and stored; the handler sees only the text.
 void run_instruction(run_state& run, handler h, const char* operand) {
+  if (operand[0] == ':') {  // no conditioner, the usual case
+    run.cond_flag = 1;
+    h(run, operand + 1);
+    return;
+  }
   const char* text = operand;
   run.cond_flag = test_condition(run, operand, &text);
   if (run.stopped()) return;
