@@ -3,3 +3,7 @@
 #include "lang/interpolate.h"
 
 void do_type(run_state& run, const char* text) { print_expanded_line(run, text); }
+
+void type_text(run_state& run, const char* text, const char* end) {
+  print_expanded_line(run, text, end);
+}

@@ -260,6 +260,7 @@ bool program_reader::read_line(char* line) {
     }
     if (chars <= static_cast<size_t>(MAX_LINE_CHARS)) {
       line[text] = '\0';
+      line_length_ = text;
       int64_t start = current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(pos_);
       pos_ += stop + 1;
       line_number++;
@@ -275,6 +276,7 @@ bool program_reader::read_line_slowly(char* line) {
   int64_t start = next_offset();
   reader_bytes in{*this};
   if (!read_program_text_line(in, line)) return false;
+  line_length_ = std::strlen(line);
   line_number++;
   last_span_ = line_span{start, mark().offset, false, line_number <= furthest_.line};
   if (line_number > furthest_.line) note_furthest();

@@ -59,6 +59,9 @@ class program_reader {
   // line passed over has been read before.
   bool skip_to_furthest();
 
+  // The bytes of the line read last, before its terminator.
+  size_t line_length() const { return line_length_; }
+
   // The number of the line read last: lines read since attach or the last rewind.
   line_no line_number = 0;
 
@@ -127,6 +130,7 @@ class program_reader {
   bool trusted_ = true;            // places remembered still name the same lines
   uint64_t generation_ = 0;        // see generation()
   line_span last_span_;
+  size_t line_length_ = 0;
   line_mark furthest_;             // behind the furthest line read
   int64_t examined_end_ = 0;       // bytes looked at by the line rules: a prefix
   bool end_examined_ = false;      // the source's end was met right at examined_end_

@@ -56,12 +56,11 @@ uint64_t stop_marks(uint64_t w) {
 // returns its length; 0 when it does not fit, SIZE_MAX after reporting an undefined reference.
 // Plain text is copied eight bytes at a time, and so are the variables' texts: their arrays
 // hold MAX_TEXT_CHARS + 1 bytes, read in words up to their terminator, never beyond.
-size_t expand_into(run_state& run, const char* text, char* out, size_t room) {
+size_t expand_into(run_state& run, const char* text, const char* const end, char* out, size_t room) {
   static_assert((MAX_TEXT_CHARS + 1) % 8 == 0, "a variable's text is whole words");
   // Room for a word written behind each piece: the plain text of a line, or a whole text.
   constexpr size_t PIECE_ROOM = MAX_TEXT_CHARS + 1 + 8;
   const char* p = text;
-  const char* const end = text + std::strlen(text);
   char* o = out;
   char* const limit = out + room;
   for (;;) {
@@ -153,10 +152,14 @@ bool interpolate(run_state& run, const char* text, std::string& expanded) {
 }
 
 bool print_expanded_line(run_state& run, const char* text) {
+  return print_expanded_line(run, text, text + std::strlen(text));
+}
+
+bool print_expanded_line(run_state& run, const char* text, const char* end) {
   // Written into the output's free room, and made a print only once it is whole.
   size_t room;
   char* out = run.out.free_room(room);
-  size_t length = expand_into(run, text, out, room);
+  size_t length = expand_into(run, text, end, out, room);
   if (length == SIZE_MAX) return false;
   if (length == 0) return print_through_string(run, text);  // it does not fit there
   run.out.printed(length, true);

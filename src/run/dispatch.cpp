@@ -1,6 +1,8 @@
 // src/run/dispatch.cpp: the dispatch of a line by its instruction character.
 #include "run/dispatch.h"
 
+#include <cstring>
+
 #include "base/char_class.h"
 #include "flow/jumps.h"
 #include "flow/labels.h"
@@ -36,7 +38,9 @@ void do_continuation(run_state& run, const char* colon) {
 
 }  // namespace
 
-void execute_line(run_state& run, const char* line) {
+void execute_line(run_state& run, const char* line) { execute_line(run, line, std::strlen(line)); }
+
+void execute_line(run_state& run, const char* line, size_t length) {
   const char* start = line;
   while (is_blank(static_cast<unsigned char>(*start))) start++;
   char letter = *start;
@@ -44,7 +48,14 @@ void execute_line(run_state& run, const char* line) {
   run.expr_errors = 0;
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   switch (letter) {
-    case 'T': run_instruction(run, do_type, operand); break;
+    case 'T':
+      if (operand[0] == ':') {  // no conditioner: the line's end is known
+        run.cond_flag = 1;
+        type_text(run, operand + 1, line + length);
+      } else {
+        run_instruction(run, do_type, operand);
+      }
+      break;
     case 'A': run_instruction(run, do_accept, operand); break;
     case 'M': run_instruction(run, do_match, operand); break;
     case 'C': run_instruction(run, do_compute, operand); break;

@@ -27,7 +27,7 @@ void run_lines(run_state& run) {
     const kept_line* kept = run.program.next_line_read_before() ? kept_lines.pass(run.program) : nullptr;
     if (kept == nullptr) {
       if (!run.program.read_line(line)) break;
-      if (run.program.last_span().read_before) kept = kept_lines.keep(run, line);
+      if (run.program.last_span().read_before) kept = kept_lines.keep(run, line, run.program.line_length());
     }
     const char* text = kept != nullptr ? kept->text : line;
     if (run.trace) echo_line(run.out, run.program.line_number, text);
@@ -36,7 +36,7 @@ void run_lines(run_state& run) {
       if (kept != nullptr) {
         run_kept_line(run, *kept);
       } else {
-        execute_line(run, text);
+        execute_line(run, text, run.program.line_length());
       }
     }
     // A lesson whose output is lost has no one left to talk to.

@@ -71,7 +71,7 @@ const kept_line* line_cache::pass(program_reader& reader) {
   return reader.pass_line(kept.start, kept.end) ? &kept : nullptr;
 }
 
-const kept_line* line_cache::keep(run_state& run, const char* line) {
+const kept_line* line_cache::keep(run_state& run, const char* line, size_t length) {
   const program_reader::line_span& span = run.program.last_span();
   if (!span.whole || !span.read_before || !run.program.trusted()) return nullptr;
   if (slots_ == nullptr) slots_.reset(new kept_line[SLOTS]);
@@ -79,7 +79,8 @@ const kept_line* line_cache::keep(run_state& run, const char* line) {
   kept.start = span.start;
   kept.end = span.end;
   kept.generation = run.program.generation();
-  std::memcpy(kept.text, line, std::strlen(line) + 1);
+  std::memcpy(kept.text, line, length + 1);
+  kept.length = length;
   plan_line(run, kept.text, kept.plan);
   return &kept;
 }
@@ -88,7 +89,7 @@ void run_kept_line(run_state& run, const kept_line& line) {
   const line_plan& plan = line.plan;
   // The observer is told of conditions, which only execute_line does.
   if (plan.action == line_plan::TEXT || run.observer != nullptr) {
-    execute_line(run, line.text);
+    execute_line(run, line.text, line.length);
     return;
   }
   int holds = 1;
@@ -96,7 +97,7 @@ void run_kept_line(run_state& run, const kept_line& line) {
   // A division by zero: the text is run, and reports it.
   if ((plan.conditioned && !run_relation_plan(plan.condition, holds)) ||
       (holds != 0 && plan.action == line_plan::COMPUTE && !run_expr_plan(plan.value, value))) {
-    execute_line(run, line.text);
+    execute_line(run, line.text, line.length);
     return;
   }
   run.expr_errors = 0;

@@ -33,6 +33,7 @@ struct kept_line {
   int64_t end = 0;          // where the next line begins
   uint64_t generation = 0;  // the reader's generation when it was read
   char text[MAX_LINE_CHARS + 1] = {};
+  size_t length = 0;  // of the text
   line_plan plan;
 };
 
@@ -45,7 +46,7 @@ class line_cache {
 
   // Keeps the line just read into `line`, when it was read before and lies whole in a block
   // of a trusted reader, and returns it; else null.
-  const kept_line* keep(run_state& run, const char* line);
+  const kept_line* keep(run_state& run, const char* line, size_t length);
 
  private:
   static constexpr size_t SLOTS = 256;  // lines kept at most; a slot keeps one of its lines
