@@ -261,10 +261,12 @@ bool program_reader::read_line(char* line) {
     if (chars <= static_cast<size_t>(MAX_LINE_CHARS)) {
       line[text] = '\0';
       line_length_ = text;
-      int64_t start = current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(pos_);
+      int64_t start =
+          current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(pos_);
       pos_ += stop + 1;
       line_number++;
-      last_span_ = line_span{start, start + static_cast<int64_t>(stop + 1), true, line_number <= furthest_.line};
+      last_span_ = line_span{start, start + static_cast<int64_t>(stop + 1), true,
+                             line_number <= furthest_.line};
       if (line_number > furthest_.line) note_furthest();
       return true;
     }
@@ -291,7 +293,8 @@ int64_t program_reader::next_offset() const {
 bool program_reader::pass_line(int64_t start, int64_t end) {
   if (at_top_ || !trusted_) return false;
   int64_t base = current_index_ * static_cast<int64_t>(BLOCK_BYTES);
-  if (base + static_cast<int64_t>(pos_) != start || end - base > static_cast<int64_t>(current_->used)) {
+  if (base + static_cast<int64_t>(pos_) != start ||
+      end - base > static_cast<int64_t>(current_->used)) {
     return false;
   }
   pos_ = static_cast<size_t>(end - base);

@@ -1,6 +1,7 @@
 // src/lang/expr_plan.cpp: plain expressions planned once and run many times.
 #include "lang/expr_plan.h"
 
+#include "base/char_class.h"
 #include "base/number.h"
 
 namespace {
@@ -11,13 +12,14 @@ bool is_join(const char* t) {
 
 // A factor eval_factor reads as a number or a variable, with nothing to report.
 bool plan_factor(symbol_table& symbols, const char* t, expr_plan::factor& f) {
-  switch (t[0]) {
-    case '#': f.variable = symbols.find(t); return f.variable != nullptr;
-    case '$': case '(': case ')': case '-': case '+': case '*': case '/':
-    case '=': case '<': case '>':
-      return false;
-    default: f.number = token_number(t); return true;
+  if (t[0] == '#') {
+    f.variable = symbols.find(t);
+    return f.variable != nullptr;
   }
+  // A text variable, a parenthesis, a unary minus or a stray operator: left to the levels.
+  if (t[0] == '$' || !is_word_char(static_cast<unsigned char>(t[0]))) return false;
+  f.number = token_number(t);
+  return true;
 }
 
 int16_t factor_value(const expr_plan::factor& f) {

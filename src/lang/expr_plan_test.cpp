@@ -12,8 +12,9 @@ namespace {
 
 TEST(ExprPlan, GivesTheEvaluatorsValue) {
   const char* const planned[] = {
-      "2+3*4", "10-4-3", "100/7*7", "8/2/2", "#A+1", "#A * #A", "32767+1", "256*256",
-      "12abc+1", "7", "#A-50/7*3+2", "1-2-3-4-5-6-7-8", "300*300/7-#A", "0/5",
+      "2+3*4",       "10-4-3",          "100/7*7",      "8/2/2",   "#A+1",
+      "#A * #A",     "32767+1",         "256*256",      "12abc+1", "7",
+      "#A-50/7*3+2", "1-2-3-4-5-6-7-8", "300*300/7-#A", "0/5",
   };
   for (const char* text : planned) {
     SCOPED_TRACE(text);
@@ -33,8 +34,18 @@ TEST(ExprPlan, GivesTheEvaluatorsValue) {
 
 TEST(ExprPlan, RefusesWhatMayReport) {
   const char* const refused[] = {
-      "", "(1+2)", "-3", "-#A", "$X+1", "#B*2", "1 2", "5-", ")", "+3",
-      "1+abcdefghijklmnopqrstuvwxyz", "1+2+3+4+5+6+7+8+9",
+      "",
+      "(1+2)",
+      "-3",
+      "-#A",
+      "$X+1",
+      "#B*2",
+      "1 2",
+      "5-",
+      ")",
+      "+3",
+      "1+abcdefghijklmnopqrstuvwxyz",
+      "1+2+3+4+5+6+7+8+9",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);
@@ -60,7 +71,7 @@ TEST(ExprPlan, DivisionByZeroIsLeftToTheText) {
 
 TEST(RelationPlan, HoldsAsTheRelationDoes) {
   const char* const planned[] = {
-      "(#A < 42):", "(#A<41):", "(#A <= 41):", "(#A >= 42):", "(#A > 40):", "(#A <> 41):",
+      "(#A < 42):", "(#A<41):",    "(#A <= 41):", "(#A >= 42):",       "(#A > 40):",  "(#A <> 41):",
       "(#A = 41):", "(#A =< 41):", "(#A => 40):", "(#A+1 = 2*21) : x", "(# A = 41):",
   };
   for (const char* text : planned) {
@@ -78,8 +89,14 @@ TEST(RelationPlan, HoldsAsTheRelationDoes) {
 
 TEST(RelationPlan, RefusesWhatMayReport) {
   const char* const refused[] = {
-      "(#A)", "(#A >< 1):", "(#A < 1", "(#B < 1):", "(#A < (1)):", "(#A : 1):",
-      "(abcdefghijklmnopqrstuvwxyz < 1):", "(#A == 1):",
+      "(#A)",
+      "(#A >< 1):",
+      "(#A < 1",
+      "(#B < 1):",
+      "(#A < (1)):",
+      "(#A : 1):",
+      "(abcdefghijklmnopqrstuvwxyz < 1):",
+      "(#A == 1):",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);

@@ -56,7 +56,8 @@ uint64_t stop_marks(uint64_t w) {
 // returns its length; 0 when it does not fit, SIZE_MAX after reporting an undefined reference.
 // Plain text is copied eight bytes at a time, and so are the variables' texts: their arrays
 // hold MAX_TEXT_CHARS + 1 bytes, read in words up to their terminator, never beyond.
-size_t expand_into(run_state& run, const char* text, const char* const end, char* out, size_t room) {
+size_t expand_into(run_state& run, const char* text, const char* const end, char* out,
+                   size_t room) {
   static_assert((MAX_TEXT_CHARS + 1) % 8 == 0, "a variable's text is whole words");
   // Room for a word written behind each piece: the plain text of a line, or a whole text.
   constexpr size_t PIECE_ROOM = MAX_TEXT_CHARS + 1 + 8;
@@ -145,7 +146,8 @@ bool interpolate(run_state& run, const char* text, std::string& expanded) {
     std::string_view reference(name, static_cast<size_t>(p - name));
     // A run longer than any name can be names no variable.
     const symbol* v = reference.size() > MAX_NAME_CHARS ? nullptr : run.symbols.find(reference);
-    if (v == nullptr) return report_error(run, ERR_UNDEFINED_VARIABLE, std::string(reference).c_str());
+    if (v == nullptr)
+      return report_error(run, ERR_UNDEFINED_VARIABLE, std::string(reference).c_str());
     expanded += v->text;
   }
   return true;

@@ -50,7 +50,7 @@ bool split_into(run_state& run, const char* condition, relation_parts& parts, bo
   while ((t = take()) != nullptr && !ends_left_side(t[0])) parts.left.append(t);
   if (run.stopped() || s.too_long) return false;
   if (t == nullptr) return refuse();
-  if (t[0] == '(' || t[0] == ')') return true;  // an expression alone
+  if (t[0] == '(' || t[0] == ')') return true;            // an expression alone
   for (int i = 0; t[i] != '\0'; i++) parts.op[i] = t[i];  // a token fits
   while ((t = take()) != nullptr && t[0] != ':') parts.right.append(t);
   if (run.stopped() || s.too_long) return false;
@@ -106,12 +106,12 @@ bool plan_relation(run_state& run, const char* condition, relation_plan& plan) {
   if (op[0] == '=') {
     plan.op = relation_plan::EQUAL;
   } else if (op[0] == '<') {
-    plan.op = op[1] == '\0' ? relation_plan::LESS
+    plan.op = op[1] == '\0'  ? relation_plan::LESS
               : op[1] == '=' ? relation_plan::LESS_EQUAL
               : op[1] == '>' ? relation_plan::UNEQUAL
                              : relation_plan::NONE;
   } else if (op[0] == '>') {
-    plan.op = op[1] == '\0' ? relation_plan::GREATER
+    plan.op = op[1] == '\0'  ? relation_plan::GREATER
               : op[1] == '=' ? relation_plan::GREATER_EQUAL
                              : relation_plan::NONE;
   } else {
@@ -120,7 +120,8 @@ bool plan_relation(run_state& run, const char* condition, relation_plan& plan) {
   if (plan.op == relation_plan::NONE) return false;
   scanner left{parts.left.text};
   scanner right{parts.right.text};
-  return plan_expression(run.symbols, left, plan.left) && plan_expression(run.symbols, right, plan.right);
+  return plan_expression(run.symbols, left, plan.left) &&
+         plan_expression(run.symbols, right, plan.right);
 }
 
 bool run_relation_plan(const relation_plan& plan, int& holds) {

@@ -24,10 +24,12 @@ void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
   line_cache kept_lines;
   while (!run.stopped()) {
-    const kept_line* kept = run.program.next_line_read_before() ? kept_lines.pass(run.program) : nullptr;
+    const kept_line* kept =
+        run.program.next_line_read_before() ? kept_lines.pass(run.program) : nullptr;
     if (kept == nullptr) {
       if (!run.program.read_line(line)) break;
-      if (run.program.last_span().read_before) kept = kept_lines.keep(run, line, run.program.line_length());
+      if (run.program.last_span().read_before)
+        kept = kept_lines.keep(run, line, run.program.line_length());
     }
     const char* text = kept != nullptr ? kept->text : line;
     if (run.trace) echo_line(run.out, run.program.line_number, text);

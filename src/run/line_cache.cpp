@@ -49,10 +49,12 @@ void plan_line(run_state& run, const char* line, line_plan& plan) {
     return;
   }
   switch (letter) {
-    case 'C': case 'c':
+    case 'C':
+    case 'c':
       if (plan_compute(run, text, plan)) plan.action = line_plan::COMPUTE;
       return;
-    case 'J': case 'j':
+    case 'J':
+    case 'j':
       plan.label = text[0] == '\0' ? text : text + 1;  // as do_jump takes it
       plan.action = line_plan::JUMP;
       return;
