@@ -12,6 +12,7 @@ bool is_join(const char* t) {
 
 // A factor eval_factor reads as a number or a variable, with nothing to report.
 bool plan_factor(symbol_table& symbols, const char* t, expr_plan::factor& f) {
+  f = expr_plan::factor{};  // nothing kept of a plan made before in the same place
   if (t[0] == '#') {
     f.variable = symbols.find(t);
     return f.variable != nullptr;

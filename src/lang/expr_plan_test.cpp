@@ -59,6 +59,19 @@ TEST(ExprPlan, RefusesWhatMayReport) {
   }
 }
 
+TEST(ExprPlan, APlanMadeAgainKeepsNothingOfTheOldOne) {
+  test_run t;
+  t.set("#A", "41", 41);
+  expr_plan plan;
+  scanner first{"#A * 2 + #A"};
+  ASSERT_TRUE(plan_expression(t.run.symbols, first, plan));
+  scanner second{"7 - 2"};
+  ASSERT_TRUE(plan_expression(t.run.symbols, second, plan));
+  int16_t value = 0;
+  ASSERT_TRUE(run_expr_plan(plan, value));
+  EXPECT_EQ(5, value);
+}
+
 TEST(ExprPlan, DivisionByZeroIsLeftToTheText) {
   test_run t;
   t.set("#Z", "0", 0);
