@@ -6,6 +6,10 @@
 #ifndef PILOT_BASE_STATEMENT_H
 #define PILOT_BASE_STATEMENT_H
 
+#include <cstring>
+
+#include "base/char_class.h"
+
 // What a line is, by its first character other than blanks and tabs.
 enum class statement_kind {
   empty,         // nothing at all; the driver runs no such line
@@ -36,10 +40,54 @@ struct statement {
 };
 
 // Cuts an operand: finds its first colon and its conditioner.
-operand_parts cut_operand(const char* operand);
+inline operand_parts cut_operand(const char* operand) {
+  operand_parts parts;
+  // Most instructions have their colon right behind the letter.
+  const char* colon = operand[0] == ':' ? operand : std::strchr(operand, ':');
+  if (colon == nullptr) {
+    parts.text = operand;
+    return parts;
+  }
+  parts.text = colon + 1;
+  parts.has_colon = true;
+  switch (operand[0]) {
+    case '(': parts.conditioner = conditioner_kind::relation; break;
+    case 'Y': parts.conditioner = conditioner_kind::yes; break;
+    case 'N': parts.conditioner = conditioner_kind::no; break;
+    default: break;
+  }
+  return parts;
+}
 
-// Reads a line (its text, without the line feed) as the dispatcher does.
-statement read_statement(const char* line);
+// Reads a line (its text, without the line feed) as the dispatcher does. Both are defined
+// here, so the dispatcher, which runs them for every line, has them inlined.
+inline statement read_statement(const char* line) {
+  statement st;
+  const char* start = line;
+  while (is_blank(static_cast<unsigned char>(*start))) start++;
+  st.start = start;
+  char letter = *start;
+  st.operand = letter == '\0' ? start : start + 1;
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  st.letter = letter;
+  switch (letter) {
+    case 'T':
+    case 'A':
+    case 'M':
+    case 'C':
+    case 'J':
+    case 'U':
+    case 'E':
+      st.kind = statement_kind::instruction;
+      st.parts = cut_operand(st.operand);
+      break;
+    case 'R': st.kind = statement_kind::remark; break;
+    case '*': st.kind = statement_kind::label; break;
+    case ':': st.kind = statement_kind::continuation; break;
+    default: st.kind = line[0] == '\0' ? statement_kind::empty : statement_kind::unknown;
+  }
+  return st;
+}
 
 // The label a J: or U: names: its text (after the colon) less the first character, normally a
 // blank; empty when the text is empty. "J: *LOOP" names "*LOOP", "J:*LOOP" names "LOOP".

@@ -8,13 +8,7 @@
 
 #include "base/number.h"
 
-namespace {
-
-constexpr size_t OUT_BUFFER_BYTES = 1 << 16;
-
-}  // namespace
-
-output::output() : buffer_(new char[OUT_BUFFER_BYTES]) {}
+output::output() : buffer_(new char[BUFFER_BYTES]) {}
 
 bool output::flush() {
   if (used_ > 0 && !failed_ && !deliver(buffer_.get(), used_)) failed_ = true;
@@ -24,12 +18,12 @@ bool output::flush() {
 
 void output::bytes(const char* data, size_t count) {
   if (failed_) return;
-  if (count >= OUT_BUFFER_BYTES) {
+  if (count >= BUFFER_BYTES) {
     flush();
     if (!failed_ && !deliver(data, count)) failed_ = true;
     return;
   }
-  if (used_ + count > OUT_BUFFER_BYTES) flush();
+  if (used_ + count > BUFFER_BYTES) flush();
   std::memcpy(buffer_.get() + used_, data, count);
   used_ += count;
   if (write_through || (line_buffered && std::memchr(data, '\n', count) != nullptr)) flush();

@@ -14,6 +14,8 @@
 
 class output {
  public:
+  static constexpr size_t BUFFER_BYTES = 1 << 16;  // what is buffered before it is delivered
+
   output();
   virtual ~output() = default;
   output(const output&) = delete;
@@ -25,6 +27,19 @@ class output {
   void number(int64_t value);  // signed decimal
   // The text left-aligned in exactly `width` columns: cut behind `width` bytes, else padded.
   void padded(const char* text, int width);
+
+  // A print written in place, for a caller that learns its size while writing it: the free
+  // part of the buffer (`room` bytes, none once the output has failed), and printed, which
+  // makes the first `count` of them (at most `room`) a print, as bytes() would have made it;
+  // `has_line_feed` when they hold one. A print that does not fit goes through bytes().
+  char* free_room(size_t& room) {
+    room = failed_ ? 0 : BUFFER_BYTES - used_;
+    return buffer_.get() + used_;
+  }
+  void printed(size_t count, bool has_line_feed) {
+    used_ += count;
+    if (write_through || (line_buffered && has_line_feed)) flush();
+  }
 
   // Hands what is buffered to the sink; false when the sink has failed.
   bool flush();

@@ -32,19 +32,23 @@ static_assert(MAX_LINE_BYTES % 8 == 0, "a line's room is whole words");
 
 bool is_stop_byte(unsigned char c) { return c == '\n' || c == '\0' || c == CTRL_Z; }
 
-// The index of the first line feed, NUL or Ctrl-Z among the first `window` bytes, or
-// `window`. Eight bytes at a time: a byte below 0x1B marks the high bit of its place, exactly
+// Copies the first bytes of `p` into `line` up to the first line feed, NUL or Ctrl-Z among
+// the first `window` bytes, and returns its index, or `window` when there is none (`line`
+// then holds some of the bytes: the caller reads the line again). Eight bytes at a time, each
+// word copied as it is looked at: a byte below 0x1B marks the high bit of its place, exactly
 // for the lowest such byte (a borrow only ever marks places above a true one); only then is
-// the byte looked at.
-size_t find_stop_byte(const unsigned char* p, size_t window) {
+// the byte looked at. `line` has room for MAX_LINE_BYTES, and no word is written beyond.
+size_t copy_to_stop_byte(char* line, const unsigned char* p, size_t window) {
   size_t i = 0;
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t ONES = 0x0101010101010101ULL;
     constexpr uint64_t HIGHS = 0x8080808080808080ULL;
     constexpr uint64_t BELOW = ONES * (CTRL_Z + 1);
-    while (i + 8 <= window) {
+    size_t words_end = window < MAX_LINE_BYTES ? window : MAX_LINE_BYTES;
+    while (i + 8 <= words_end) {
       uint64_t w;
       std::memcpy(&w, p + i, 8);
+      std::memcpy(line + i, &w, 8);
       uint64_t low = (w - BELOW) & ~w & HIGHS;
       if (low == 0) {
         i += 8;
@@ -57,20 +61,9 @@ size_t find_stop_byte(const unsigned char* p, size_t window) {
   }
   for (; i < window; i++) {
     if (is_stop_byte(p[i])) return i;
+    if (i < MAX_LINE_BYTES) line[i] = static_cast<char>(p[i]);
   }
   return window;
-}
-
-// Copies a line's text: eight bytes at a time where the block has them, since `line` has
-// room for MAX_LINE_BYTES and the copy stays inside both.
-void copy_line(char* line, const unsigned char* from, size_t length, size_t room_behind) {
-  size_t words = (length + 7) / 8;
-  if (words * 8 <= room_behind) {
-    for (size_t i = 0; i < words; i++) std::memcpy(line + 8 * i, from + 8 * i, 8);
-  } else {
-    std::memcpy(line, from, length);
-  }
-  line[length] = '\0';
 }
 
 // A digest of a block's bytes, to tell later whether the file still holds them.
@@ -136,6 +129,7 @@ void program_reader::attach(program_source* source) {
 
 // Lets every block go, keeping one's memory for the next read.
 void program_reader::forget_all() {
+  generation_++;
   for (std::unique_ptr<block>& b : blocks_) {
     if (b != nullptr && spare_ == nullptr) spare_ = std::move(b);
   }
@@ -162,6 +156,7 @@ program_reader::block* program_reader::make_room(int64_t index) {
       int64_t victim = kept_[pick];
       if (victim == current_index_ || victim == frontier_) continue;
       size_t v = static_cast<size_t>(victim);
+      generation_++;  // its lines are read again from the source
       if (trusted_) {  // only a trusted reader compares the bytes it read again
         if (v >= digests_.size()) digests_.resize(v + 1);
         digests_[v] = digest_of(blocks_[v]->data, blocks_[v]->used);
@@ -255,7 +250,7 @@ bool program_reader::read_line(char* line) {
   const unsigned char* p = current_->data + pos_;
   size_t avail = current_->used - pos_;
   size_t window = avail < MAX_LINE_BYTES + 1 ? avail : MAX_LINE_BYTES + 1;
-  size_t stop = find_stop_byte(p, window);
+  size_t stop = copy_to_stop_byte(line, p, window);
   if (stop < window && p[stop] == '\n') {
     size_t text = stop;
     size_t chars = stop + 1;  // the line feed counts
@@ -264,9 +259,14 @@ bool program_reader::read_line(char* line) {
       chars--;
     }
     if (chars <= static_cast<size_t>(MAX_LINE_CHARS)) {
-      copy_line(line, p, text, BLOCK_BYTES - pos_);
+      line[text] = '\0';
+      line_length_ = text;
+      int64_t start =
+          current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(pos_);
       pos_ += stop + 1;
       line_number++;
+      last_span_ = line_span{start, start + static_cast<int64_t>(stop + 1), true,
+                             line_number <= furthest_.line};
       if (line_number > furthest_.line) note_furthest();
       return true;
     }
@@ -275,9 +275,31 @@ bool program_reader::read_line(char* line) {
 }
 
 bool program_reader::read_line_slowly(char* line) {
+  int64_t start = next_offset();
   reader_bytes in{*this};
   if (!read_program_text_line(in, line)) return false;
+  line_length_ = std::strlen(line);
   line_number++;
+  last_span_ = line_span{start, mark().offset, false, line_number <= furthest_.line};
+  if (line_number > furthest_.line) note_furthest();
+  return true;
+}
+
+int64_t program_reader::next_offset() const {
+  if (at_top_) return -1;
+  return current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(pos_);
+}
+
+bool program_reader::pass_line(int64_t start, int64_t end) {
+  if (at_top_ || !trusted_) return false;
+  int64_t base = current_index_ * static_cast<int64_t>(BLOCK_BYTES);
+  if (base + static_cast<int64_t>(pos_) != start ||
+      end - base > static_cast<int64_t>(current_->used)) {
+    return false;
+  }
+  pos_ = static_cast<size_t>(end - base);
+  line_number++;
+  last_span_ = line_span{start, end, true, line_number <= furthest_.line};
   if (line_number > furthest_.line) note_furthest();
   return true;
 }
@@ -336,6 +358,7 @@ bool program_reader::go_to_offset(int64_t offset) {
 // file's (and it still ends there, when its end was met), so that the places remembered name
 // the same lines. What was read behind those bytes is forgotten, so it is read anew.
 bool program_reader::bytes_read_still_there() {
+  generation_++;  // what was read behind the bytes compared is forgotten
   if (!source_->adopt_current_state()) return false;
   int64_t end = examined_end_;
   std::unique_ptr<unsigned char[]> scratch(new unsigned char[BLOCK_BYTES]);
@@ -368,6 +391,7 @@ bool program_reader::seek(line_mark place) {
   // The bytes of a source that cannot be repositioned are all kept and cannot change.
   if (repositionable_ && !source_->is_unchanged() && !bytes_read_still_there()) {
     trusted_ = false;
+    generation_++;
     return false;
   }
   go_to_offset(place.offset);

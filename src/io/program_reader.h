@@ -59,8 +59,41 @@ class program_reader {
   // line passed over has been read before.
   bool skip_to_furthest();
 
+  // The bytes of the line read last, before its terminator.
+  size_t line_length() const { return line_length_; }
+
   // The number of the line read last: lines read since attach or the last rewind.
   line_no line_number = 0;
+
+  // Where the line read last lay, for a caller that keeps lines by their place (the driver's
+  // cache of lines run). `whole`: it was found whole in one kept block, so passing over it
+  // again needs no bytes (see pass_line). `read_before`: it was not read for the first time.
+  struct line_span {
+    int64_t start = 0;  // its first byte
+    int64_t end = 0;    // where the next line begins
+    bool whole = false;
+    bool read_before = false;
+  };
+  const line_span& last_span() const { return last_span_; }
+
+  // Changes whenever bytes kept may no longer be the bytes read at their offsets (the blocks
+  // forgotten, one let go, or a change of the file looked into) and when the places stop
+  // being trusted. While it stays the same, and trusted() holds, a line read at an offset
+  // is the same text, and the line after it begins at the same offset.
+  uint64_t generation() const { return generation_; }
+  // The next line has been read before (it lies above the furthest line read).
+  bool next_line_read_before() const { return line_number < furthest_.line; }
+  bool trusted() const { return trusted_; }
+
+  // The byte offset at which the next line begins; -1 before the first read after attach or
+  // a rewind (a byte-order mark may still be passed over there).
+  int64_t next_offset() const;
+
+  // Passes over the line that begins at `start` and ends at `end`, as last_span gave them for
+  // it with `whole` (and generation() unchanged since), counting it as read_line does and
+  // copying nothing. False, with nothing moved, unless the reader stands at `start` in a
+  // trusted block that holds the line whole: the caller then reads it.
+  bool pass_line(int64_t start, int64_t end);
 
  private:
   struct block;
@@ -95,6 +128,9 @@ class program_reader {
   bool at_top_ = true;        // nothing read since attach or rewind: a mark may be skipped
 
   bool trusted_ = true;            // places remembered still name the same lines
+  uint64_t generation_ = 0;        // see generation()
+  line_span last_span_;
+  size_t line_length_ = 0;
   line_mark furthest_;             // behind the furthest line read
   int64_t examined_end_ = 0;       // bytes looked at by the line rules: a prefix
   bool end_examined_ = false;      // the source's end was met right at examined_end_

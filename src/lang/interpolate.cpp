@@ -1,6 +1,9 @@
 // src/lang/interpolate.cpp: text interpolation.
 #include "lang/interpolate.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/char_class.h"
@@ -24,6 +27,108 @@ const plain_stops PLAIN_STOPS;
 
 bool stops_plain(unsigned char c) { return PLAIN_STOPS.stops[c]; }
 
+// The bytes of a name inside a text (is_name_char), one look-up a byte.
+struct name_chars {
+  bool in_name[256] = {};
+  name_chars() {
+    for (int c = 0; c < 256; c++) in_name[c] = is_name_char(static_cast<unsigned char>(c));
+  }
+};
+const name_chars NAME_CHARS;
+
+constexpr uint64_t ONES = 0x0101010101010101ULL;
+constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+constexpr bool WORDS_LITTLE_ENDIAN = std::endian::native == std::endian::little;
+
+// Marks the high bit of each byte of `w` that is a sigil, and of the lowest byte below 0x0E
+// (a possible end of the text). Places above that lowest one may be marked though they are
+// neither (a borrow only ever marks places above a true one), so a mark is looked at before
+// it is believed. Sigils are the bytes between '"' and '%', found without borrows: the high
+// bits are taken off first.
+uint64_t stop_marks(uint64_t w) {
+  constexpr uint64_t LOWS = ONES * 0x7F;
+  uint64_t low_bits = w & LOWS;
+  uint64_t sigils = (ONES * (0x7F + '%') - low_bits) & (low_bits + ONES * (0x7F - '"'));
+  return ((w - ONES * 0x0E) | sigils) & ~w & HIGHS;
+}
+
+// Writes the expansion of a text and a line feed into `out` (room for `room` bytes) and
+// returns its length; 0 when it does not fit, SIZE_MAX after reporting an undefined reference.
+// Plain text is copied eight bytes at a time, and so are the variables' texts: their arrays
+// hold MAX_TEXT_CHARS + 1 bytes, read in words up to their terminator, never beyond.
+size_t expand_into(run_state& run, const char* text, const char* const end, char* out,
+                   size_t room) {
+  static_assert((MAX_TEXT_CHARS + 1) % 8 == 0, "a variable's text is whole words");
+  // Room for a word written behind each piece: the plain text of a line, or a whole text.
+  constexpr size_t PIECE_ROOM = MAX_TEXT_CHARS + 1 + 8;
+  const char* p = text;
+  char* o = out;
+  char* const limit = out + room;
+  for (;;) {
+    // Plain text, up to a sigil or the end of the text.
+    if (static_cast<size_t>(limit - o) < static_cast<size_t>(end - p) + 8) return 0;
+    if constexpr (WORDS_LITTLE_ENDIAN) {
+      while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        std::memcpy(o, &w, 8);
+        uint64_t marks = stop_marks(w);
+        if (marks == 0) {
+          p += 8;
+          o += 8;
+          continue;
+        }
+        size_t at = static_cast<size_t>(std::countr_zero(marks)) / 8;
+        p += at;
+        o += at;
+        if (stops_plain(static_cast<unsigned char>(*p))) break;
+        *o++ = *p++;  // a tab or another byte below 0x0E
+      }
+    }
+    while (!stops_plain(static_cast<unsigned char>(*p))) *o++ = *p++;
+    if (ends_text(*p)) break;
+    const char* name = p++;
+    while (NAME_CHARS.in_name[static_cast<unsigned char>(*p)]) p++;
+    std::string_view reference(name, static_cast<size_t>(p - name));
+    // A run longer than any name can be names no variable.
+    const symbol* v = reference.size() > MAX_NAME_CHARS ? nullptr : run.symbols.find(reference);
+    if (v == nullptr) {
+      report_error(run, ERR_UNDEFINED_VARIABLE, std::string(reference).c_str());
+      return SIZE_MAX;
+    }
+    if (static_cast<size_t>(limit - o) < PIECE_ROOM) return 0;
+    const char* from = v->text;
+    if constexpr (WORDS_LITTLE_ENDIAN) {
+      for (;;) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        std::memcpy(o, &w, 8);
+        uint64_t zeros = (w - ONES) & ~w & HIGHS;
+        if (zeros != 0) {
+          o += static_cast<size_t>(std::countr_zero(zeros)) / 8;
+          break;
+        }
+        from += 8;
+        o += 8;
+      }
+    } else {
+      size_t length = std::strlen(from);
+      std::memcpy(o, from, length);
+      o += length;
+    }
+  }
+  *o++ = '\n';  // the plain text's room had a word to spare
+  return static_cast<size_t>(o - out);
+}
+
+bool print_through_string(run_state& run, const char* text) {
+  std::string& expanded = run.expansion;
+  if (!interpolate(run, text, expanded)) return false;
+  expanded += '\n';
+  run.out.bytes(expanded.data(), expanded.size());
+  return true;
+}
+
 }  // namespace
 
 bool interpolate(run_state& run, const char* text, std::string& expanded) {
@@ -41,8 +146,24 @@ bool interpolate(run_state& run, const char* text, std::string& expanded) {
     std::string_view reference(name, static_cast<size_t>(p - name));
     // A run longer than any name can be names no variable.
     const symbol* v = reference.size() > MAX_NAME_CHARS ? nullptr : run.symbols.find(reference);
-    if (v == nullptr) return report_error(run, ERR_UNDEFINED_VARIABLE, std::string(reference).c_str());
+    if (v == nullptr)
+      return report_error(run, ERR_UNDEFINED_VARIABLE, std::string(reference).c_str());
     expanded += v->text;
   }
+  return true;
+}
+
+bool print_expanded_line(run_state& run, const char* text) {
+  return print_expanded_line(run, text, text + std::strlen(text));
+}
+
+bool print_expanded_line(run_state& run, const char* text, const char* end) {
+  // Written into the output's free room, and made a print only once it is whole.
+  size_t room;
+  char* out = run.out.free_room(room);
+  size_t length = expand_into(run, text, end, out, room);
+  if (length == SIZE_MAX) return false;
+  if (length == 0) return print_through_string(run, text);  // it does not fit there
+  run.out.printed(length, true);
   return true;
 }

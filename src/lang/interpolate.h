@@ -12,4 +12,11 @@
 // being of no use.
 bool interpolate(run_state& run, const char* text, std::string& expanded);
 
+// Prints the expansion of the text and a line feed, as one print, written straight into the
+// output: every reference is found before anything is printed, so after error 11 nothing is.
+// False after that report.
+bool print_expanded_line(run_state& run, const char* text);
+// As print_expanded_line, for a text whose terminator is known to lie at `end`.
+bool print_expanded_line(run_state& run, const char* text, const char* end);
+
 #endif  // PILOT_LANG_INTERPOLATE_H

@@ -53,3 +53,44 @@ int eval_relation(run_state& run, const char* condition) {
   report_error(run, ERR_BAD_RELOP, op);
   return 0;
 }
+
+bool plan_relation(run_state& run, const char* condition, relation_plan& plan) {
+  relation_split split;  // a condition that would be reported is not planned
+  if (split_relation_text(condition, split) != 0 || split.op.empty()) return false;
+  const char* op = split.op.c_str();
+  // The operators eval_relation knows; any other is reported there.
+  if (op[0] == '=') {
+    plan.op = relation_plan::EQUAL;
+  } else if (op[0] == '<') {
+    plan.op = op[1] == '\0'  ? relation_plan::LESS
+              : op[1] == '=' ? relation_plan::LESS_EQUAL
+              : op[1] == '>' ? relation_plan::UNEQUAL
+                             : relation_plan::NONE;
+  } else if (op[0] == '>') {
+    plan.op = op[1] == '\0'  ? relation_plan::GREATER
+              : op[1] == '=' ? relation_plan::GREATER_EQUAL
+                             : relation_plan::NONE;
+  } else {
+    plan.op = relation_plan::NONE;
+  }
+  if (plan.op == relation_plan::NONE) return false;
+  scanner left{split.left.c_str()};
+  scanner right{split.right.c_str()};
+  return plan_expression(run.symbols, left, plan.left) &&
+         plan_expression(run.symbols, right, plan.right);
+}
+
+bool run_relation_plan(const relation_plan& plan, int& holds) {
+  int16_t lv, rv;
+  if (!run_expr_plan(plan.left, lv) || !run_expr_plan(plan.right, rv)) return false;
+  switch (plan.op) {
+    case relation_plan::EQUAL: holds = lv == rv; break;
+    case relation_plan::LESS: holds = lv < rv; break;
+    case relation_plan::LESS_EQUAL: holds = lv <= rv; break;
+    case relation_plan::UNEQUAL: holds = lv != rv; break;
+    case relation_plan::GREATER: holds = lv > rv; break;
+    case relation_plan::GREATER_EQUAL: holds = lv >= rv; break;
+    case relation_plan::NONE: return false;
+  }
+  return true;
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lang/expr_plan.h"
 #include "state/run_state.h"
 
 // Splits a condition text (from its "(" to the end of the operand) into the left text, the
@@ -14,5 +15,21 @@ bool split_relation(run_state& run, const char* condition, std::string& left, st
 
 // 1 when the condition holds, 0 when it does not or cannot be evaluated (after a report).
 int eval_relation(run_state& run, const char* condition);
+
+// A relation of two plain expressions (see expr_plan.h), cut once for a line run again.
+struct relation_plan {
+  enum relop { NONE, EQUAL, LESS, LESS_EQUAL, UNEQUAL, GREATER, GREATER_EQUAL };
+  expr_plan left;
+  relop op = NONE;
+  expr_plan right;
+};
+
+// Plans the condition as eval_relation would read it; false, with nothing reported, unless
+// both sides are plain and the operator is known.
+bool plan_relation(run_state& run, const char* condition, relation_plan& plan);
+
+// Sets `holds` (1 or 0) as eval_relation would return it; false on a division by zero (the
+// caller then evaluates the condition's text, which reports it).
+bool run_relation_plan(const relation_plan& plan, int& holds);
 
 #endif  // PILOT_LANG_RELATION_H

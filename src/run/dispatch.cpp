@@ -1,6 +1,8 @@
 // src/run/dispatch.cpp: the dispatch of a line by its instruction character.
 #include "run/dispatch.h"
 
+#include <cstring>
+
 #include "base/statement.h"
 #include "flow/jumps.h"
 #include "flow/labels.h"
@@ -14,6 +16,11 @@ using handler = void (*)(run_state&, const char*);
 
 // The condition is evaluated once, here, and stored; the handler sees only the text.
 void run_instruction(run_state& run, handler h, const statement& st) {
+  if (st.parts.conditioner == conditioner_kind::none && st.parts.has_colon) {  // the usual case
+    run.cond_flag = 1;
+    h(run, st.parts.text);
+    return;
+  }
   run.cond_flag = test_condition(run, st.operand, st.parts);
   if (run.stopped()) return;
   if (run.observer != nullptr && st.parts.conditioner != conditioner_kind::none) {
@@ -42,9 +49,18 @@ handler instruction_handler(char letter) {
 
 }  // namespace
 
-void execute_line(run_state& run, const char* line) {
-  statement st = read_statement(line);
+void execute_line(run_state& run, const char* line) { execute_line(run, line, std::strlen(line)); }
+
+void execute_line(run_state& run, const char* line, size_t length) {
   run.expr_errors = 0;
+  // The commonest line, "T:" at its very start, cut as read_statement cuts it: no
+  // conditioner, and the text runs to the line's known end.
+  if ((line[0] == 'T' || line[0] == 't') && line[1] == ':') {
+    run.cond_flag = 1;
+    type_text(run, line + 2, line + length);
+    return;
+  }
+  statement st = read_statement(line);
   switch (st.kind) {
     case statement_kind::instruction: run_instruction(run, instruction_handler(st.letter), st); break;
     case statement_kind::remark: break;

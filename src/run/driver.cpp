@@ -4,6 +4,7 @@
 #include <new>
 
 #include "run/dispatch.h"
+#include "run/line_cache.h"
 #include "state/report.h"
 
 namespace {
@@ -18,12 +19,28 @@ void echo_line(output& out, line_no number, const char* line) {
 }
 
 // Reads and runs lines until the run stops or the program ends.
+// A line read before (a loop's) is looked for among the lines kept first.
 void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
-  while (!run.stopped() && run.program.read_line(line)) {
-    if (run.trace) echo_line(run.out, run.program.line_number, line);
+  line_cache kept_lines;
+  while (!run.stopped()) {
+    const kept_line* kept =
+        run.program.next_line_read_before() ? kept_lines.pass(run.program) : nullptr;
+    if (kept == nullptr) {
+      if (!run.program.read_line(line)) break;
+      if (run.program.last_span().read_before)
+        kept = kept_lines.keep(run, line, run.program.line_length());
+    }
+    const char* text = kept != nullptr ? kept->text : line;
+    if (run.trace) echo_line(run.out, run.program.line_number, text);
     if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
-    if (line[0] != '\0') execute_line(run, line);
+    if (text[0] != '\0') {
+      if (kept != nullptr) {
+        run_kept_line(run, *kept);
+      } else {
+        execute_line(run, text, run.program.line_length());
+      }
+    }
     // A lesson whose output is lost has no one left to talk to.
     if (run.out.failed()) run.stop = run_stop::failed;
     if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {

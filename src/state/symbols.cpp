@@ -32,12 +32,7 @@ symbol* symbol_table::insert(const char* name) {
   return is_last(name) ? last_ : insert(std::string_view(name));
 }
 
-symbol* symbol_table::find(std::string_view name) {
-  if (last_name_ != nullptr && last_name_->size() == name.size()) {
-    size_t i = 0;
-    while (i < name.size() && name[i] == (*last_name_)[i]) i++;
-    if (i == name.size()) return last_;
-  }
+symbol* symbol_table::find_in_table(std::string_view name) {
   auto at = table_.find(name);
   if (at == table_.end()) return nullptr;
   last_name_ = &at->first;

@@ -28,7 +28,15 @@ class symbol_table {
   symbol* insert(const char* name);
 
   // The variable of that name, or null. Creates nothing.
-  symbol* find(std::string_view name);
+  symbol* find(std::string_view name) {
+    if (last_ != nullptr && name.size() == last_name_->size()) {  // the variable named last
+      const char* known = last_name_->data();
+      size_t i = 0;
+      while (i < name.size() && name[i] == known[i]) i++;
+      if (i == name.size()) return last_;
+    }
+    return find_in_table(name);
+  }
   symbol* find(const char* name);
 
   // Prints "\t<name padded to 20> '<text>'" for every variable, in byte order of the names.
@@ -44,6 +52,7 @@ class symbol_table {
   symbol* last_ = nullptr;
 
   bool is_last(const char* name) const;
+  symbol* find_in_table(std::string_view name);
 };
 
 #endif  // PILOT_STATE_SYMBOLS_H
