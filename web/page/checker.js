@@ -6,7 +6,7 @@
 // newer still replaces it. A finding is the object pilot-check --format=json prints:
 // { file, line, column, end_column, severity, rule, message, fix, notes }.
 
-const WORKER_URL = 'worker.js';
+import { startWorker } from './module_worker.js';
 
 export class Checker {
   // `events`: { checked(text, findings, problem), failed(message) }
@@ -22,13 +22,7 @@ export class Checker {
   }
 
   makeWorker() {
-    const worker = new Worker(WORKER_URL);
-    worker.onmessage = (event) => this.receive(worker, event.data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      this.receive(worker, { type: 'crashed', message: event.message || 'the worker failed' });
-    };
-    this.worker = worker;
+    this.worker = startWorker((worker, message) => this.receive(worker, message));
   }
 
   // Checks `text` soon; the answer comes to `events.checked`.

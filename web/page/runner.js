@@ -5,7 +5,7 @@
 // terminates the worker: that ends any lesson at once, one that loops without ever asking for
 // an answer too, and the page never waits for it; a fresh worker takes its place.
 
-const WORKER_URL = 'worker.js';
+import { startWorker } from './module_worker.js';
 
 export class Runner {
   // `events`: { output(text, skipped), waiting(), ended({ status, lastLine, runMs }),
@@ -21,13 +21,7 @@ export class Runner {
 
   replaceWorker() {
     this.worker?.terminate();
-    const worker = new Worker(WORKER_URL);
-    worker.onmessage = (event) => this.receive(worker, event.data);
-    worker.onerror = (event) => {
-      event.preventDefault();
-      this.receive(worker, { type: 'crashed', message: event.message || 'the worker failed' });
-    };
-    this.worker = worker;
+    this.worker = startWorker((worker, message) => this.receive(worker, message));
     this.failure = null;
   }
 

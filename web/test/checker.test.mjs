@@ -3,9 +3,8 @@
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { ROOT, checkNative, launchBrowser, openPage, playLesson, setLesson,
-  startServer } from './helpers.mjs';
+import { before, describe, test } from 'node:test';
+import { ROOT, checkNative, playLesson, setLesson, usePlayground } from './helpers.mjs';
 
 const SEVERITY_WORDS = { error: 'Error', warning: 'Warning', note: 'Note' };
 const EXAMPLES = readdirSync(join(ROOT, 'examples')).filter((name) => name.endsWith('.pil')).sort();
@@ -49,18 +48,9 @@ async function checked(page) {
 }
 
 describe("the checker's findings in the page", () => {
-  let server;
-  let browser;
+  const shared = usePlayground();
   let page;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-    page = await openPage(browser, server.url);
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  before(() => ({ page } = shared));
 
   test('a jump to a missing label is marked on its line with pilot-check\'s message', async () => {
     const lesson = 'T:Here we go\nJ:*END\nT:never\n';

@@ -3,26 +3,17 @@
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import { answerLines, readCaseFile } from './case-files.mjs';
-import { ROOT, launchBrowser, openPage, playLesson, runNative, startServer } from './helpers.mjs';
+import { ROOT, playLesson, runNative, usePlayground } from './helpers.mjs';
 
 const lessons = readdirSync(join(ROOT, 'examples')).filter((f) => f.endsWith('.pil')).sort();
 const cases = readCaseFile(ROOT, 'lessons.t').filter((c) => c.programFile);
 
 describe('example lessons', () => {
-  let server;
-  let browser;
+  const shared = usePlayground();
   let page;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-    page = await openPage(browser, server.url);
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  before(() => ({ page } = shared));
 
   test('every lesson in examples/ has a button and answers in lessons.t', () => {
     assert.ok(lessons.length > 0);

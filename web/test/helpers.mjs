@@ -6,6 +6,7 @@ import { accessSync, constants, createReadStream, mkdtempSync, rmSync, statSync,
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, extname, join, resolve, sep } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -70,6 +71,22 @@ export async function openPage(browser, url, options = {}) {
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]');
   return page;
+}
+
+// One server, one browser and one page of the playground for the tests of a suite: call it
+// inside describe(); the fields are set before the suite's first test.
+export function usePlayground() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+    shared.page = await openPage(shared.browser, shared.server.url);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // What the native pilot prints for `program` (a Buffer or string) and `input` (a Buffer,

@@ -4,9 +4,9 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { ROOT, launchBrowser, nextPause, openPage, paneOutput, playLesson, runNative,
-  runState, setLesson, startServer } from './helpers.mjs';
+import { before, describe, test } from 'node:test';
+import { ROOT, nextPause, openPage, paneOutput, playLesson, runNative, runState, setLesson,
+  usePlayground } from './helpers.mjs';
 
 const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'), 'utf8');
 
@@ -22,18 +22,11 @@ function findingTexts(page) {
 }
 
 describe('the playground page', () => {
+  const shared = usePlayground();
   let server;
   let browser;
   let page;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-    page = await openPage(browser, server.url);
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  before(() => ({ server, browser, page } = shared));
 
   test('opens with the capitals lesson and the interpreter version', async () => {
     assert.equal(await page.inputValue('#editor'), CAPITALS);

@@ -3,26 +3,16 @@
 // answer field: the pane shows exactly what the pilot command prints, with the same status.
 // The example lessons' cases run in examples.test.mjs, through their buttons.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 import { answerLines, pageCases, readAllCases } from './case-files.mjs';
-import { ROOT, launchBrowser, openPage, playLesson, runNative, setLesson,
-  startServer } from './helpers.mjs';
+import { ROOT, playLesson, runNative, setLesson, usePlayground } from './helpers.mjs';
 
 const cases = pageCases(readAllCases(ROOT)).filter((c) => !c.programFile);
 
 describe('transcript cases in the page', () => {
-  let server;
-  let browser;
+  const shared = usePlayground();
   let page;
-  before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
-    page = await openPage(browser, server.url);
-  });
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
+  before(() => ({ page } = shared));
 
   test('a good share of the cases can be given to the page', () => {
     assert.ok(cases.length >= 100, `only ${cases.length} cases`);
