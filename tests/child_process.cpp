@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,8 +57,8 @@ std::string describe_start_failure(const SpawnRequest& request, const StartFailu
 }
 
 // Only async-signal-safe calls from here on: this runs between fork and exec.
-[[noreturn]] void exec_in_child(const SpawnRequest& request, char* const* argv, int stdin_read,
-                                int stdout_write, int stderr_write, int report_fd) {
+[[noreturn]] void exec_in_child(const SpawnRequest& request, char* const* argv, char* const* envp,
+                                int stdin_read, int stdout_write, int stderr_write, int report_fd) {
   struct sigaction pipe_action {};
   pipe_action.sa_handler = request.sigpipe_ignored ? SIG_IGN : SIG_DFL;
   sigemptyset(&pipe_action.sa_mask);
@@ -88,12 +89,47 @@ std::string describe_start_failure(const SpawnRequest& request, const StartFailu
   } else if (!request.working_directory.empty() && chdir(request.working_directory.c_str()) != 0) {
     failure = {StartStep::change_directory, errno};
   } else {
-    execv(request.binary.c_str(), argv);
+    execve(request.binary.c_str(), argv, envp);
     failure.err = errno;
   }
   ssize_t ignored = write(report_fd, &failure, sizeof failure);
   (void)ignored;
   _exit(kExecFailedStatus);
+}
+
+// The environment with the request's changes, as "NAME=value" strings.
+std::vector<std::string> child_environment(const SpawnRequest& request) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string_view entry(*e);
+    std::string_view name = entry.substr(0, entry.find('='));
+    bool changed = std::any_of(request.environment.begin(), request.environment.end(),
+                               [&](const auto& change) { return change.first == name; });
+    if (!changed) env.emplace_back(entry);
+  }
+  for (const auto& [name, value] : request.environment) {
+    if (value) env.push_back(name + "=" + *value);
+  }
+  return env;
+}
+
+// A pseudo-terminal in raw mode: `fds[0]` its master side, `fds[1]` the terminal.
+bool make_terminal(int fds[2], std::string* error) {
+  fds[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fds[0] < 0 || grantpt(fds[0]) != 0 || unlockpt(fds[0]) != 0) {
+    *error = std::string("no pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  const char* name = ptsname(fds[0]);
+  fds[1] = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  if (fds[1] < 0 || tcgetattr(fds[1], &raw) != 0) {
+    *error = std::string("cannot open the pseudo-terminal: ") + std::strerror(errno);
+    return false;
+  }
+  cfmakeraw(&raw);
+  tcsetattr(fds[1], TCSANOW, &raw);
+  return true;
 }
 
 void ignore_sigpipe() {
@@ -126,8 +162,10 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
       return false;
     }
   }
+  bool stdout_piped = !stdout_to_file && !request.stdout_terminal;
   if ((!request.stdin_closed && !make_pipe(in, error)) ||
-      (!stdout_to_file && !make_pipe(out, error)) || !make_pipe(err, error) ||
+      (request.stdout_terminal && !make_terminal(out, error)) ||
+      (stdout_piped && !make_pipe(out, error)) || !make_pipe(err, error) ||
       !make_pipe(report, error)) {
     close_all();
     return false;
@@ -137,6 +175,11 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
   argv.reserve(request.argv.size() + 1);
   for (const std::string& arg : request.argv) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> env_strings = child_environment(request);
+  std::vector<char*> envp;
+  envp.reserve(env_strings.size() + 1);
+  for (std::string& entry : env_strings) envp.push_back(entry.data());
+  envp.push_back(nullptr);
 
   pid_t pid = fork();
   if (pid < 0) {
@@ -144,7 +187,7 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
     close_all();
     return false;
   }
-  if (pid == 0) exec_in_child(request, argv.data(), in[0], out[1], err[1], report[1]);
+  if (pid == 0) exec_in_child(request, argv.data(), envp.data(), in[0], out[1], err[1], report[1]);
   if (request.passed_fd >= 0) close(request.passed_fd);  // the child has it now
 
   close_fd(&in[0]);
@@ -238,7 +281,7 @@ PumpResult pump_child(Child* child, std::string_view input, bool close_after,
           captured->cut = true;
           close_fd(fd);
         }
-      } else if (r == 0) {
+      } else if (r == 0 || errno == EIO) {  // EIO: a terminal whose other side is closed
         close_fd(fd);
       } else if (errno != EAGAIN && errno != EINTR) {
         *error = std::string("reading output failed: ") + std::strerror(errno);

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace transcript {
@@ -36,6 +38,11 @@ struct SpawnRequest {
   // When not -1, handed to the child as descriptor kPassedFd (a program read through a pipe:
   // "/dev/fd/3") and closed in this process once the child has been started.
   int passed_fd = -1;
+  // Standard output on a pseudo-terminal in raw mode (line feeds stay line feeds), read
+  // through its other side as a pipe would be; not with stdout_path.
+  bool stdout_terminal = false;
+  // Changes to the environment the child gets: a value sets the variable, none removes it.
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
 inline constexpr int kPassedFd = 3;

@@ -1,17 +1,13 @@
 // Colors go to a terminal only: pilot-check on a pseudo-terminal colors its findings, unless
 // NO_COLOR is set (and not empty) or --no-color is given.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "check_paths.h"
+#include "child_process.h"
 #include "scratch_dir.h"
 
 namespace check_test {
@@ -26,45 +22,20 @@ std::string on_terminal(const std::vector<std::string>& args, const char* no_col
   transcript::ScratchDir dir;
   std::string error;
   if (!transcript::make_scratch_dir(&dir, &error)) return "scratch: " + error;
-  std::string lesson = dir.path + "/lesson.pil";
-  if (!transcript::write_file(lesson, LESSON, &error)) return "write: " + error;
-  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no terminal";
-  std::string slave_name = ptsname(master);
-  std::string binary = check_binary();
-  pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    int slave = open(slave_name.c_str(), O_RDWR);
-    termios raw{};
-    if (slave < 0 || tcgetattr(slave, &raw) != 0) _exit(126);
-    cfmakeraw(&raw);  // line feeds stay line feeds
-    tcsetattr(slave, TCSANOW, &raw);
-    dup2(slave, STDOUT_FILENO);
-    if (no_color != nullptr) {
-      setenv("NO_COLOR", no_color, 1);
-    } else {
-      unsetenv("NO_COLOR");
-    }
-    std::vector<char*> argv = {const_cast<char*>("pilot-check")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(const_cast<char*>(lesson.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  std::string shown;
-  char chunk[4096];
-  for (;;) {
-    ssize_t n = read(master, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // EIO once the terminal's other side is closed
-    shown.append(chunk, static_cast<size_t>(n));
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(master);
-  return shown;
+  if (!transcript::write_file(dir.path + "/lesson.pil", LESSON, &error)) return "write: " + error;
+  transcript::RunRequest request;
+  request.binary = check_binary();
+  request.argv = {"pilot-check"};
+  request.argv.insert(request.argv.end(), args.begin(), args.end());
+  request.argv.push_back("lesson.pil");
+  request.working_directory = dir.path;
+  request.stdout_terminal = true;
+  std::optional<std::string> value;  // none: NO_COLOR is removed
+  if (no_color != nullptr) value = no_color;
+  request.environment = {{"NO_COLOR", value}};
+  transcript::RunResult run = transcript::run_child(request);
+  std::string trouble = transcript::run_trouble(request, run);
+  return trouble.empty() ? run.out : "run: " + trouble;
 }
 
 TEST(Terminal, ColorsOnlyWhereTheyAreWanted) {
