@@ -274,14 +274,14 @@ if [ -z "${BENCH_QUICK:-}" ]; then
     }
     empty=$(instructions "$w/empty.pil")
     echo "instructions per executed line (callgrind, less $empty for starting):"
-    for spec in "count.pil 60002 counting loop" "type.pil 30001 typing one reference" \
+    for workload in "count.pil 60002 counting loop" "type.pil 30001 typing one reference" \
         "long_name.pil 60002 loop on an 18-character name"; do
-      read -r file lines what <<<"$spec"
+      read -r file lines what <<<"$workload"
       total=$(instructions "$w/$file")
       printf '  %-34s %6d\n' "$what" $(((total - empty) / lines))
     done
-    for spec in "match.pil 60002 M: 19-letter near misses" "match_one.pil 60002 M: one letter"; do
-      read -r file lines what <<<"$spec"
+    for workload in "match.pil 60002 M: 19-letter near misses" "match_one.pil 60002 M: one letter"; do
+      read -r file lines what <<<"$workload"
       total=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$pilot" "$w/$file" \
         <"$w/match.input" 2>&1 >/dev/null | awk '/Collected/ { print $NF }')
       printf '  %-34s %6d\n' "$what" $(((total - empty) / lines))
