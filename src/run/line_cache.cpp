@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "base/char_class.h"
 #include "base/number.h"
 #include "base/scanner.h"
+#include "base/statement.h"
 #include "flow/labels.h"
 #include "run/dispatch.h"
 
@@ -27,35 +27,26 @@ bool plan_compute(run_state& run, const char* text, line_plan& plan) {
   return plan_expression(run.symbols, s, plan.value);
 }
 
-// Cuts the line as execute_line, run_instruction and test_condition do; a TEXT plan for
-// anything but a compute or a jump, with no conditioner or a plain relation.
+// Cuts the line by read_statement, as execute_line does; a TEXT plan for anything but a
+// compute or a jump, with no conditioner or a plain relation.
 void plan_line(run_state& run, const char* line, line_plan& plan) {
   plan.action = line_plan::TEXT;
-  const char* start = line;
-  while (is_blank(static_cast<unsigned char>(*start))) start++;
-  char letter = *start;
-  if (letter == '\0') return;
-  const char* operand = start + 1;
-  const char* text;
-  if (operand[0] == ':') {
-    plan.conditioned = false;
-    text = operand + 1;
-  } else if (operand[0] == '(') {
-    const char* colon = std::strchr(operand, ':');
-    if (colon == nullptr || !plan_relation(run, operand, plan.condition)) return;
-    plan.conditioned = true;
-    text = colon + 1;
-  } else {
-    return;
+  statement st = read_statement(line);
+  if (st.kind != statement_kind::instruction || !st.parts.has_colon) return;
+  switch (st.parts.conditioner) {
+    case conditioner_kind::none: plan.conditioned = false; break;
+    case conditioner_kind::relation:
+      if (!plan_relation(run, st.operand, plan.condition)) return;
+      plan.conditioned = true;
+      break;
+    default: return;  // Y and N read the match flag: the text runs
   }
-  switch (letter) {
+  switch (st.letter) {
     case 'C':
-    case 'c':
-      if (plan_compute(run, text, plan)) plan.action = line_plan::COMPUTE;
+      if (plan_compute(run, st.parts.text, plan)) plan.action = line_plan::COMPUTE;
       return;
     case 'J':
-    case 'j':
-      plan.label = text[0] == '\0' ? text : text + 1;  // as do_jump takes it
+      plan.label = jump_label_name(st.parts.text);
       plan.action = line_plan::JUMP;
       return;
     default: return;
