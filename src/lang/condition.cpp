@@ -18,13 +18,3 @@ int test_condition(run_state& run, const char* operand, const operand_parts& par
   }
   return 1;
 }
-
-int test_condition(run_state& run, const char* operand, const char** text) {
-  operand_parts parts = cut_operand(operand);
-  *text = parts.text;
-  return test_condition(run, operand, parts);
-}
-
-bool has_conditioner(const char* operand) {
-  return cut_operand(operand).conditioner != conditioner_kind::none;
-}

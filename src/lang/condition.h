@@ -15,11 +15,4 @@
 // the whole operand. A fatal error in the condition stops the run.
 int test_condition(run_state& run, const char* operand, const operand_parts& parts);
 
-// As above, cutting the operand itself, and points `text` at the instruction's text.
-int test_condition(run_state& run, const char* operand, const char** text);
-
-// True when the operand has a conditioner that test_condition evaluates: it begins with "(",
-// "Y" or "N", and holds a colon.
-bool has_conditioner(const char* operand);
-
 #endif  // PILOT_LANG_CONDITION_H

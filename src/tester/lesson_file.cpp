@@ -9,9 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "base/char_class.h"
 #include "base/line_rules.h"
-#include "lang/condition.h"
+#include "base/statement.h"
 
 namespace {
 
@@ -68,15 +67,16 @@ std::vector<std::string> split_lesson_lines(std::string_view bytes) {
 }
 
 line_kind classify_line(const std::string& line) {
-  const char* start = line.c_str();
-  while (is_blank(static_cast<unsigned char>(*start))) start++;
-  char letter = *start;
-  if (line.empty() || letter == '*' || letter == 'R' || letter == 'r') return line_kind::not_run;
-  if (std::strchr("TAMCJUEtamcjue", letter) != nullptr && letter != '\0' &&
-      has_conditioner(start + 1)) {
-    return line_kind::conditioned;
+  statement st = read_statement(line.c_str());
+  switch (st.kind) {
+    case statement_kind::empty:
+    case statement_kind::remark:
+    case statement_kind::label: return line_kind::not_run;
+    case statement_kind::instruction:
+      return st.parts.conditioner != conditioner_kind::none ? line_kind::conditioned
+                                                             : line_kind::runnable;
+    default: return line_kind::runnable;  // a continuation, or a line pilot reports
   }
-  return line_kind::runnable;
 }
 
 lesson_file load_lesson(const std::string& path, const std::string& shown) {
