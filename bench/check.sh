@@ -65,9 +65,7 @@ for kind in quiz typing; do
     growth="$growth $lines $time"
     if [ "$kind" = typing ] && [ "$peak" -ge $((16 * 1024)) ]; then failures=$((failures + 1)); fi
   done
-  exponent=$(echo "$growth" | awk '{ for (i = 1; i < NF; i += 2) { x = log($i); y = log($(i + 1)); n++;
-    sx += x; sy += y; sxx += x * x; sxy += x * y } }
-    END { printf "%.2f", (n * sxy - sx * sy) / (n * sxx - sx * sx) }')
+  exponent=$(echo "$growth" | awk -f "$here/exponent.awk")
   echo "  exponent $exponent"
   if awk -v e="$exponent" 'BEGIN { exit !(e >= 1.2) }'; then failures=$((failures + 1)); fi
 done

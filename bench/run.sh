@@ -261,9 +261,7 @@ if [ -z "${BENCH_QUICK:-}" ]; then
     printf '  %6d routines %10.1f ms\n' "$n" "$(awk -v s="$seconds" 'BEGIN { print s * 1000 }')"
     growth="$growth $n $seconds"
   done
-  echo "$growth" | awk '{ for (i = 1; i < NF; i += 2) { x = log($i); y = log($(i + 1)); n++;
-    sx += x; sy += y; sxx += x * x; sxy += x * y } }
-    END { if (n > 1) printf "  exponent %.2f\n", (n * sxy - sx * sy) / (n * sxx - sx * sx) }'
+  echo "  exponent $(echo "$growth" | awk -f "$here/exponent.awk")"
 
   # Instructions per executed line, by callgrind: the run's count less an empty program's,
   # over the lines run.
