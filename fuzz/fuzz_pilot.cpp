@@ -48,6 +48,7 @@
 #include "run/driver.h"
 #include "state/run_state.h"
 
+namespace pilot::fuzz {
 namespace {
 
 constexpr int64_t LINES_PER_RUN = 1000;
@@ -214,7 +215,7 @@ void show_difference(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+int initialize() {
   program_fd = memfd_create("program", 0);
   input_fd = memfd_create("stdin", 0);
   output_fd[0] = memfd_create("output", 0);
@@ -225,7 +226,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int test_one_input(const uint8_t* data, size_t size) {
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   bool trace_on = rest.substr(0, TRACE_LINE.size()) == TRACE_LINE;
   if (trace_on) rest.remove_prefix(TRACE_LINE.size());
@@ -276,4 +277,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  status, first_output.c_str());
   }
   return 0;
+}
+
+}  // namespace pilot::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return pilot::fuzz::initialize(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return pilot::fuzz::test_one_input(data, size);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr unsigned char kFirstPrintable = 32;
@@ -76,4 +76,4 @@ std::string describe_mismatch(std::string_view stream, std::string_view expected
   return out;
 }
 
-}  // namespace transcript
+}  // namespace pilot::transcript

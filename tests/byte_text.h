@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace transcript {
+namespace pilot::transcript {
 
 // Texts up to this size are shown whole; longer ones only around the
 // first difference.
@@ -31,4 +31,4 @@ std::string show_block(std::string_view bytes, std::size_t focus);
 std::string describe_mismatch(std::string_view stream, std::string_view expected,
                               std::string_view actual);
 
-}  // namespace transcript
+}  // namespace pilot::transcript

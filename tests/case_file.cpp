@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr std::string_view kCaseMarker = "===";
@@ -464,4 +464,4 @@ CaseFile parse_case_file(std::string_view contents, const std::string& path) {
   return p.result;
 }
 
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace transcript {
+namespace pilot::transcript {
 
 // A decoded section body may not grow beyond this many bytes.
 inline constexpr std::size_t kMaxSectionBytes = std::size_t{64} * 1024 * 1024;
@@ -85,4 +85,4 @@ bool decode_body_line(std::string_view line, bool with_placeholders,
 // collapse and leading/trailing '_' are dropped. May return "".
 std::string sanitize_name(std::string_view name);
 
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -9,7 +9,7 @@
 #include "byte_text.h"
 #include "case_file.h"
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 using namespace std::string_literals;
@@ -188,4 +188,4 @@ TEST(ByteText, ShowsEveryByteAndTheFirstDifference) {
 }
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -16,7 +16,7 @@
 
 #include "byte_text.h"
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
@@ -398,4 +398,4 @@ std::string run_tool(std::vector<std::string> argv, std::chrono::milliseconds ti
          show_block(run->err, 0);
 }
 
-}  // namespace transcript
+}  // namespace pilot::transcript

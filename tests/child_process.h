@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace transcript {
+namespace pilot::transcript {
 
 using Clock = std::chrono::steady_clock;
 
@@ -147,4 +147,4 @@ std::string run_trouble(const RunRequest& request, const RunResult& run);
 std::string run_tool(std::vector<std::string> argv, std::chrono::milliseconds timeout,
                      RunResult* run);
 
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -23,7 +23,7 @@
 #error "PILOT_SOURCE_DIR must be defined by the build"
 #endif
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr std::string_view kFence = "```";
@@ -231,4 +231,4 @@ INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample,
                          testing::ValuesIn(load_examples(kReadme)), example_name);
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript

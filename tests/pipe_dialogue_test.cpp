@@ -16,7 +16,7 @@
 #include "scratch_dir.h"
 #include "test_paths.h"
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr auto kStepTimeout = std::chrono::seconds(10);
@@ -92,4 +92,4 @@ TEST(PipeDialogue, EachAnswerFollowsItsPrompt) {
 }
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr const char* kDefaultTempRoot = "/tmp";
@@ -53,4 +53,4 @@ bool read_file(const std::string& path, std::string* bytes) {
   return !file.bad();
 }
 
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace transcript {
+namespace pilot::transcript {
 
 // Owns a directory made with mkdtemp under $TMPDIR (or /tmp) and removes it,
 // with everything inside, when it goes out of scope.
@@ -25,4 +25,4 @@ bool write_file(const std::string& path, std::string_view bytes, std::string* er
 // Reads the whole file at `path` into `*bytes`; false when it cannot be read.
 bool read_file(const std::string& path, std::string* bytes);
 
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -11,7 +11,7 @@
 #error "PILOT_BINARY must be defined by the build"
 #endif
 
-namespace transcript {
+namespace pilot::transcript {
 
 inline std::string env_or(const char* name, const char* fallback) {
   const char* value = std::getenv(name);
@@ -24,4 +24,4 @@ inline std::string pilot_binary() { return env_or("PILOT_TEST_BINARY", PILOT_BIN
 inline std::string cases_directory() { return env_or("PILOT_TEST_CASES_DIR", PILOT_CASES_DIR); }
 #endif
 
-}  // namespace transcript
+}  // namespace pilot::transcript

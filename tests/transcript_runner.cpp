@@ -18,7 +18,7 @@
 #include "scratch_dir.h"
 #include "test_paths.h"
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr const char* kProgramFileName = "program.pil";
@@ -190,11 +190,11 @@ void register_tests(const Loaded& loaded) {
 }
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  const transcript::Loaded loaded = transcript::load_cases(transcript::cases_directory());
-  transcript::register_tests(loaded);
+  const pilot::transcript::Loaded loaded = pilot::transcript::load_cases(pilot::transcript::cases_directory());
+  pilot::transcript::register_tests(loaded);
   return RUN_ALL_TESTS();
 }

@@ -5,6 +5,8 @@
 #ifndef PILOT_BASE_CHAR_CLASS_H
 #define PILOT_BASE_CHAR_CLASS_H
 
+namespace pilot {
+
 inline unsigned char char_at(const char* s, int i) { return static_cast<unsigned char>(s[i]); }
 inline bool is_blank(unsigned char c) { return c == ' ' || c == '\t'; }
 inline bool is_end_char(unsigned char c) { return c == '\0' || c == '\n' || c == '\r'; }
@@ -21,5 +23,7 @@ inline bool is_sigil(unsigned char c) { return c == '$' || c == '#'; }
 inline bool is_name_char(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_CHAR_CLASS_H

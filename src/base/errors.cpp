@@ -1,6 +1,8 @@
 // src/base/errors.cpp: the table of messages.
 #include "base/errors.h"
 
+namespace pilot {
+
 namespace {
 
 const char* const error_text[] = {
@@ -34,3 +36,5 @@ const char* error_message(int code) {
   if (code < 0 || code >= ERR_COUNT) code = ERR_GENERIC;
   return error_text[code];
 }
+
+}  // namespace pilot

@@ -5,6 +5,8 @@
 #ifndef PILOT_BASE_ERRORS_H
 #define PILOT_BASE_ERRORS_H
 
+namespace pilot {
+
 // Error numbers, in the order of their messages.
 enum error_code {
   ERR_GENERIC,
@@ -33,5 +35,7 @@ enum error_code {
 
 // The message of an error number; that of ERR_GENERIC for a number out of range.
 const char* error_message(int code);
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_ERRORS_H

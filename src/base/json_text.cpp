@@ -1,6 +1,8 @@
 // src/base/json_text.cpp: JSON strings.
 #include "base/json_text.h"
 
+namespace pilot {
+
 namespace {
 
 // The length of the valid UTF-8 sequence at `s[i]`, or 0.
@@ -49,3 +51,5 @@ void append_json_string(std::string& out, std::string_view text) {
   }
   out += '"';
 }
+
+}  // namespace pilot

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace pilot {
+
 constexpr int MAX_LINE_CHARS = 255;    // one read of the program file yields at most this
 constexpr int MAX_TOKEN_CHARS = 19;    // longest word the scanner delivers
 constexpr int MAX_NAME_CHARS = 19;     // a variable's name, sigil included
@@ -16,5 +18,7 @@ constexpr int MAX_USAGE_STATUS = 255;  // exit statuses above this would wrap ro
 // Line numbers are counted wider than 16 bits, so programs of any practical length
 // report their true line numbers.
 using line_no = int64_t;
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_LIMITS_H

@@ -16,6 +16,8 @@
 
 #include "base/limits.h"
 
+namespace pilot {
+
 constexpr int CTRL_Z = 0x1A;
 
 // The next character as text, a carriage return and line feed taken as one line feed; -1 at
@@ -80,5 +82,7 @@ bool read_answer_text_line(Bytes& in, char* line) {
   line[length] = '\0';  // a NUL inside ends the answer's text as well
   return true;
 }
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_LINE_RULES_H

@@ -1,6 +1,8 @@
 // src/base/number.cpp: numbers from tokens and into text.
 #include "base/number.h"
 
+namespace pilot {
+
 int16_t token_number(const char* text) {
   uint32_t value = 0;
   for (int i = 0; text[i] >= '0' && text[i] <= '9'; i++) {
@@ -57,3 +59,5 @@ size_t format_decimal(int64_t value, char* out) {
   }
   return length;
 }
+
+}  // namespace pilot

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace pilot {
+
 // Arithmetic is done in 32 bits and wrapped once: -32768 / -1 gives -32768, no trap.
 inline int16_t wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
@@ -17,5 +19,7 @@ constexpr size_t DECIMAL_CHARS = 21;
 // Writes the value in decimal ("-" for negative values, no blanks, no leading zeros) with a
 // terminator into `out` (room for DECIMAL_CHARS); returns the number of characters.
 size_t format_decimal(int64_t value, char* out);
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_NUMBER_H

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace pilot {
+
 namespace {
 
 TEST(TokenNumber, LeadingDigitsReducedInto16Bits) {
@@ -46,3 +48,5 @@ TEST(FormatDecimal, SignAndDigitsOnly) {
 }
 
 }  // namespace
+
+}  // namespace pilot

@@ -6,6 +6,8 @@
 #include "base/errors.h"
 #include "base/scanner.h"
 
+namespace pilot {
+
 namespace {
 
 bool ends_left_side(char c) { return c != '\0' && std::strchr("=<>:()", c) != nullptr; }
@@ -61,3 +63,5 @@ int split_relation_text(const char* condition, relation_split& split, bool with_
   split.right_end_at = s.start;
   return 0;
 }
+
+}  // namespace pilot

@@ -11,6 +11,8 @@
 
 #include "base/limits.h"
 
+namespace pilot {
+
 // One side of a relation (or its operator): tokens put together without the blanks between
 // them. A condition is part of one line, so a side never holds more than a line does; it is a
 // fixed buffer, since conditions are split on every pass of a loop.
@@ -62,5 +64,7 @@ struct relation_split {
 // one that begins with ":") has more than MAX_TOKEN_CHARS characters. An expression alone,
 // as in "(#N):", ends at its ")" and leaves `op` and `right` empty.
 int split_relation_text(const char* condition, relation_split& split, bool with_positions = false);
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_RELATION_TEXT_H

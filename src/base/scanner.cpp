@@ -6,6 +6,8 @@
 
 #include "base/char_class.h"
 
+namespace pilot {
+
 namespace {
 
 // Each byte's class, looked up once per byte: the tests of char_class.h, made into a table.
@@ -87,3 +89,5 @@ const char* scan_token(scanner& s, bool colon_words_unbounded) {
   s.token[length] = '\0';
   return scanned(s, pos, colon_words_unbounded);
 }
+
+}  // namespace pilot

@@ -11,6 +11,8 @@
 
 #include "base/limits.h"
 
+namespace pilot {
+
 struct scanner {
   const char* text;                     // what is scanned; only read
   int pos = 0;                          // where the next token is looked for
@@ -57,5 +59,7 @@ inline const char* next_condition_token(scanner& s) {
 
 // Makes the next call return the most recent token again.
 inline void push_back(scanner& s) { s.pos = s.start; }
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_SCANNER_H

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace pilot {
+
 namespace {
 
 std::vector<std::string> all_tokens(const char* text) {
@@ -87,3 +89,5 @@ TEST(Scanner, TwoScannersKeepTheirOwnPlaces) {
 }
 
 }  // namespace
+
+}  // namespace pilot

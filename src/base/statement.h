@@ -10,6 +10,8 @@
 
 #include "base/char_class.h"
 
+namespace pilot {
+
 // What a line is, by its first character other than blanks and tabs.
 enum class statement_kind {
   empty,         // nothing at all; the driver runs no such line
@@ -92,5 +94,7 @@ inline statement read_statement(const char* line) {
 // The label a J: or U: names: its text (after the colon) less the first character, normally a
 // blank; empty when the text is empty. "J: *LOOP" names "*LOOP", "J:*LOOP" names "LOOP".
 inline const char* jump_label_name(const char* text) { return text[0] == '\0' ? text : text + 1; }
+
+}  // namespace pilot
 
 #endif  // PILOT_BASE_STATEMENT_H

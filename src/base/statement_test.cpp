@@ -8,6 +8,8 @@
 #include "base/errors.h"
 #include "base/relation_text.h"
 
+namespace pilot {
+
 namespace {
 
 TEST(Statement, KindLetterOperandAndConditioner) {
@@ -84,3 +86,5 @@ TEST(RelationText, SplitsWithPlaces) {
 }
 
 }  // namespace
+
+}  // namespace pilot

@@ -9,6 +9,8 @@
 #include "check/line_checks.h"
 #include "check/wording.h"
 
+namespace pilot::check {
+
 namespace {
 
 // Where a place of a walked text stands in pilot's line.
@@ -152,3 +154,5 @@ void check_condition(line_report& report, const lesson_context& ctx, const char*
     report.fix(f, text_column + split.dropped_at + 1, 0, ")");
   }
 }
+
+}  // namespace pilot::check

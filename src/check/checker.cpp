@@ -11,6 +11,8 @@
 #include "check/line_report.h"
 #include "check/survey.h"
 
+namespace pilot::check {
+
 namespace {
 
 constexpr const char* CHANGED = "changed while it was being checked";
@@ -105,3 +107,5 @@ finding_counts count_findings(const std::vector<finding>& findings) {
   }
   return counts;
 }
+
+}  // namespace pilot::check

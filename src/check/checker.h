@@ -17,6 +17,8 @@
 #include "check/lesson_source.h"
 #include "check/rules.h"
 
+namespace pilot::check {
+
 struct check_options {
   rule_set rules;  // which rules report
 };
@@ -35,5 +37,7 @@ check_result check_lesson(std::string_view file_name, std::string_view bytes,
 // Checks a lesson from any source; it is read twice from its start.
 check_result check_source(std::string_view file_name, lesson_source& source,
                           const check_options& options = check_options());
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_CHECKER_H

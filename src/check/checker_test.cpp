@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace pilot::check {
+
 namespace {
 
 // "line:column rule" for every finding, all rules on.
@@ -127,3 +129,5 @@ TEST(Checker, NestingOfElevenRoutines) {
 }
 
 }  // namespace
+
+}  // namespace pilot::check

@@ -5,6 +5,8 @@
 
 #include "base/scanner.h"
 
+namespace pilot::check {
+
 namespace {
 
 expression_walk walk_side(const relation_side& side, const variable_oracle* variables) {
@@ -48,3 +50,5 @@ int right_place(const condition_walk& c, int at) {
   int end = c.split.dropped_at >= 0 ? c.split.dropped_at : c.split.right_end_at;
   return place(c.split.right_at, at, end);
 }
+
+}  // namespace pilot::check

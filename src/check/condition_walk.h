@@ -7,6 +7,8 @@
 #include "base/relation_text.h"
 #include "check/expression_walk.h"
 
+namespace pilot::check {
+
 struct condition_walk {
   int split_code = 0;    // 0, ERR_BAD_RELATION or ERR_NAME_TOO_LONG (src/base/relation_text.h)
   relation_split split;  // with the places of the sides' characters in the condition
@@ -24,5 +26,7 @@ condition_walk walk_condition(const char* condition, const variable_oracle* vari
 // end maps behind the side's last character.
 int left_place(const condition_walk& c, int at);
 int right_place(const condition_walk& c, int at);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_CONDITION_WALK_H

@@ -5,6 +5,8 @@
 #include "base/errors.h"
 #include "base/number.h"
 
+namespace pilot::check {
+
 namespace {
 
 // A value as far as it is known: variables are not.
@@ -175,3 +177,5 @@ expression_walk walk_expression(scanner& s, const variable_oracle* variables) {
   out.value = out.value_known ? v.number : 0;
   return out;
 }
+
+}  // namespace pilot::check

@@ -14,6 +14,8 @@
 
 #include "base/scanner.h"
 
+namespace pilot::check {
+
 // Tells whether a variable is ever created by the lesson; a reference to one that is not is
 // an error the interpreter will report.
 class variable_oracle {
@@ -60,5 +62,7 @@ struct expression_walk {
 
 // Walks one expression from where the scanner stands, to its end (as eval_expression does).
 expression_walk walk_expression(scanner& s, const variable_oracle* variables);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_EXPRESSION_WALK_H

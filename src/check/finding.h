@@ -12,6 +12,8 @@
 #include "base/limits.h"
 #include "check/rules.h"
 
+namespace pilot::check {
+
 // A remark about another place, or about the same one: "the label is defined here".
 struct finding_note {
   line_no line = 0;
@@ -52,5 +54,7 @@ struct finding_counts {
   int notes = 0;
 };
 finding_counts count_findings(const std::vector<finding>& findings);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_FINDING_H

@@ -7,6 +7,8 @@
 
 #include "check/wording.h"
 
+namespace pilot::check {
+
 namespace {
 
 enum class edge_kind : uint8_t {
@@ -621,3 +623,5 @@ flow_facts walk_flow(const lesson_facts& facts, const rule_set& rules) {
   walker.walk();
   return out;
 }
+
+}  // namespace pilot::check

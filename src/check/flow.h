@@ -15,6 +15,8 @@
 #include "check/finding.h"
 #include "check/lesson_facts.h"
 
+namespace pilot::check {
+
 // A finding the walk makes before the second reading has the line's text: `line` is pilot's
 // number of the line, `column` counts from the first byte of pilot's line.
 struct flow_finding {
@@ -35,5 +37,7 @@ constexpr uint8_t REACHED_ROUTINE = 2;  // reached inside a routine
 
 // Walks the lesson; the blocks' targets must be resolved (block::target).
 flow_facts walk_flow(const lesson_facts& facts, const rule_set& rules);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_FLOW_H

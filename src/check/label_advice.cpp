@@ -7,6 +7,8 @@
 
 #include "base/char_class.h"
 
+namespace pilot::check {
+
 namespace {
 
 constexpr int MAX_SPELLING_DISTANCE = 2;
@@ -93,3 +95,5 @@ label_candidate label_advisor::candidate(const std::string& name) {
   asked_.emplace(name, c);
   return c;
 }
+
+}  // namespace pilot::check

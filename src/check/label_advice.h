@@ -9,6 +9,8 @@
 
 #include "check/lesson_facts.h"
 
+namespace pilot::check {
+
 // Misspellings are looked for among at most this many labels, and at most this many times
 // in all, so a lesson of many labels and many bad jumps is still checked in linear time.
 constexpr long MAX_SPELLING_COMPARISONS = 200000;
@@ -43,5 +45,7 @@ class label_advisor {
 // The key under which two names count as the same label written loosely: blanks around it
 // and a leading "*" dropped, letters in lower case.
 std::string loose_label_key(const std::string& name);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_LABEL_ADVICE_H

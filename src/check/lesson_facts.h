@@ -18,6 +18,8 @@
 #include "base/statement.h"
 #include "check/expression_walk.h"
 
+namespace pilot::check {
+
 // The first label line of a name (jumps go there), and how many lines bear that name.
 struct label_def {
   line_no line = 0;      // pilot's number of the line
@@ -106,5 +108,7 @@ class facts_oracle : public variable_oracle {
  private:
   const lesson_facts& facts_;
 };
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_LESSON_FACTS_H

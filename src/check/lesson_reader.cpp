@@ -5,6 +5,8 @@
 
 #include "base/line_rules.h"
 
+namespace pilot::check {
+
 namespace {
 
 constexpr size_t BLOCK_BYTES = 1 << 16;
@@ -82,3 +84,5 @@ bool lesson_reader::next(lesson_line& line) {
 }
 
 bool lesson_reader::at_ctrl_z() const { return at_ < used_ && buffer_[at_] == CTRL_Z; }
+
+}  // namespace pilot::check

@@ -10,6 +10,8 @@
 #include "base/limits.h"
 #include "check/lesson_source.h"
 
+namespace pilot::check {
+
 struct lesson_line {
   line_no number = 0;    // as pilot counts lines
   line_no physical = 0;  // as an editor counts them
@@ -59,5 +61,7 @@ class lesson_reader {
   line_no number_ = 0;
   bool ended_ = false;
 };
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_LESSON_READER_H

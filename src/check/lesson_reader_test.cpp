@@ -10,6 +10,8 @@
 #include "io/program_reader.h"
 #include "io/program_source.h"
 
+namespace pilot::check {
+
 namespace {
 
 std::vector<std::string> interpreter_lines(const std::string& bytes) {
@@ -101,3 +103,5 @@ TEST(LessonReader, StopsAtCtrlZAndTellsWhere) {
 }
 
 }  // namespace
+
+}  // namespace pilot::check

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace pilot::check {
+
 size_t lesson_text::read_at(uint64_t offset, char* into, size_t room) {
   if (offset >= text_.size()) return 0;
   size_t count = text_.size() - static_cast<size_t>(offset);
@@ -53,3 +55,5 @@ size_t lesson_file::read_at(uint64_t offset, char* into, size_t room) {
   }
   return used;
 }
+
+}  // namespace pilot::check

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace pilot::check {
+
 class lesson_source {
  public:
   virtual ~lesson_source() = default;
@@ -49,5 +51,7 @@ class lesson_file : public lesson_source {
   int fd_ = -1;
   std::string error_;
 };
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_LESSON_SOURCE_H

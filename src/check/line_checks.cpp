@@ -9,6 +9,8 @@
 #include "check/survey.h"
 #include "check/wording.h"
 
+namespace pilot::check {
+
 namespace {
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -413,3 +415,5 @@ void line_checker::add_flow_findings(const lesson_line& line) {
     report_.add_flow(f.f, f.column, f.width);
   }
 }
+
+}  // namespace pilot::check

@@ -12,6 +12,8 @@
 #include "check/lesson_facts.h"
 #include "check/line_report.h"
 
+namespace pilot::check {
+
 // What the rules of one line may look at.
 struct lesson_context {
   const lesson_facts& facts;
@@ -75,5 +77,7 @@ void check_expression(line_report& report, const lesson_context& ctx, const char
 
 // Rules about a conditioner in parentheses; `operand` is the instruction's operand.
 void check_condition(line_report& report, const lesson_context& ctx, const char* operand, int text_column);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_LINE_CHECKS_H

@@ -1,6 +1,8 @@
 // src/check/line_report.cpp: findings placed on the line being read.
 #include "check/line_report.h"
 
+namespace pilot::check {
+
 finding* line_report::add(rule_id rule, int text_column, int width, std::string message) {
   if (!rules_.is_on(rule)) return nullptr;
   finding f;
@@ -39,3 +41,5 @@ void line_report::fix(finding* f, int text_column, int width, std::string text) 
   f->fix.end_column = f->fix.column + width;
   f->fix.text = std::move(text);
 }
+
+}  // namespace pilot::check

@@ -11,6 +11,8 @@
 #include "check/lesson_reader.h"
 #include "check/rules.h"
 
+namespace pilot::check {
+
 class line_report {
  public:
   line_report(const std::string& file, const rule_set& rules, std::vector<finding>& out)
@@ -42,5 +44,7 @@ class line_report {
   std::vector<finding>& out_;
   const lesson_line* line_ = nullptr;
 };
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_LINE_REPORT_H

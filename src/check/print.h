@@ -7,6 +7,8 @@
 
 #include "check/finding.h"
 
+namespace pilot::check {
+
 // "FILE:LINE:COLUMN: error: MESSAGE [rule]", the line with a caret under the place, and the
 // notes, each "FILE:LINE:COLUMN: note: MESSAGE". With `color`, ANSI colors as a terminal
 // shows them.
@@ -22,5 +24,7 @@ std::string summary_text(const finding_counts& counts);
 void print_json_open(std::string& out);
 void print_json(const std::vector<finding>& findings, bool& first, std::string& out);
 void print_json_close(bool first, std::string& out);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_PRINT_H

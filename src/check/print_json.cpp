@@ -4,6 +4,8 @@
 #include "base/json_text.h"
 #include "check/print.h"
 
+namespace pilot::check {
+
 namespace {
 
 void number_field(std::string& out, const char* name, long long value) {
@@ -72,3 +74,5 @@ void print_json(const std::vector<finding>& findings, bool& first, std::string& 
     out += "]}";
   }
 }
+
+}  // namespace pilot::check

@@ -9,6 +9,8 @@
 
 #include "check/checker.h"
 
+namespace pilot::check {
+
 namespace {
 
 std::string text_of(const std::string& lesson, bool color = false) {
@@ -75,3 +77,5 @@ TEST(PrintJson, FieldsAndEscapes) {
 }
 
 }  // namespace
+
+}  // namespace pilot::check

@@ -3,6 +3,8 @@
 
 #include "check/print.h"
 
+namespace pilot::check {
+
 namespace {
 
 const char* const BOLD = "\033[1m";
@@ -101,3 +103,5 @@ std::string summary_text(const finding_counts& counts) {
   add(counts.notes, "note", "notes");
   return out;
 }
+
+}  // namespace pilot::check

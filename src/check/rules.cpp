@@ -1,6 +1,8 @@
 // src/check/rules.cpp: the table of rules, in the order of rule_id.
 #include "check/rules.h"
 
+namespace pilot::check {
+
 namespace {
 
 constexpr severity E = severity::error;
@@ -83,3 +85,5 @@ const char* severity_name(severity level) {
   }
   return "error";
 }
+
+}  // namespace pilot::check

@@ -11,6 +11,8 @@
 #include <array>
 #include <string_view>
 
+namespace pilot::check {
+
 enum class severity { note, warning, error };
 
 enum class rule_id {
@@ -90,5 +92,7 @@ class rule_set {
 };
 
 const char* severity_name(severity level);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_RULES_H

@@ -9,6 +9,8 @@
 #include "base/scanner.h"
 #include "base/statement.h"
 
+namespace pilot::check {
+
 const std::string& block::no_label() {
   static const std::string none;
   return none;
@@ -218,3 +220,5 @@ bool survey_lesson(lesson_source& source, lesson_facts& facts, std::string& prob
   if (reader.at_ctrl_z()) survey_after_ctrl_z(source, reader, facts);
   return true;
 }
+
+}  // namespace pilot::check

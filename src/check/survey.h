@@ -9,6 +9,8 @@
 #include "check/lesson_source.h"
 #include "check/lesson_reader.h"
 
+namespace pilot::check {
+
 // A NUL byte this near the start marks a binary file, as it does for diff and git.
 constexpr uint64_t BINARY_SNIFF_BYTES = 8000;
 // A physical line longer than this is taken for a sign of a file that is no lesson.
@@ -31,5 +33,7 @@ struct first_token {
   int end = 0;            // where the scanner stands behind it
 };
 first_token read_first_token(const char* text);
+
+}  // namespace pilot::check
 
 #endif  // PILOT_CHECK_SURVEY_H

@@ -8,6 +8,8 @@
 #include "check/line_checks.h"
 #include "check/wording.h"
 
+namespace pilot::check {
+
 namespace {
 
 std::string lower(std::string text) {
@@ -208,3 +210,5 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
     }
   }
 }
+
+}  // namespace pilot::check

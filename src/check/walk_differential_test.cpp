@@ -14,6 +14,8 @@
 #include "check/expression_walk.h"
 #include "run/text_run.h"
 
+namespace pilot::check {
+
 namespace {
 
 constexpr int CASES = 20000;
@@ -128,3 +130,5 @@ TEST(WalkDifferential, ConditionsAsTheInterpreterSplitsAndReadsThem) {
 }
 
 }  // namespace
+
+}  // namespace pilot::check

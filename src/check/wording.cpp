@@ -1,6 +1,8 @@
 // src/check/wording.cpp: quoting and counting in messages.
 #include "check/wording.h"
 
+namespace pilot::check {
+
 std::string quoted(std::string_view text) {
   std::string out = "`";
   for (char c : text) {
@@ -14,3 +16,5 @@ std::string quoted(std::string_view text) {
 std::string counted(long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
+
+}  // namespace pilot::check

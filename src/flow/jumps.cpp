@@ -5,6 +5,8 @@
 #include "flow/labels.h"
 #include "state/report.h"
 
+namespace pilot {
+
 void do_jump(run_state& run, const char* text) { get_to_label(run, jump_label_name(text)); }
 
 void do_use(run_state& run, const char* text) {
@@ -24,3 +26,5 @@ void do_end(run_state& run, const char*) {
   }
   get_to_line(run, run.routine_stack[--run.routine_depth]);
 }
+
+}  // namespace pilot

@@ -8,10 +8,14 @@
 
 #include "state/run_state.h"
 
+namespace pilot {
+
 void do_jump(run_state& run, const char* text);
 // Remembers the U: line (fatal error 8 when ten calls are open) and jumps.
 void do_use(run_state& run, const char* text);
 // Returns behind the innermost open U:, or ends the run when no routine is open.
 void do_end(run_state& run, const char* text);
+
+}  // namespace pilot
 
 #endif  // PILOT_FLOW_JUMPS_H

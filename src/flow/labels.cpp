@@ -3,6 +3,8 @@
 
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 void search_label(run_state& run, const char* name) {
@@ -60,3 +62,5 @@ void get_to_line(run_state& run, line_mark place) {
     }
   }
 }
+
+}  // namespace pilot

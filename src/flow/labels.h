@@ -11,6 +11,8 @@
 #include "io/program_reader.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 // Offers a label line for registration. A line at or above the last label line registered
 // has been read before and changes nothing; a new name already known reports error 4.
 void note_label(run_state& run, const char* text, line_no line);
@@ -22,5 +24,7 @@ void get_to_label(run_state& run, const char* name);
 // Moves the program so that the next line read is the one after a line read before (fatal
 // error 7 when the program no longer has that line).
 void get_to_line(run_state& run, line_mark place);
+
+}  // namespace pilot
 
 #endif  // PILOT_FLOW_LABELS_H

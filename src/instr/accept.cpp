@@ -7,6 +7,8 @@
 #include "lang/tokens.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 // An optional "-" and decimal digits only.
@@ -60,3 +62,5 @@ void do_accept(run_state& run, const char* text) {
   }
   if (target != nullptr) store_answer(run, target);
 }
+
+}  // namespace pilot

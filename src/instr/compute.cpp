@@ -11,6 +11,8 @@
 #include "lang/tokens.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 void assign_text(run_state& run, symbol* target, const char* value) {
@@ -53,3 +55,5 @@ void do_compute(run_state& run, const char* text) {
     assign_number(run, target, s);
   }
 }
+
+}  // namespace pilot

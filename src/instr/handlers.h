@@ -7,6 +7,8 @@
 
 #include "state/run_state.h"
 
+namespace pilot {
+
 // T: prints its text with references replaced; also types continuation lines.
 void do_type(run_state& run, const char* text);
 // As do_type, for a text whose terminator is known to lie at `end`.
@@ -20,5 +22,7 @@ void do_match(run_state& run, const char* text);
 
 // 1 when the keyword occurs in the text; an empty keyword never does.
 int contains_text(const char* text, const char* keyword);
+
+}  // namespace pilot
 
 #endif  // PILOT_INSTR_HANDLERS_H

@@ -7,6 +7,8 @@
 #include "lang/tokens.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 // Keywords up to this long get their table on the stack: a variable's text, or a token.
@@ -61,3 +63,5 @@ void do_match(run_state& run, const char* text) {
     if (run.match_flag == 1) return;
   }
 }
+
+}  // namespace pilot

@@ -5,6 +5,8 @@
 
 #include "instr/handlers.h"
 
+namespace pilot {
+
 namespace {
 
 int contains_by_every_start(const std::string& text, const std::string& keyword) {
@@ -36,3 +38,5 @@ TEST(Match, ContainsTextAsEveryStartWouldFindIt) {
 }
 
 }  // namespace
+
+}  // namespace pilot

@@ -2,8 +2,12 @@
 #include "instr/handlers.h"
 #include "lang/interpolate.h"
 
+namespace pilot {
+
 void do_type(run_state& run, const char* text) { print_expanded_line(run, text); }
 
 void type_text(run_state& run, const char* text, const char* end) {
   print_expanded_line(run, text, end);
 }
+
+}  // namespace pilot

@@ -7,6 +7,8 @@
 
 #include "base/line_rules.h"
 
+namespace pilot {
+
 namespace {
 
 constexpr size_t INPUT_BUFFER_BYTES = 4096;
@@ -68,3 +70,5 @@ bool string_answers::read_answer(char* line) {
   string_answer_bytes in{*this};
   return read_answer_text_line(in, line);
 }
+
+}  // namespace pilot

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace pilot {
+
 class answer_source {
  public:
   virtual ~answer_source() = default;
@@ -60,5 +62,7 @@ class string_answers : public answer_source {
   std::string text_;
   size_t pos_ = 0;
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_IO_ANSWER_SOURCE_H

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace pilot {
+
 namespace {
 
 // A check costs a system call, about a microsecond, as much as running a line or two; a jump
@@ -92,3 +94,5 @@ bool file_source::adopt_current_state() {
   check_due_now_ = false;
   return true;
 }
+
+}  // namespace pilot

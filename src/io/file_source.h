@@ -8,6 +8,8 @@
 
 #include "io/program_source.h"
 
+namespace pilot {
+
 class file_source : public program_source {
  public:
   file_source() = default;
@@ -36,5 +38,7 @@ class file_source : public program_source {
   int64_t last_check_ns_ = 0;
   bool check_due_now_ = true;
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_IO_FILE_SOURCE_H

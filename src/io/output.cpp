@@ -8,6 +8,8 @@
 
 #include "base/number.h"
 
+namespace pilot {
+
 output::output() : buffer_(new char[BUFFER_BYTES]) {}
 
 bool output::flush() {
@@ -65,3 +67,5 @@ bool string_output::deliver(const char* data, size_t count) {
   text_.append(data, count);
   return true;
 }
+
+}  // namespace pilot

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace pilot {
+
 class output {
  public:
   static constexpr size_t BUFFER_BYTES = 1 << 16;  // what is buffered before it is delivered
@@ -92,5 +94,7 @@ class string_output : public output {
  private:
   std::string text_;
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_IO_OUTPUT_H

@@ -15,6 +15,8 @@
 
 #include "base/line_rules.h"
 
+namespace pilot {
+
 namespace {
 
 constexpr size_t BLOCK_BYTES = 1 << 16;
@@ -403,3 +405,5 @@ bool program_reader::skip_to_furthest() {
   if (furthest_.line <= line_number) return false;
   return seek(furthest_);
 }
+
+}  // namespace pilot

@@ -19,6 +19,8 @@
 #include "base/limits.h"
 #include "io/program_source.h"
 
+namespace pilot {
+
 // The place just behind one line of the program: its number, and the byte offset at which
 // the next line begins. Jumps and returns go back to such places.
 struct line_mark {
@@ -135,5 +137,7 @@ class program_reader {
   int64_t examined_end_ = 0;       // bytes looked at by the line rules: a prefix
   bool end_examined_ = false;      // the source's end was met right at examined_end_
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_IO_PROGRAM_READER_H

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace pilot {
+
 size_t memory_source::read_at(int64_t offset, unsigned char* into, size_t room) {
   if (offset < 0 || static_cast<uint64_t>(offset) >= bytes_.size()) return 0;
   size_t from = static_cast<size_t>(offset);
@@ -10,3 +12,5 @@ size_t memory_source::read_at(int64_t offset, unsigned char* into, size_t room) 
   std::memcpy(into, bytes_.data() + from, count);
   return count;
 }
+
+}  // namespace pilot

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace pilot {
+
 class program_source {
  public:
   virtual ~program_source() = default;
@@ -53,5 +55,7 @@ class memory_source : public program_source {
  private:
   std::string bytes_;
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_IO_PROGRAM_SOURCE_H

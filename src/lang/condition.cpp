@@ -4,6 +4,8 @@
 #include "lang/relation.h"
 #include "state/report.h"
 
+namespace pilot {
+
 int test_condition(run_state& run, const char* operand, const operand_parts& parts) {
   if (!parts.has_colon) {
     report_error(run, ERR_BAD_INSTRUCTION, operand);
@@ -18,3 +20,5 @@ int test_condition(run_state& run, const char* operand, const operand_parts& par
   }
   return 1;
 }
+
+}  // namespace pilot

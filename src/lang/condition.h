@@ -10,9 +10,13 @@
 #include "base/statement.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 // Decides whether the instruction is carried out (1) or not (0), for an operand already cut
 // (base/statement.h). Without a colon it reports error 3 and carries the instruction out on
 // the whole operand. A fatal error in the condition stops the run.
 int test_condition(run_state& run, const char* operand, const operand_parts& parts);
+
+}  // namespace pilot
 
 #endif  // PILOT_LANG_CONDITION_H

@@ -5,6 +5,8 @@
 #include "lang/tokens.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 // Counts an expression error and reports it when it is the line's first.
@@ -92,3 +94,5 @@ int16_t eval_factor(run_state& run, scanner& s) {
     default: return token_number(t);
   }
 }
+
+}  // namespace pilot

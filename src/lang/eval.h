@@ -11,6 +11,8 @@
 #include "base/scanner.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 // One sum with no token behind it.
 int16_t eval_expression(run_state& run, scanner& s);
 // Terms joined by "+" and "-", left to right.
@@ -21,5 +23,7 @@ int16_t eval_term(run_state& run, scanner& s);
 int16_t eval_factor(run_state& run, scanner& s);
 
 inline bool value_usable(const run_state& run) { return run.expr_errors == 0 && !run.stopped(); }
+
+}  // namespace pilot
 
 #endif  // PILOT_LANG_EVAL_H

@@ -8,6 +8,8 @@
 
 #include "state/test_run.h"
 
+namespace pilot {
+
 namespace {
 
 struct expression_case {
@@ -91,3 +93,5 @@ TEST(Eval, ContinuesFromTheScannersPlace) {
 }
 
 }  // namespace
+
+}  // namespace pilot

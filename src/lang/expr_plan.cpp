@@ -4,6 +4,8 @@
 #include "base/char_class.h"
 #include "base/number.h"
 
+namespace pilot {
+
 namespace {
 
 bool is_join(const char* t) {
@@ -67,3 +69,5 @@ bool run_expr_plan(const expr_plan& plan, int16_t& value) {
   value = sum;
   return true;
 }
+
+}  // namespace pilot

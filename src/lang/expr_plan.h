@@ -13,6 +13,8 @@
 #include "base/scanner.h"
 #include "state/symbols.h"
 
+namespace pilot {
+
 // Factors a plan holds at most; a longer expression is not planned.
 constexpr int MAX_PLANNED_FACTORS = 8;
 
@@ -34,5 +36,7 @@ bool plan_expression(symbol_table& symbols, scanner& s, expr_plan& plan);
 // The value, as eval_expression gives it; false on a division by zero, which only the text's
 // own evaluation reports.
 bool run_expr_plan(const expr_plan& plan, int16_t& value);
+
+}  // namespace pilot
 
 #endif  // PILOT_LANG_EXPR_PLAN_H

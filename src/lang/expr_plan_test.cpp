@@ -8,6 +8,8 @@
 #include "lang/relation.h"
 #include "state/test_run.h"
 
+namespace pilot {
+
 namespace {
 
 TEST(ExprPlan, GivesTheEvaluatorsValue) {
@@ -123,3 +125,5 @@ TEST(RelationPlan, RefusesWhatMayReport) {
 }
 
 }  // namespace
+
+}  // namespace pilot

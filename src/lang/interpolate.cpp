@@ -10,6 +10,8 @@
 #include "base/limits.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 bool ends_text(char c) { return c == '\0' || c == '\n' || c == '\r'; }
@@ -167,3 +169,5 @@ bool print_expanded_line(run_state& run, const char* text, const char* end) {
   run.out.printed(length, true);
   return true;
 }
+
+}  // namespace pilot

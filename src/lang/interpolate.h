@@ -6,6 +6,8 @@
 
 #include "state/run_state.h"
 
+namespace pilot {
+
 // A reference is "$" or "#" and the longest run of letters, digits and "_" behind it. The
 // text ends at its first line feed or carriage return. True with the whole expansion in
 // `expanded`; false after reporting error 11 for a reference to no variable, `expanded` then
@@ -18,5 +20,7 @@ bool interpolate(run_state& run, const char* text, std::string& expanded);
 bool print_expanded_line(run_state& run, const char* text);
 // As print_expanded_line, for a text whose terminator is known to lie at `end`.
 bool print_expanded_line(run_state& run, const char* text, const char* end);
+
+}  // namespace pilot
 
 #endif  // PILOT_LANG_INTERPOLATE_H

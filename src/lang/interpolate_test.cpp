@@ -5,6 +5,8 @@
 
 #include "state/test_run.h"
 
+namespace pilot {
+
 namespace {
 
 struct interpolation_case {
@@ -49,3 +51,5 @@ TEST(Interpolate, ReplacesEveryReferenceOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace pilot

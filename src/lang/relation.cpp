@@ -6,6 +6,8 @@
 #include "lang/eval.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 // Splits the condition, reporting what goes wrong; false when it cannot be split.
@@ -94,3 +96,5 @@ bool run_relation_plan(const relation_plan& plan, int& holds) {
   }
   return true;
 }
+
+}  // namespace pilot

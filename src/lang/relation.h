@@ -7,6 +7,8 @@
 #include "lang/expr_plan.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 // Splits a condition text (from its "(" to the end of the operand) into the left text, the
 // operator and the right text, blanks dropped and the right text's last character removed.
 // False after reporting error 19, or when a fatal error stopped the run.
@@ -31,5 +33,7 @@ bool plan_relation(run_state& run, const char* condition, relation_plan& plan);
 // Sets `holds` (1 or 0) as eval_relation would return it; false on a division by zero (the
 // caller then evaluates the condition's text, which reports it).
 bool run_relation_plan(const relation_plan& plan, int& holds);
+
+}  // namespace pilot
 
 #endif  // PILOT_LANG_RELATION_H

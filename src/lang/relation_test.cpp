@@ -5,6 +5,8 @@
 
 #include "state/test_run.h"
 
+namespace pilot {
+
 namespace {
 
 struct relation_case {
@@ -69,3 +71,5 @@ TEST(Relation, SignedComparison) {
 }
 
 }  // namespace
+
+}  // namespace pilot

@@ -6,6 +6,8 @@
 #include "base/scanner.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 // Reports the scanner's too-long word as fatal error 10, when it has one; returns null.
 const char* report_too_long(run_state& run, const scanner& s);
 
@@ -22,5 +24,7 @@ inline const char* take_condition_token(run_state& run, scanner& s) {
   const char* token = next_condition_token(s);
   return token != nullptr ? token : report_too_long(run, s);
 }
+
+}  // namespace pilot
 
 #endif  // PILOT_LANG_TOKENS_H

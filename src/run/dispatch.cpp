@@ -10,6 +10,8 @@
 #include "lang/condition.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 using handler = void (*)(run_state&, const char*);
@@ -71,3 +73,5 @@ void execute_line(run_state& run, const char* line, size_t length) {
     case statement_kind::unknown: report_error(run, ERR_UNKNOWN_STATEMENT, line);
   }
 }
+
+}  // namespace pilot

@@ -7,6 +7,8 @@
 #include "run/line_cache.h"
 #include "state/report.h"
 
+namespace pilot {
+
 namespace {
 
 void echo_line(output& out, line_no number, const char* line) {
@@ -84,3 +86,5 @@ int end_run(run_state& run) {
   bool read_whole = source == nullptr || source->read_error() == 0;
   return run.stop != run_stop::failed && written && read_whole ? RUN_OK : RUN_FAILED;
 }
+
+}  // namespace pilot

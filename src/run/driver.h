@@ -5,6 +5,8 @@
 #include "io/program_source.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 // Exit statuses of a run that got past the command line.
 constexpr int RUN_OK = 0;      // the end of the program, or E: outside any routine
 constexpr int RUN_FAILED = 1;  // a fatal report, or the program could not be opened or read
@@ -21,5 +23,7 @@ int fail_to_open(run_state& run, const char* path);
 // the exit status: RUN_FAILED after a fatal report, a failed read of the program or output
 // that could not be written, else RUN_OK.
 int end_run(run_state& run);
+
+}  // namespace pilot
 
 #endif  // PILOT_RUN_DRIVER_H

@@ -9,6 +9,8 @@
 #include "flow/labels.h"
 #include "run/dispatch.h"
 
+namespace pilot {
+
 namespace {
 
 size_t slot_of(int64_t offset, size_t slots) {
@@ -103,3 +105,5 @@ void run_kept_line(run_state& run, const kept_line& line) {
     get_to_label(run, plan.label);
   }
 }
+
+}  // namespace pilot

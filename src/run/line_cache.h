@@ -18,6 +18,8 @@
 #include "lang/relation.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 struct line_plan {
   enum kind { TEXT, COMPUTE, JUMP };  // TEXT: the text goes through execute_line
   kind action = TEXT;
@@ -55,5 +57,7 @@ class line_cache {
 
 // Runs a kept line as execute_line runs its text.
 void run_kept_line(run_state& run, const kept_line& line);
+
+}  // namespace pilot
 
 #endif  // PILOT_RUN_LINE_CACHE_H

@@ -7,6 +7,8 @@
 
 #include "run/text_run.h"
 
+namespace pilot {
+
 namespace {
 
 // More lines run again than the cache has slots: a slot holds one line, then another, and
@@ -22,3 +24,5 @@ TEST(LineCache, SlotsReusedKeepNothingOfTheirOldLine) {
 }
 
 }  // namespace
+
+}  // namespace pilot

@@ -7,6 +7,8 @@
 #include "run/driver.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 text_run_result run_text(std::string_view program, std::string_view answers, bool trace,
                          int64_t line_budget) {
   string_output out;
@@ -20,3 +22,5 @@ text_run_result run_text(std::string_view program, std::string_view answers, boo
   result.output = out.str();
   return result;
 }
+
+}  // namespace pilot

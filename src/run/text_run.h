@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace pilot {
+
 struct text_run_result {
   std::string output;  // everything the run printed
   int status = 0;      // its exit status
@@ -16,5 +18,7 @@ struct text_run_result {
 // not 0 ends the run as at the end of the program after that many lines.
 text_run_result run_text(std::string_view program, std::string_view answers, bool trace = false,
                          int64_t line_budget = 0);
+
+}  // namespace pilot
 
 #endif  // PILOT_RUN_TEXT_RUN_H

@@ -10,6 +10,8 @@
 #include "run/driver.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 namespace {
 
 struct run_case {
@@ -102,3 +104,5 @@ TEST(TextRun, ObserverSeesLinesRunAndConditions) {
 }
 
 }  // namespace
+
+}  // namespace pilot

@@ -7,6 +7,8 @@
 
 #include "io/output.h"
 
+namespace pilot {
+
 namespace {
 
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
@@ -93,3 +95,5 @@ void label_table::dump(output& out) const {
     out.chr('\n');
   }
 }
+
+}  // namespace pilot

@@ -16,6 +16,8 @@
 #include "base/limits.h"
 #include "io/program_reader.h"
 
+namespace pilot {
+
 class output;
 
 struct label_entry {
@@ -59,5 +61,7 @@ class label_table {
   // text is matched with it without being measured or hashed.
   mutable const label_entry* last_found_ = nullptr;
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_STATE_LABELS_H

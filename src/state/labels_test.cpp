@@ -5,6 +5,8 @@
 
 #include "io/output.h"
 
+namespace pilot {
+
 namespace {
 
 TEST(LabelTable, AddFindAndDump) {
@@ -37,3 +39,5 @@ TEST(LabelTable, AddFindAndDump) {
 }
 
 }  // namespace
+
+}  // namespace pilot

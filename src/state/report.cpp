@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace pilot {
+
 namespace {
 
 // The message with the argument in its place. Nothing here allocates, so a report can
@@ -40,3 +42,5 @@ bool report_fatal(run_state& run, int code, const char* argument) {
   run.fatal_code = code;
   return false;
 }
+
+}  // namespace pilot

@@ -9,11 +9,15 @@
 #include "base/errors.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 // Prints "** Error: <message> on line <n>", the argument (or "(null)" when there is none) in
 // the message's one place for it, printed as data. Changes nothing else. Returns false.
 bool report_error(run_state& run, int code, const char* argument);
 
 // Prints "** FATAL Error: <message>" and stops the run as failed. Returns false.
 bool report_fatal(run_state& run, int code, const char* argument);
+
+}  // namespace pilot
 
 #endif  // PILOT_STATE_REPORT_H

@@ -16,6 +16,8 @@
 #include "state/labels.h"
 #include "state/symbols.h"
 
+namespace pilot {
+
 // Told what a run does, for tools that watch it (the lesson tester's coverage). Lines that
 // a search or a return passes over are read, not run, and are not told.
 class run_observer {
@@ -68,5 +70,7 @@ struct run_state {
 
   bool stopped() const { return stop != run_stop::running; }
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_STATE_RUN_STATE_H

@@ -5,6 +5,8 @@
 
 #include "io/output.h"
 
+namespace pilot {
+
 bool symbol_table::is_last(const char* name) const {
   if (last_name_ == nullptr) return false;
   const char* known = last_name_->c_str();
@@ -53,3 +55,5 @@ void symbol_table::dump(output& out) const {
     out.text("'\n");
   }
 }
+
+}  // namespace pilot

@@ -12,6 +12,8 @@
 
 #include "base/limits.h"
 
+namespace pilot {
+
 class output;
 
 struct symbol {
@@ -54,5 +56,7 @@ class symbol_table {
   bool is_last(const char* name) const;
   symbol* find_in_table(std::string_view name);
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_STATE_SYMBOLS_H

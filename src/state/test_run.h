@@ -9,6 +9,8 @@
 #include "io/output.h"
 #include "state/run_state.h"
 
+namespace pilot {
+
 struct test_run {
   string_output out;
   string_answers answers{""};
@@ -22,5 +24,7 @@ struct test_run {
   }
   const std::string& printed() { return out.str(); }
 };
+
+}  // namespace pilot
 
 #endif  // PILOT_STATE_TEST_RUN_H

@@ -19,6 +19,8 @@
 #include "tester/update.h"
 #include "tester/verdict.h"
 
+namespace pilot::tester {
+
 namespace {
 
 constexpr const char* TOOL = "pilot-test";
@@ -385,3 +387,5 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
   if (!all_written) return TEST_USAGE_ERROR;
   return t.failed() > 0 ? TEST_FAILED : TEST_PASSED;
 }
+
+}  // namespace pilot::tester

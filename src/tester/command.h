@@ -8,6 +8,8 @@
 
 #include "io/output.h"
 
+namespace pilot::tester {
+
 // Exit statuses of pilot-test.
 constexpr int TEST_PASSED = 0;       // every scenario run passed
 constexpr int TEST_FAILED = 1;       // at least one failed
@@ -21,5 +23,7 @@ constexpr size_t MAX_SCENARIO_FILE_BYTES = size_t{64} << 20;
 // `out`, messages about the command line and the files to `err`; with --coverage=json `out`
 // holds only the JSON document and the results go to `err`.
 int run_pilot_test(const std::vector<std::string>& args, output& out, output& err);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_COMMAND_H

@@ -12,6 +12,8 @@
 #include "io/output.h"
 #include "tester/test_files.h"
 
+namespace pilot::tester {
+
 namespace {
 
 struct command_result {
@@ -619,3 +621,5 @@ TEST_F(PilotTest, UpdateWritesAnyByteReadably) {
 }
 
 }  // namespace
+
+}  // namespace pilot::tester

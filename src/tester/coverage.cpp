@@ -7,6 +7,8 @@
 #include "tester/escapes.h"
 #include "tester/verdict.h"
 
+namespace pilot::tester {
+
 namespace {
 
 constexpr int COUNT_WIDTH = 9;  // the columns of a count, as line-coverage tools print it
@@ -160,3 +162,5 @@ std::string coverage_json(const std::vector<lesson_coverage>& lessons,
   out += lessons.empty() ? "]\n}\n" : "\n  ]\n}\n";
   return out;
 }
+
+}  // namespace pilot::tester

@@ -14,6 +14,8 @@
 #include "tester/lesson_file.h"
 #include "tester/scenario_run.h"
 
+namespace pilot::tester {
+
 struct lesson_coverage {
   lesson_file lesson;
   line_counts counts;
@@ -48,5 +50,7 @@ std::string coverage_text(const std::vector<lesson_coverage>& lessons);
 // The results and the coverage as one JSON document.
 std::string coverage_json(const std::vector<lesson_coverage>& lessons,
                           const std::vector<scenario_entry>& results);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_COVERAGE_H

@@ -1,6 +1,8 @@
 // src/tester/escapes.cpp: the escapes of a scenario file, both ways.
 #include "tester/escapes.h"
 
+namespace pilot::tester {
+
 namespace {
 
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
@@ -115,3 +117,5 @@ std::string show_lesson_line(std::string_view line) {
   }
   return out;
 }
+
+}  // namespace pilot::tester

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace pilot::tester {
+
 // Decodes the escapes of `text` (one line, without its line end) into `into`. With
 // `line_end_escape`, a backslash at the very end is allowed and sets `*no_line_feed`.
 // Returns "" or what is wrong, for a report that names the line.
@@ -29,5 +31,7 @@ std::string encode_value(std::string_view value);
 // Shows a line of a lesson in a listing: control bytes other than the tab as \xNN, all else as
 // it is (a lesson's backslashes are its own).
 std::string show_lesson_line(std::string_view line);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_ESCAPES_H

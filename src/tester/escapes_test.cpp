@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pilot::tester {
+
 namespace {
 
 TEST(Escapes, Decode) {
@@ -97,3 +99,5 @@ TEST(Escapes, LessonLinesShowOnlyControlBytesEscaped) {
 }
 
 }  // namespace
+
+}  // namespace pilot::tester

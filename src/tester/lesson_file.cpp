@@ -12,6 +12,8 @@
 #include "base/line_rules.h"
 #include "base/statement.h"
 
+namespace pilot::tester {
+
 namespace {
 
 constexpr size_t READ_CHUNK_BYTES = 1 << 16;
@@ -104,3 +106,5 @@ lesson_file load_lesson(const std::string& path, const std::string& shown) {
   for (const std::string& line : lesson.lines) lesson.kinds.push_back(classify_line(line));
   return lesson;
 }
+
+}  // namespace pilot::tester

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pilot::tester {
+
 // Larger files are not taken for lessons: no lesson comes near, and the listing is kept whole.
 constexpr size_t MAX_LESSON_BYTES = size_t{64} << 20;
 
@@ -36,5 +38,7 @@ std::vector<std::string> split_lesson_lines(std::string_view bytes);
 
 // What a line is, by the rules the interpreter dispatches it by.
 line_kind classify_line(const std::string& line);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_LESSON_FILE_H

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace pilot::tester {
+
 namespace {
 
 using lines = std::vector<output_line>;
@@ -153,3 +155,5 @@ std::vector<line_edit> diff_lines(const lines& expected, const lines& actual) {
   order_changes(edits);
   return edits;
 }
+
+}  // namespace pilot::tester

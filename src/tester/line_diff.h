@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace pilot::tester {
+
 // Past this many changed lines the diff gives up looking for the fewest and shows the rest of
 // both texts as changed: the texts have little in common by then.
 constexpr size_t MAX_DIFF_CHANGES = 1000;
@@ -37,5 +39,7 @@ struct line_edit {
 // with the place it stands at in the other. Lines only expected come before lines only actual.
 std::vector<line_edit> diff_lines(const std::vector<output_line>& expected,
                                   const std::vector<output_line>& actual);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_LINE_DIFF_H

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+namespace pilot::tester {
+
 namespace {
 
 // "=a -b +c": each edit, with its line.
@@ -108,3 +110,5 @@ TEST(LineDiff, TextsWithLittleInCommonGiveUpSafely) {
 }
 
 }  // namespace
+
+}  // namespace pilot::tester

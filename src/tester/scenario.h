@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace pilot::tester {
+
 // What must or must not appear in the output, apart from the whole output.
 enum class check_kind {
   shows,        // the text appears, after the text of the check before it
@@ -50,5 +52,7 @@ struct format_error {
   int line = 0;  // 0: the file as a whole
   std::string message;
 };
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_SCENARIO_H

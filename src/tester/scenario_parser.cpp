@@ -7,6 +7,8 @@
 
 #include "tester/escapes.h"
 
+namespace pilot::tester {
+
 namespace {
 
 constexpr char OUTPUT_MARK = '|';
@@ -308,3 +310,5 @@ bool parse_scenario_file(std::string_view text, scenario_file& into, format_erro
   parser p(into, error);
   return p.parse(text);
 }
+
+}  // namespace pilot::tester

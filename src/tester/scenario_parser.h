@@ -23,7 +23,11 @@
 
 #include "tester/scenario.h"
 
+namespace pilot::tester {
+
 // Reads `text` into `into.scenarios`. False on the first fault, described in `error`.
 bool parse_scenario_file(std::string_view text, scenario_file& into, format_error& error);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_SCENARIO_PARSER_H

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pilot::tester {
+
 namespace {
 
 scenario_file parse_ok(std::string_view text) {
@@ -182,3 +184,5 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
 }
 
 }  // namespace
+
+}  // namespace pilot::tester

@@ -12,6 +12,8 @@
 #include "run/driver.h"
 #include "state/run_state.h"
 
+namespace pilot::tester {
+
 namespace {
 
 // Keeps what the run prints, up to a limit; past it the output fails, so the run stops as
@@ -165,3 +167,5 @@ bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max
   if (outcome.budget_spent) watcher.keep_recent(max_lines);
   return true;
 }
+
+}  // namespace pilot::tester

@@ -11,6 +11,8 @@
 #include "base/limits.h"
 #include "tester/scenario.h"
 
+namespace pilot::tester {
+
 // A run is stopped once it has run this many lines, unless --max-lines says otherwise.
 constexpr int64_t DEFAULT_MAX_LINES = 1000000;
 // A run that prints more than this is stopped: no scenario needs to read that much.
@@ -51,5 +53,7 @@ struct run_outcome {
 // False when the file cannot be opened; `outcome.read_error` then says why.
 bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max_lines,
                   line_counts* counts, run_outcome& outcome);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_SCENARIO_RUN_H

@@ -6,6 +6,8 @@
 #include "tester/escapes.h"
 #include "tester/line_diff.h"
 
+namespace pilot::tester {
+
 namespace {
 
 // The answers typed within each line of the actual output; one more slot for answers typed
@@ -153,3 +155,5 @@ std::string show_session(std::string_view actual, const typed_answers& typed,
   if (got.empty() && typed.marks.empty()) out += indent + "  (nothing)\n";
   return out;
 }
+
+}  // namespace pilot::tester

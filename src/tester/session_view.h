@@ -15,6 +15,8 @@
 
 #include "tester/scenario_run.h"
 
+namespace pilot::tester {
+
 // A diff of at most this many lines is shown whole; a longer one shows the changes with a few
 // lines around them.
 constexpr size_t MAX_WHOLE_DIFF_LINES = 40;
@@ -40,5 +42,7 @@ std::string show_output_diff(std::string_view expected, std::string_view actual,
 // The actual output with the answers, each line after `indent`.
 std::string show_session(std::string_view actual, const typed_answers& typed,
                          const std::string& indent);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_SESSION_VIEW_H

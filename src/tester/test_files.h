@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace pilot::tester {
+
 struct test_folder {
   std::string path;
 
@@ -39,5 +41,7 @@ struct test_folder {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 };
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_TEST_FILES_H

@@ -13,6 +13,8 @@
 #include "tester/escapes.h"
 #include "tester/line_diff.h"
 
+namespace pilot::tester {
+
 namespace {
 
 // Lines [first, last] (from 1) replaced by `lines`; first == last + 1 inserts before first.
@@ -118,3 +120,5 @@ std::string replace_file(const std::string& path, std::string_view bytes) {
   if (!problem.empty()) unlink(temp.c_str());
   return problem;
 }
+
+}  // namespace pilot::tester

@@ -10,6 +10,8 @@
 
 #include "tester/scenario.h"
 
+namespace pilot::tester {
+
 struct output_update {
   size_t scenario = 0;  // index into the file's scenarios
   std::string output;   // the whole output the run printed
@@ -26,5 +28,7 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
 // Replaces the file at `path` with `bytes`, through a new file renamed over it, keeping its
 // permissions. Returns "" or what went wrong.
 std::string replace_file(const std::string& path, std::string_view bytes);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_UPDATE_H

@@ -5,6 +5,8 @@
 
 #include "tester/scenario_parser.h"
 
+namespace pilot::tester {
+
 namespace {
 
 struct update_case {
@@ -44,3 +46,5 @@ TEST(Update, RewriteOutputs) {
 }
 
 }  // namespace
+
+}  // namespace pilot::tester

@@ -6,6 +6,8 @@
 #include "tester/escapes.h"
 #include "tester/session_view.h"
 
+namespace pilot::tester {
+
 namespace {
 
 constexpr size_t MAX_UNREAD_SHOWN = 5;  // answers named in "never read"
@@ -266,3 +268,5 @@ verdict judge_run(const scenario& s, const lesson_file& lesson, const run_outcom
   v.report = w.take();
   return v;
 }
+
+}  // namespace pilot::tester

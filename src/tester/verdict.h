@@ -10,6 +10,8 @@
 #include "tester/scenario.h"
 #include "tester/scenario_run.h"
 
+namespace pilot::tester {
+
 // The lines of a loop named in a report, at most.
 constexpr size_t MAX_LOOP_LINES_SHOWN = 20;
 
@@ -27,5 +29,7 @@ verdict judge_unrunnable(const std::string& problem, const std::string& indent);
 
 // "line 12" or "lines 3, 5-9 and 12", of a sorted list without repeats.
 std::string name_lines(const std::vector<line_no>& lines);
+
+}  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_VERDICT_H

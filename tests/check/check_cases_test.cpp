@@ -16,7 +16,7 @@
 #include "run_tool.h"
 #include "scratch_dir.h"
 
-namespace check_test {
+namespace pilot::check_test {
 namespace {
 
 struct loaded_case {
@@ -94,10 +94,10 @@ void register_case_tests() {
   }
 }
 
-}  // namespace check_test
+}  // namespace pilot::check_test
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  check_test::register_case_tests();
+  pilot::check_test::register_case_tests();
   return RUN_ALL_TESTS();
 }

@@ -22,7 +22,7 @@
 #include "run_tool.h"
 #include "scratch_dir.h"
 
-namespace check_test {
+namespace pilot::check_test {
 namespace {
 
 constexpr std::string_view FENCE = "```";
@@ -244,4 +244,4 @@ TEST(Rules, EachHasASectionAndATest) {
 }
 
 }  // namespace
-}  // namespace check_test
+}  // namespace pilot::check_test

@@ -13,7 +13,7 @@
 #error "PILOT_SOURCE_DIR must be defined by the build"
 #endif
 
-namespace check_test {
+namespace pilot::check_test {
 
 inline std::string pilot_binary() { return transcript::pilot_binary(); }
 inline std::string check_binary() {
@@ -21,4 +21,4 @@ inline std::string check_binary() {
 }
 inline std::string source_dir() { return PILOT_SOURCE_DIR; }
 
-}  // namespace check_test
+}  // namespace pilot::check_test

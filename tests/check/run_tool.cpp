@@ -3,7 +3,7 @@
 
 #include "child_process.h"
 
-namespace check_test {
+namespace pilot::check_test {
 
 tool_run run_tool(const std::string& binary, const std::vector<std::string>& argv,
                   const std::string& directory, const std::string& input) {
@@ -45,4 +45,4 @@ bool runs_for_ever(const std::string& pilot, const std::string& directory, const
   }
 }
 
-}  // namespace check_test
+}  // namespace pilot::check_test

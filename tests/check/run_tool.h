@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace check_test {
+namespace pilot::check_test {
 
 struct tool_run {
   std::string out, err;
@@ -21,4 +21,4 @@ tool_run run_tool(const std::string& binary, const std::vector<std::string>& arg
 bool runs_for_ever(const std::string& pilot, const std::string& directory, const std::string& lesson,
                    size_t bytes, std::string& problem);
 
-}  // namespace check_test
+}  // namespace pilot::check_test

@@ -10,7 +10,7 @@
 #include "child_process.h"
 #include "scratch_dir.h"
 
-namespace check_test {
+namespace pilot::check_test {
 namespace {
 
 const char* const LESSON = "Thello\n";
@@ -47,4 +47,4 @@ TEST(Terminal, ColorsOnlyWhereTheyAreWanted) {
 }
 
 }  // namespace
-}  // namespace check_test
+}  // namespace pilot::check_test

@@ -23,7 +23,7 @@
 #include "scratch_dir.h"
 #include "test_paths.h"
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr auto kRunTimeout = std::chrono::seconds(30);
@@ -350,4 +350,4 @@ TEST_F(HostileTest, OutOfMemory) {
 }
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -27,7 +27,7 @@
 #include "scratch_dir.h"
 #include "test_paths.h"
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr auto kRunTimeout = std::chrono::seconds(60);
@@ -292,4 +292,4 @@ TEST_F(ProgramStreamTest, ProgramChangedBetweenTwoAnswers) {
 }
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript

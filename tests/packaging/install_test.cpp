@@ -25,7 +25,7 @@
 #error "PILOT_BUILD_DIR, PILOT_CMAKE_COMMAND, PILOT_READELF and PILOT_GROFF must be defined"
 #endif
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr auto kToolTimeout = std::chrono::minutes(2);
@@ -220,4 +220,4 @@ TEST_F(Install, InstalledInterpreterRunsAnInstalledLesson) {
 }
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript

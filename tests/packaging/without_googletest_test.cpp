@@ -21,7 +21,7 @@
 #error "the build must say where cmake, the make program and the compiler are"
 #endif
 
-namespace transcript {
+namespace pilot::transcript {
 namespace {
 
 constexpr auto kBuildTimeout = std::chrono::minutes(5);
@@ -86,4 +86,4 @@ TEST(BuildWithoutGoogleTest, BuildsTheInterpreterThatRunsALesson) {
 }
 
 }  // namespace
-}  // namespace transcript
+}  // namespace pilot::transcript

@@ -21,6 +21,7 @@
 #error "PILOT_SOURCE_DIR must be defined by the build"
 #endif
 
+namespace pilot::tester {
 namespace {
 
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(30);
@@ -152,3 +153,4 @@ TEST(DocRuns, Readme) {
 }
 
 }  // namespace
+}  // namespace pilot::tester

@@ -19,6 +19,7 @@
 #error "PILOT_EXAMPLES_DIR must be defined by the build"
 #endif
 
+namespace pilot::tester {
 namespace {
 
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(30);
@@ -80,3 +81,4 @@ INSTANTIATE_TEST_SUITE_P(Examples, PipeCompare, testing::ValuesIn(example_lesson
                          });
 
 }  // namespace
+}  // namespace pilot::tester

@@ -21,6 +21,7 @@
 #include "check/print.h"
 #include "check/rules.h"
 
+namespace pilot::check {
 namespace {
 
 constexpr int STATUS_CLEAN = 0;
@@ -262,12 +263,13 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace pilot::check
 
 int main(int argc, char** argv) {
   try {
-    return run(argc, argv);
+    return pilot::check::run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("pilot-check: out of memory\n", stderr);
-    return STATUS_TROUBLE;
+    return pilot::check::STATUS_TROUBLE;
   }
 }

@@ -13,6 +13,8 @@
 #include "tester/command.h"
 
 int main(int argc, char** argv) {
+  using namespace pilot;
+  using namespace pilot::tester;
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     fd_output out(STDOUT_FILENO);

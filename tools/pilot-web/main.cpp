@@ -19,6 +19,7 @@
 #include "state/run_state.h"
 #include "page_io.h"
 
+namespace pilot::web {
 namespace {
 
 // The last check's JSON and problem, kept for the page to read.
@@ -59,13 +60,13 @@ EMSCRIPTEN_KEEPALIVE int pilot_web_run(const char* program, size_t length, int t
 // empty and pilot_web_check_problem says why. Both texts stay valid until the next check.
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_check(const char* text, size_t length,
                                                  const char* file_name) {
-  check_result result = check_lesson(file_name, std::string_view(text, length));
+  check::check_result result = check::check_lesson(file_name, std::string_view(text, length));
   check_problem = result.problem;
   check_json.clear();
   bool first = true;
-  print_json_open(check_json);
-  print_json(result.findings, first, check_json);
-  print_json_close(first, check_json);
+  check::print_json_open(check_json);
+  check::print_json(result.findings, first, check_json);
+  check::print_json_close(first, check_json);
   return check_json.c_str();
 }
 
@@ -76,3 +77,5 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_check_problem() { return check_proble
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_version() { return PILOT_VERSION; }
 
 }  // extern "C"
+
+}  // namespace pilot::web

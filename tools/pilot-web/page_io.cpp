@@ -5,6 +5,7 @@
 
 #include "base/line_rules.h"
 
+namespace pilot::web {
 namespace {
 
 constexpr size_t ANSWER_BUFFER_BYTES = 4096;
@@ -68,3 +69,5 @@ void page_observer::line_run(line_no line) {
   last_flush_ms_ = now;
   out_.flush();
 }
+
+}  // namespace pilot::web

@@ -14,6 +14,8 @@
 #include "io/output.h"
 #include "state/run_state.h"
 
+namespace pilot::web {
+
 // Hands `count` bytes straight to the page, without a buffer.
 void hand_to_page(const char* data, size_t count);
 
@@ -61,5 +63,6 @@ class page_observer : public run_observer {
   unsigned lines_since_look_ = 0;
   double last_flush_ms_ = 0;
 };
+}  // namespace pilot::web
 
 #endif  // PILOT_WEB_PAGE_IO_H

@@ -16,6 +16,7 @@
 #include "run/driver.h"
 #include "state/run_state.h"
 
+namespace pilot {
 namespace {
 
 // Prints the usage message; its length in characters is the exit status.
@@ -52,12 +53,13 @@ int run_command(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace pilot
 
 int main(int argc, char** argv) {
   try {
-    return run_command(argc, argv);
+    return pilot::run_command(argc, argv);
   } catch (const std::bad_alloc&) {  // before a run could start: no room even for its buffers
     std::fputs("** FATAL Error: Out of memory!\n", stdout);
-    return RUN_FAILED;
+    return pilot::RUN_FAILED;
   }
 }
