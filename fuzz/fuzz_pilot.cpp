@@ -177,7 +177,8 @@ void check_program(std::string_view program) {
   bool seekable = false;
   check(file.open(program_path, why, seekable), "the checker cannot open the program file");
   check_result from_file = check_source("program.pil", file, all);
-  check(in_memory.problem == from_file.problem && same_findings(in_memory.findings, from_file.findings),
+  check(in_memory.problem == from_file.problem &&
+            same_findings(in_memory.findings, from_file.findings),
         "the checker reads the program file otherwise than the same bytes in memory");
   line_no lines = 1 + static_cast<line_no>(std::count(program.begin(), program.end(), '\n'));
   const finding* previous = nullptr;
@@ -253,12 +254,13 @@ int test_one_input(const uint8_t* data, size_t size) {
     std::fprintf(stderr, "status %d as it is, %d changed with reads and writes of %zu bytes\n",
                  status, second_status, second.io_chunk);
     show_difference(first_output, second_output);
-    const variation alone[] = {{program_look::changed, 0}, {program_look::as_opened, second.io_chunk}};
+    const variation alone[] = {{program_look::changed, 0},
+                               {program_look::as_opened, second.io_chunk}};
     for (const variation& how : alone) {
       int alone_status = run_once(trace_on, how, output_fd[1]);
       bool same = alone_status == status && read_memory_file(output_fd[1]) == first_output;
-      const char* change = how.look == program_look::changed ? "changed file alone"
-                                                             : "short reads and writes alone";
+      const char* change =
+          how.look == program_look::changed ? "changed file alone" : "short reads and writes alone";
       std::fprintf(stderr, "%s: %s\n", change, same ? "same" : "differs");
     }
     report_finding("the second run differs from the first");

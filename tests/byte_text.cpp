@@ -17,11 +17,16 @@ std::string escape_bytes(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char c : bytes) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\n') out += '\n';
-    else if (c == '\\') out += "\\\\";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\0') out += "\\0";
+    if (c == '\n')
+      out += '\n';
+    else if (c == '\\')
+      out += "\\\\";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\0')
+      out += "\\0";
     else if (u < kFirstPrintable || u >= kDelete) {
       out += "\\x";
       out += kHex[u >> 4];
@@ -47,8 +52,8 @@ std::string show_block(std::string_view bytes, std::size_t focus) {
     focus = std::min(focus, bytes.size());
     begin = focus > kContextBytes ? focus - kContextBytes : 0;
     end = std::min(bytes.size(), focus + kContextBytes);
-    out += "    (bytes " + std::to_string(begin) + " to " + std::to_string(end) +
-           " of " + std::to_string(bytes.size()) + ")\n";
+    out += "    (bytes " + std::to_string(begin) + " to " + std::to_string(end) + " of " +
+           std::to_string(bytes.size()) + ")\n";
   }
   std::string text = escape_bytes(bytes.substr(begin, end - begin));
   std::size_t pos = 0;
@@ -67,9 +72,8 @@ std::string show_block(std::string_view bytes, std::size_t focus) {
 std::string describe_mismatch(std::string_view stream, std::string_view expected,
                               std::string_view actual) {
   std::size_t at = first_difference(expected, actual);
-  std::string out = std::string(stream) + " differs at byte offset " +
-                    std::to_string(at) + " (expected " +
-                    std::to_string(expected.size()) + " bytes, got " +
+  std::string out = std::string(stream) + " differs at byte offset " + std::to_string(at) +
+                    " (expected " + std::to_string(expected.size()) + " bytes, got " +
                     std::to_string(actual.size()) + ")\n";
   out += "  expected:\n" + show_block(expected, at);
   out += "  actual:\n" + show_block(actual, at);

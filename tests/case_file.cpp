@@ -51,11 +51,9 @@ void append_literal(Template* text, std::string_view bytes) {
   text->back().bytes.append(bytes);
 }
 
-bool add_bytes(Body* body, std::string_view bytes, std::size_t count,
-               std::string* error) {
+bool add_bytes(Body* body, std::string_view bytes, std::size_t count, std::string* error) {
   if (!bytes.empty() && count > (kMaxSectionBytes - body->size) / bytes.size()) {
-    *error = "section body grows beyond " + std::to_string(kMaxSectionBytes) +
-             " bytes";
+    *error = "section body grows beyond " + std::to_string(kMaxSectionBytes) + " bytes";
     return false;
   }
   if (bytes.empty() || count == 0) return true;
@@ -72,24 +70,20 @@ bool add_byte(Body* body, char c, std::string* error) {
 }
 
 // Handles "\{N:text}" starting at line[pos] == '{'; advances pos past '}'.
-bool decode_repeat(std::string_view line, std::size_t* pos, Body* body,
-                   std::string* error) {
+bool decode_repeat(std::string_view line, std::size_t* pos, Body* body, std::string* error) {
   std::size_t colon = line.find(':', *pos);
   std::size_t close = line.find('}', *pos);
-  if (colon == std::string_view::npos || close == std::string_view::npos ||
-      close < colon) {
+  if (colon == std::string_view::npos || close == std::string_view::npos || close < colon) {
     *error = "malformed repeat escape; expected \\{N:text}";
     return false;
   }
   std::string_view digits = line.substr(*pos + 1, colon - *pos - 1);
   std::size_t count = 0;
-  auto [end, ec] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  if (digits.empty() || ec != std::errc() ||
-      end != digits.data() + digits.size() || count > kMaxRepeatCount) {
-    *error = "repeat count must be a number from 0 to " +
-             std::to_string(kMaxRepeatCount) + ", got '" +
-             std::string(digits) + "'";
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+      count > kMaxRepeatCount) {
+    *error = "repeat count must be a number from 0 to " + std::to_string(kMaxRepeatCount) +
+             ", got '" + std::string(digits) + "'";
     return false;
   }
   std::string_view text = line.substr(colon + 1, close - colon - 1);
@@ -98,8 +92,7 @@ bool decode_repeat(std::string_view line, std::size_t* pos, Body* body,
 }
 
 // Decodes the escape whose backslash is at line[*pos]; advances *pos.
-bool decode_escape(std::string_view line, std::size_t* pos, Body* body,
-                   std::string* error) {
+bool decode_escape(std::string_view line, std::size_t* pos, Body* body, std::string* error) {
   char e = line[*pos + 1];
   *pos += 2;
   switch (e) {
@@ -122,12 +115,8 @@ bool decode_escape(std::string_view line, std::size_t* pos, Body* body,
       *pos += kHexDigitsPerByte;
       return add_byte(body, static_cast<char>(value), error);
     }
-    case '{':
-      *pos -= 1;
-      return decode_repeat(line, pos, body, error);
-    default:
-      *error = std::string("unknown escape '\\") + e + "'";
-      return false;
+    case '{': *pos -= 1; return decode_repeat(line, pos, body, error);
+    default: *error = std::string("unknown escape '\\") + e + "'"; return false;
   }
 }
 
@@ -198,9 +187,7 @@ void store_body(Parser* p) {
     case Section::program: p->current.program = flatten(p->body.text); break;
     case Section::input: p->current.input = flatten(p->body.text); break;
     case Section::output: p->current.output = std::move(p->body.text); break;
-    case Section::error_output:
-      p->current.expected_stderr = std::move(p->body.text);
-      break;
+    case Section::error_output: p->current.expected_stderr = std::move(p->body.text); break;
     case Section::none:
     case Section::status: break;
   }
@@ -213,8 +200,7 @@ bool finish_case(Parser* p) {
   store_body(p);
   if (p->state != State::after_status) {
     p->line_number = p->current.line;
-    return fail(p, "case '" + p->current.name + "' (line " +
-                       std::to_string(p->current.line) +
+    return fail(p, "case '" + p->current.name + "' (line " + std::to_string(p->current.line) +
                        ") does not end with '--- status N'");
   }
   if (!p->args_given) {
@@ -230,12 +216,11 @@ bool start_case(Parser* p, std::string_view line) {
   if (name.empty()) return fail(p, "case header without a name");
   std::string test_name = sanitize_name(name);
   if (test_name.empty()) {
-    return fail(p, "case name '" + std::string(name) +
-                       "' has no letters or digits");
+    return fail(p, "case name '" + std::string(name) + "' has no letters or digits");
   }
   if (!p->test_names.insert(test_name).second) {
-    return fail(p, "case name '" + std::string(name) + "' gives test name '" +
-                       test_name + "' which is already used in this file");
+    return fail(p, "case name '" + std::string(name) + "' gives test name '" + test_name +
+                       "' which is already used in this file");
   }
   p->current = Case{};
   p->current.file = p->path;
@@ -252,11 +237,10 @@ bool start_case(Parser* p, std::string_view line) {
 bool parse_status(Parser* p, std::string_view value) {
   int status = -1;
   auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), status);
-  if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
-      status < 0 || status > kMaxExitStatus) {
-    return fail(p, "'--- status' needs a number from 0 to " +
-                       std::to_string(kMaxExitStatus) + ", got '" +
-                       std::string(value) + "'");
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size() || status < 0 ||
+      status > kMaxExitStatus) {
+    return fail(p, "'--- status' needs a number from 0 to " + std::to_string(kMaxExitStatus) +
+                       ", got '" + std::string(value) + "'");
   }
   p->current.status = status;
   p->state = State::after_status;
@@ -299,12 +283,18 @@ bool start_section(Parser* p, std::string_view line) {
       space == std::string_view::npos ? std::string_view() : trim(rest.substr(space));
 
   Section section = Section::none;
-  if (word == "program") section = Section::program;
-  else if (word == "input") section = Section::input;
-  else if (word == "output") section = Section::output;
-  else if (word == "stderr") section = Section::error_output;
-  else if (word == "status") section = Section::status;
-  else return fail(p, "unknown section '" + std::string(rest) + "'");
+  if (word == "program")
+    section = Section::program;
+  else if (word == "input")
+    section = Section::input;
+  else if (word == "output")
+    section = Section::output;
+  else if (word == "stderr")
+    section = Section::error_output;
+  else if (word == "status")
+    section = Section::status;
+  else
+    return fail(p, "unknown section '" + std::string(rest) + "'");
 
   if (!p->seen.insert(section).second) {
     return fail(p, "section '" + std::string(word) + "' given twice");
@@ -353,8 +343,7 @@ bool body_line(Parser* p, std::string_view line) {
   if (p->body_forbidden) {
     return fail(p, "this section takes no body (use '\\---' for a literal line)");
   }
-  bool placeholders =
-      p->section == Section::output || p->section == Section::error_output;
+  bool placeholders = p->section == Section::output || p->section == Section::error_output;
   std::string error;
   if (!decode_body_line(line, placeholders, &p->body, &error)) return fail(p, error);
   return true;
@@ -393,8 +382,8 @@ std::string expand(const Template& text, const Placeholders& values) {
   return out;
 }
 
-bool decode_body_line(std::string_view line, bool with_placeholders,
-                      Body* body, std::string* error) {
+bool decode_body_line(std::string_view line, bool with_placeholders, Body* body,
+                      std::string* error) {
   // Trailing blanks are invisible and editors drop them: they must be escaped.
   if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
     *error = "a body line ends in a blank or tab; write it as \\s or \\t";
@@ -431,8 +420,7 @@ std::string sanitize_name(std::string_view name) {
   std::string out;
   bool pending_underscore = false;
   for (char c : name) {
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                (c >= '0' && c <= '9');
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     if (!keep) {
       pending_underscore = true;
       continue;

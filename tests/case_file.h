@@ -44,7 +44,7 @@ struct Case {
   std::vector<Template> args;  // defaults to a single "{prog}"
 
   bool program_missing = false;  // "--- program none"
-  std::string program;  // also the bytes of "--- program file PATH"
+  std::string program;           // also the bytes of "--- program file PATH"
 
   bool stdin_closed = false;  // "--- input closed"
   std::string input;
@@ -78,8 +78,8 @@ struct Body {
 // backslash. When `with_placeholders` is set, {prog} and {dir} become
 // placeholder pieces. Returns false and sets `*error` on a malformed escape
 // or when the body would exceed kMaxSectionBytes.
-bool decode_body_line(std::string_view line, bool with_placeholders,
-                      Body* body, std::string* error);
+bool decode_body_line(std::string_view line, bool with_placeholders, Body* body,
+                      std::string* error);
 
 // Reduces a name to [A-Za-z0-9_]: other characters become '_', runs of '_'
 // collapse and leading/trailing '_' are dropped. May return "".

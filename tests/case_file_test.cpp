@@ -1,13 +1,14 @@
 // Checks of the case file parser and the failure display, so a broken
 // runner cannot pass transcripts by accident.
 
+#include "case_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
 #include "byte_text.h"
-#include "case_file.h"
 
 namespace pilot::transcript {
 namespace {
@@ -44,16 +45,14 @@ TEST(CaseFile, DecodesBodyEscapes) {
   };
   for (const Row& row : rows) EXPECT_EQ(decode(row.line), row.bytes) << row.line;
 
-  EXPECT_EQ(decode(R"(open '{prog}' in {dir}{x}\{1:{prog}})", true),
-            "open '/p' in /d{x}{prog}\n");
+  EXPECT_EQ(decode(R"(open '{prog}' in {dir}{x}\{1:{prog}})", true), "open '/p' in /d{x}{prog}\n");
   EXPECT_EQ(decode(R"(\{10000000:a})").size(), kMaxRepeatCount + 1);
 }
 
 TEST(CaseFile, RejectsMalformedEscapes) {
   const std::string_view bad[] = {
-      R"(\q)",          R"(\x4)",           R"(\xg0)",      R"(\{3:ab)",
-      R"(\{x:ab})",     R"(\{:ab})",        R"(\{3}ab:)",   R"(\{10000001:a})",
-      R"(\{-1:a})",     R"(\{10000000:0123456789})",
+      R"(\q)",     R"(\x4)",     R"(\xg0)",          R"(\{3:ab)",  R"(\{x:ab})",
+      R"(\{:ab})", R"(\{3}ab:)", R"(\{10000001:a})", R"(\{-1:a})", R"(\{10000000:0123456789})",
   };
   for (std::string_view line : bad) {
     Body body;

@@ -38,7 +38,7 @@ constexpr const char* kReadme = "README.md";
 struct Example {
   const char* document = "";  // relative to the repository, as test names show it
   std::string path;           // where the document is read, for failure locations
-  int line = 0;  // line of the ```pilot fence; 0 for a problem with the document
+  int line = 0;               // line of the ```pilot fence; 0 for a problem with the document
   bool trace = false;
   std::string program;
   std::string input;
@@ -227,8 +227,8 @@ std::string example_name(const testing::TestParamInfo<Example>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Guide, DocumentExample, testing::ValuesIn(load_examples(kGuide)),
                          example_name);
-INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample,
-                         testing::ValuesIn(load_examples(kReadme)), example_name);
+INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample, testing::ValuesIn(load_examples(kReadme)),
+                         example_name);
 
 }  // namespace
 }  // namespace pilot::transcript

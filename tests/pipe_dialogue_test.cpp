@@ -3,7 +3,6 @@
 // prompt (e.g. unflushed output) while it waits for input.
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <chrono>
@@ -32,13 +31,12 @@ constexpr std::string_view kDialogueProgram =
 // `expected` (or to EOF when `to_end`). Returns "" or a description of what
 // went wrong.
 std::string exchange_once(Child* child, Captured* captured, std::string_view answer,
-                     std::string_view expected, bool to_end, std::string_view step) {
+                          std::string_view expected, bool to_end, std::string_view step) {
   std::size_t start = captured->out.size();
-  std::size_t target =
-      to_end ? std::numeric_limits<std::size_t>::max() : start + expected.size();
+  std::size_t target = to_end ? std::numeric_limits<std::size_t>::max() : start + expected.size();
   std::string error;
-  PumpResult result = pump_child(child, answer, to_end, target, Clock::now() + kStepTimeout,
-                                 captured, &error);
+  PumpResult result =
+      pump_child(child, answer, to_end, target, Clock::now() + kStepTimeout, captured, &error);
   std::string got = captured->out.substr(start);
   std::string where = std::string(step) + ": ";
   switch (result) {

@@ -52,13 +52,13 @@ std::string command_line(const SpawnRequest& request) {
 
 std::string status_problem(const RunResult& run, int expected) {
   if (!run.exited()) {
-    return "pilot was " + run.status_text() + ", expected exit status " +
-           std::to_string(expected) + "\n";
+    return "pilot was " + run.status_text() + ", expected exit status " + std::to_string(expected) +
+           "\n";
   }
   int got = run.exit_status();
   if (got == expected) return "";
-  return "exit status: expected " + std::to_string(expected) + ", got " +
-         std::to_string(got) + "\n";
+  return "exit status: expected " + std::to_string(expected) + ", got " + std::to_string(got) +
+         "\n";
 }
 
 void run_case(const Case& c) {
@@ -159,9 +159,9 @@ Loaded load_cases(const std::filesystem::path& directory) {
     }
     for (Case& c : parsed.cases) {
       if (!full_names.insert(suite + "." + c.test_name).second) {
-        loaded.problems.push_back(Problem{suite, path.string(), c.line,
-                                          "test " + suite + "." + c.test_name +
-                                              " already exists in another case file"});
+        loaded.problems.push_back(
+            Problem{suite, path.string(), c.line,
+                    "test " + suite + "." + c.test_name + " already exists in another case file"});
         continue;
       }
       loaded.suites.push_back(suite);
@@ -184,8 +184,8 @@ void register_tests(const Loaded& loaded) {
     for (int n = 2; !used.insert(p.suite + "." + name).second; ++n) {
       name = std::string(kProblemTest) + "_" + std::to_string(n);
     }
-    testing::RegisterTest(p.suite.c_str(), name.c_str(), nullptr, nullptr, p.file.c_str(),
-                          p.line, [&p]() -> testing::Test* { return new ProblemTest(&p); });
+    testing::RegisterTest(p.suite.c_str(), name.c_str(), nullptr, nullptr, p.file.c_str(), p.line,
+                          [&p]() -> testing::Test* { return new ProblemTest(&p); });
   }
 }
 
@@ -194,7 +194,8 @@ void register_tests(const Loaded& loaded) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  const pilot::transcript::Loaded loaded = pilot::transcript::load_cases(pilot::transcript::cases_directory());
+  const pilot::transcript::Loaded loaded =
+      pilot::transcript::load_cases(pilot::transcript::cases_directory());
   pilot::transcript::register_tests(loaded);
   return RUN_ALL_TESTS();
 }

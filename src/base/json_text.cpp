@@ -14,9 +14,9 @@ size_t utf8_length(std::string_view s, size_t i) {
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
   }
   unsigned char second = static_cast<unsigned char>(s[i + 1]);
-  if (c == 0xE0 && second < 0xA0) return 0;  // overlong
+  if (c == 0xE0 && second < 0xA0) return 0;   // overlong
   if (c == 0xED && second >= 0xA0) return 0;  // a surrogate
-  if (c == 0xF0 && second < 0x90) return 0;  // overlong
+  if (c == 0xF0 && second < 0x90) return 0;   // overlong
   if (c == 0xF4 && second >= 0x90) return 0;  // beyond U+10FFFF
   return length;
 }

@@ -46,10 +46,10 @@ struct relation_split {
   // token, and the tokens after it up to one that begins with ":", joined alike and without
   // their last character (normally the closing parenthesis).
   relation_side left, op, right;
-  int op_at = -1;          // where the operator token begins in the condition; -1 without one
-  int left_end_at = -1;    // where the token that ended the left side begins; -1 without one
-  int right_end_at = -1;   // where the ":" token that ended the right side begins; -1 without
-  int dropped_at = -1;     // where the character dropped from the right side stood; -1 if none
+  int op_at = -1;         // where the operator token begins in the condition; -1 without one
+  int left_end_at = -1;   // where the token that ended the left side begins; -1 without one
+  int right_end_at = -1;  // where the ":" token that ended the right side begins; -1 without
+  int dropped_at = -1;    // where the character dropped from the right side stood; -1 if none
   // Filled when asked for: where each character of `left` and `right` stands in the condition.
   std::vector<int> left_at, right_at;
   // After ERR_NAME_TOO_LONG: the word's first MAX_TOKEN_CHARS characters, and where it begins.

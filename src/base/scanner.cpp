@@ -17,7 +17,7 @@ std::array<unsigned char, 256> make_classes() {
   std::array<unsigned char, 256> classes{};
   for (int c = 0; c < 256; c++) {
     unsigned char b = static_cast<unsigned char>(c);
-    classes[static_cast<size_t>(c)] = is_blank(b)            ? BLANK
+    classes[static_cast<size_t>(c)] = is_blank(b)             ? BLANK
                                       : is_end_char(b)        ? END
                                       : is_operator_char(b)   ? OPERATOR
                                       : is_relational_char(b) ? RELATIONAL

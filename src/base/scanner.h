@@ -14,11 +14,11 @@
 namespace pilot {
 
 struct scanner {
-  const char* text;                     // what is scanned; only read
-  int pos = 0;                          // where the next token is looked for
-  int start = 0;                        // where the most recent token began, behind blanks
-  char token[MAX_TOKEN_CHARS + 1] = {}; // the most recent token
-  bool too_long = false;                // the last word had more than MAX_TOKEN_CHARS
+  const char* text;                      // what is scanned; only read
+  int pos = 0;                           // where the next token is looked for
+  int start = 0;                         // where the most recent token began, behind blanks
+  char token[MAX_TOKEN_CHARS + 1] = {};  // the most recent token
+  bool too_long = false;                 // the last word had more than MAX_TOKEN_CHARS
 
   // The most recent token (or the end of the text) was found at `scanned_from` and ended at
   // `scanned_to`: a token pushed back and taken again, or the end met again, is not scanned

@@ -29,7 +29,8 @@ void resolve_targets(lesson_facts& facts) {
       if (!meant.found) meant = advisor.candidate("*" + name);
       if (meant.found && !meant.after_ctrl_z) label = facts.labels.find(meant.name);
     }
-    facts.blocks[static_cast<size_t>(b)].target = label == facts.labels.end() ? -1 : label->second.block;
+    facts.blocks[static_cast<size_t>(b)].target =
+        label == facts.labels.end() ? -1 : label->second.block;
   }
   std::vector<std::pair<int, std::string>>().swap(facts.jump_names);  // no longer needed
 }
@@ -45,7 +46,8 @@ void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_s
   f.end_column = f.column + 1;
   f.rule = rule_id::ctrl_z;
   f.level = rule_of(rule_id::ctrl_z).level;
-  f.message = "pilot stops reading the lesson at this Ctrl-Z character: the lines after it are never read";
+  f.message =
+      "pilot stops reading the lesson at this Ctrl-Z character: the lines after it are never read";
   if (last_physical == facts.ctrl_z_physical) f.source = last_text;
   f.notes.push_back(finding_note{facts.text_after_ctrl_z_physical, 1, "the first line after it"});
   out.push_back(std::move(f));
@@ -53,7 +55,8 @@ void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_s
 
 }  // namespace
 
-check_result check_source(std::string_view file_name, lesson_source& source, const check_options& options) {
+check_result check_source(std::string_view file_name, lesson_source& source,
+                          const check_options& options) {
   check_result result;
   std::string file(file_name);
   lesson_facts facts;
@@ -70,7 +73,8 @@ check_result check_source(std::string_view file_name, lesson_source& source, con
   std::string last_text;
   line_no last_physical = 0;
   while (reader.next(line)) {
-    if (line.number > facts.line_count || !line_is_readable(line, physical_length, result.problem)) {
+    if (line.number > facts.line_count ||
+        !line_is_readable(line, physical_length, result.problem)) {
       if (result.problem.empty()) result.problem = CHANGED;
       result.findings.clear();
       return result;
@@ -80,18 +84,21 @@ check_result check_source(std::string_view file_name, lesson_source& source, con
     last_physical = line.physical;
   }
   if (line.number != facts.line_count || !reader.read_error().empty()) {
-    result.problem = reader.read_error().empty() ? CHANGED : "cannot be read: " + reader.read_error();
+    result.problem =
+        reader.read_error().empty() ? CHANGED : "cannot be read: " + reader.read_error();
     result.findings.clear();
     return result;
   }
   add_ctrl_z(facts, file, options.rules, last_text, last_physical, result.findings);
-  std::stable_sort(result.findings.begin(), result.findings.end(), [](const finding& a, const finding& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+  std::stable_sort(result.findings.begin(), result.findings.end(),
+                   [](const finding& a, const finding& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
   return result;
 }
 
-check_result check_lesson(std::string_view file_name, std::string_view bytes, const check_options& options) {
+check_result check_lesson(std::string_view file_name, std::string_view bytes,
+                          const check_options& options) {
   lesson_text source(bytes);
   return check_source(file_name, source, options);
 }

@@ -19,7 +19,8 @@ std::vector<std::string> found(const std::string& lesson) {
   EXPECT_EQ("", result.problem);
   std::vector<std::string> out;
   for (const finding& f : result.findings) {
-    out.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " + rule_of(f.rule).name);
+    out.push_back(std::to_string(f.line) + ":" + std::to_string(f.column) + " " +
+                  rule_of(f.rule).name);
   }
   return out;
 }
@@ -27,10 +28,14 @@ std::vector<std::string> found(const std::string& lesson) {
 using list = std::vector<std::string>;
 
 TEST(Checker, RefusesWhatIsNoLesson) {
-  std::string binary = "T:a\n" + std::string(1, '\0') + "\x7f" "ELF";
-  EXPECT_EQ("holds NUL bytes, as a binary file does: it is not a lesson", check_lesson("x", binary).problem);
+  std::string binary = "T:a\n" + std::string(1, '\0') +
+                       "\x7f"
+                       "ELF";
+  EXPECT_EQ("holds NUL bytes, as a binary file does: it is not a lesson",
+            check_lesson("x", binary).problem);
   std::string huge = "T:" + std::string(70000, 'x') + "\n";
-  EXPECT_EQ("line 1 is longer than 65536 characters: this is not a lesson", check_lesson("x", huge).problem);
+  EXPECT_EQ("line 1 is longer than 65536 characters: this is not a lesson",
+            check_lesson("x", huge).problem);
   // A NUL far from the start is a finding, not a refusal.
   std::string late = std::string(9000, '\n') + "T:a" + std::string(1, '\0') + "b\n";
   EXPECT_EQ((list{"9001:4 nul-byte"}), found(late));
@@ -39,7 +44,7 @@ TEST(Checker, RefusesWhatIsNoLesson) {
 
 TEST(Checker, RulesOnAndOff) {
   check_options options;
-  EXPECT_FALSE(options.rules.is_on(rule_id::keyword_overlap));  // off unless asked for
+  EXPECT_FALSE(options.rules.is_on(rule_id::keyword_overlap));       // off unless asked for
   EXPECT_FALSE(options.rules.set(rule_id::label_not_found, false));  // errors stay on
   EXPECT_TRUE(options.rules.set(rule_id::keyword_case, false));
   check_result result = check_lesson("x", "A:\nM: Rome rome\nJ: *NOWHERE\n", options);
@@ -71,8 +76,10 @@ TEST(Checker, CtrlZEndsTheLesson) {
   EXPECT_EQ(rule_id::label_not_found, result.findings[0].rule);
   ASSERT_EQ(1u, result.findings[0].notes.size());
   EXPECT_EQ(3, result.findings[0].notes[0].line);
-  EXPECT_EQ("the label line `*END` is here, after the Ctrl-Z at line 2, where pilot stops reading the lesson",
-            result.findings[0].notes[0].message);
+  EXPECT_EQ(
+      "the label line `*END` is here, after the Ctrl-Z at line 2, where pilot stops reading the "
+      "lesson",
+      result.findings[0].notes[0].message);
   EXPECT_EQ(rule_id::ctrl_z, result.findings[1].rule);
   EXPECT_EQ(2, result.findings[1].line);
 }
@@ -95,17 +102,20 @@ TEST(Checker, WalksTheLessonsPaths) {
       {"Y in a routine called after M:", "A:\nM: yes\nU: *MARK\nE:\n*MARK\nTY:right\nE:\n", {}},
       {"Y after a routine that matches", "U: *ASK\nTY:yes\nE:\n*ASK\nA:\nM: yes\nE:\n", {}},
       {"retry loop", "*Q\nA:\nM: yes\nJN: *Q\n", {"2:1 retry-loop"}},
-      {"retry loop through a routine", "*Q\nU: *ASK\nJN: *Q\nE:\n*ASK\nA:\nM: yes\nE:\n",
+      {"retry loop through a routine",
+       "*Q\nU: *ASK\nJN: *Q\nE:\n*ASK\nA:\nM: yes\nE:\n",
        {"2:1 retry-loop"}},
       {"retry loop with a count",
-       "*Q\nC: #T = #T + 1\nA:\nM: yes\nJY: *OK\nJ(#T < 3): *Q\n*OK\n", {}},
-      {"retry loop left by the answer's number", "*Q\nA: #N\nJ(#N <> 4): *Q\n",
+       "*Q\nC: #T = #T + 1\nA:\nM: yes\nJY: *OK\nJ(#T < 3): *Q\n*OK\n",
+       {}},
+      {"retry loop left by the answer's number",
+       "*Q\nA: #N\nJ(#N <> 4): *Q\n",
        {"2:1 retry-loop", "2:4 accept-number"}},
       {"loop with no way out", "*L\nT:again\nJ: *L\n", {"3:1 endless-loop"}},
-      {"recursion with an end", "C: #N = 3\nU: *R\nE:\n*R\nC: #N = #N - 1\nU(#N > 0): *R\nE:\n",
+      {"recursion with an end",
+       "C: #N = 3\nU: *R\nE:\n*R\nC: #N = #N - 1\nU(#N > 0): *R\nE:\n",
        {"6:1 recursion"}},
-      {"recursion without one", "U: *R\nE:\n*R\nU: *R\n",
-       {"2:1 unreachable", "4:1 nesting-depth"}},
+      {"recursion without one", "U: *R\nE:\n*R\nU: *R\n", {"2:1 unreachable", "4:1 nesting-depth"}},
   };
   for (const flow_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,8 +36,8 @@ condition_walk walk_condition(const char* condition, const variable_oracle* vari
   c.operator_checked = true;
   std::string_view op = c.split.op.view();
   // After "=" the second character is not looked at: "=<" and "=>" test equality.
-  c.operator_unknown = !(op[0] == '=' || op == "<" || op == "<=" || op == "<>" || op == ">" ||
-                         op == ">=");
+  c.operator_unknown =
+      !(op[0] == '=' || op == "<" || op == "<=" || op == "<>" || op == ">" || op == ">=");
   return c;
 }
 

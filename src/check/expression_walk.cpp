@@ -109,7 +109,8 @@ class walker {
 
   value factor() {
     const char* t = take();
-    if (t == nullptr) return out_.fatal != 0 ? value{} : latched(ERR_BAD_EXPRESSION, s_.start, nullptr);
+    if (t == nullptr)
+      return out_.fatal != 0 ? value{} : latched(ERR_BAD_EXPRESSION, s_.start, nullptr);
     int at = s_.start;
     switch (t[0]) {
       case '(': {

@@ -52,9 +52,9 @@ struct expression_walk {
   // A fatal error, which ends the run there: 0, ERR_NAME_TOO_LONG or ERR_DIVIDE_BY_ZERO.
   int fatal = 0;
   int fatal_at = -1;
-  std::string fatal_token;  // the word's first characters, for a word too long
-  int errors = 0;           // expression errors counted, as the latch counts them
-  bool value_known = false; // no variable in it, and no error: `value` is what it gives
+  std::string fatal_token;   // the word's first characters, for a word too long
+  int errors = 0;            // expression errors counted, as the latch counts them
+  bool value_known = false;  // no variable in it, and no error: `value` is what it gives
   int16_t value = 0;
   std::vector<variable_use> variables;  // every "#" token read as a variable
   std::vector<quiet_point> quiet;

@@ -51,13 +51,15 @@ class lesson_graph {
 
   template <class Visit>
   void each_out(int b, Visit visit) const {
-    for (int i = out_.first[static_cast<size_t>(b)]; i < out_.first[static_cast<size_t>(b) + 1]; i++) {
+    for (int i = out_.first[static_cast<size_t>(b)]; i < out_.first[static_cast<size_t>(b) + 1];
+         i++) {
       visit(out_.edges[static_cast<size_t>(i)]);
     }
   }
   template <class Visit>
   void each_in(int b, Visit visit) const {
-    for (int i = in_.first[static_cast<size_t>(b)]; i < in_.first[static_cast<size_t>(b) + 1]; i++) {
+    for (int i = in_.first[static_cast<size_t>(b)]; i < in_.first[static_cast<size_t>(b) + 1];
+         i++) {
       visit(in_.edges[static_cast<size_t>(i)]);
     }
   }
@@ -148,7 +150,8 @@ class lesson_graph {
 
   void fill(edge_lists& lists, const std::vector<std::pair<int, edge>>& all, bool reversed) const {
     lists.first.assign(static_cast<size_t>(nodes_) + 2, 0);
-    for (const auto& [from, e] : all) lists.first[static_cast<size_t>(reversed ? e.to : from) + 1]++;
+    for (const auto& [from, e] : all)
+      lists.first[static_cast<size_t>(reversed ? e.to : from) + 1]++;
     for (size_t i = 1; i < lists.first.size(); i++) lists.first[i] += lists.first[i - 1];
     lists.edges.resize(all.size());
     std::vector<int> fill_at(lists.first.begin(), lists.first.end() - 1);
@@ -229,7 +232,8 @@ std::vector<int> components(const lesson_graph& g, Keep keep, int& count) {
         if (index[static_cast<size_t>(w)] < 0) {
           enter(w);
         } else if (on_stack[static_cast<size_t>(w)] != 0) {
-          low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
+          low[static_cast<size_t>(v)] =
+              std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
         }
         continue;
       }
@@ -246,7 +250,8 @@ std::vector<int> components(const lesson_graph& g, Keep keep, int& count) {
       calls.pop_back();
       if (!calls.empty()) {
         int u = calls.back().node;
-        low[static_cast<size_t>(u)] = std::min(low[static_cast<size_t>(u)], low[static_cast<size_t>(v)]);
+        low[static_cast<size_t>(u)] =
+            std::min(low[static_cast<size_t>(u)], low[static_cast<size_t>(v)]);
       }
     }
   }
@@ -259,7 +264,9 @@ struct component_members {
   std::vector<int> first;
   std::vector<int> items;
 
-  int size(int c) const { return first[static_cast<size_t>(c) + 1] - first[static_cast<size_t>(c)]; }
+  int size(int c) const {
+    return first[static_cast<size_t>(c) + 1] - first[static_cast<size_t>(c)];
+  }
   int front(int c) const { return items[static_cast<size_t>(first[static_cast<size_t>(c)])]; }
   template <class Visit>
   void each(int c, Visit visit) const {
@@ -322,11 +329,13 @@ class flow_walker {
     for (int b = 0; b < g_.nodes(); b++) {
       if (any[static_cast<size_t>(b)] != 0 && g_.callee(b) >= 0) entries.push_back(g_.callee(b));
     }
-    std::vector<uint8_t> routine = g_.forward(entries, [](edge_kind k) { return k != edge_kind::call; });
+    std::vector<uint8_t> routine =
+        g_.forward(entries, [](edge_kind k) { return k != edge_kind::call; });
     for (int b = 0; b < g_.nodes(); b++) {
       uint8_t bits = 0;
       if (main[static_cast<size_t>(b)] != 0) bits |= REACHED_MAIN;
-      if (any[static_cast<size_t>(b)] != 0 && routine[static_cast<size_t>(b)] != 0) bits |= REACHED_ROUTINE;
+      if (any[static_cast<size_t>(b)] != 0 && routine[static_cast<size_t>(b)] != 0)
+        bits |= REACHED_ROUTINE;
       if (any[static_cast<size_t>(b)] != 0 && bits == 0) bits = REACHED_ROUTINE;
       out_.reached[static_cast<size_t>(b)] = bits;
     }
@@ -346,7 +355,8 @@ class flow_walker {
       if (r >= 0 && matches_[static_cast<size_t>(r)] != 0 && g_.returns(r)) starts.push_back(b + 1);
     }
     std::vector<uint8_t> matched = g_.forward(starts, [](edge_kind) { return true; });
-    for (int b = 0; b < g_.nodes(); b++) out_.matched_in[static_cast<size_t>(b)] = matched[static_cast<size_t>(b)];
+    for (int b = 0; b < g_.nodes(); b++)
+      out_.matched_in[static_cast<size_t>(b)] = matched[static_cast<size_t>(b)];
   }
 
   void add(rule_id rule, line_no line, int column, int width, std::string message,
@@ -368,7 +378,8 @@ class flow_walker {
     std::vector<int> first(static_cast<size_t>(g_.nodes()), -1);
     for (int b = 0; b < g_.nodes(); b++) {
       int r = g_.callee(b);
-      if (r >= 0 && reached(b) && first[static_cast<size_t>(r)] < 0) first[static_cast<size_t>(r)] = b;
+      if (r >= 0 && reached(b) && first[static_cast<size_t>(r)] < 0)
+        first[static_cast<size_t>(r)] = b;
     }
     return first;
   }
@@ -383,8 +394,9 @@ class flow_walker {
       int width = static_cast<int>(routine.label_name().size()) - (routine.label_column - 1);
       if (!g_.optimistic_returns(r) && !endless_recursion_[static_cast<size_t>(r)]) {
         add(rule_id::routine_no_end, routine.first, routine.label_column, width,
-            "no `E:` can be reached from the routine " + name + ", so pilot never returns to "
-            "the line after `U:`",
+            "no `E:` can be reached from the routine " + name +
+                ", so pilot never returns to "
+                "the line after `U:`",
             {note_at(at(u).last, at(u).end_column, "the routine is called here")});
       }
       if (r > 0 && falls_into(r - 1)) {
@@ -442,13 +454,15 @@ class flow_walker {
     if (b == 0) return {};
     const block& above = at(b - 1);
     if (above.condition == conditioner_kind::none && above.ends == block_end::end) {
-      return {note_at(above.last, above.end_column, "the `E:` above ends the lesson, or returns from a routine")};
+      return {note_at(above.last, above.end_column,
+                      "the `E:` above ends the lesson, or returns from a routine")};
     }
     if (above.condition == conditioner_kind::none && above.ends == block_end::jump) {
       return {note_at(above.last, above.end_column, "the `J:` above always jumps away")};
     }
     if (at(b).label != nullptr) {
-      return {note_at(at(b).first, at(b).label_column, "no jump that is run goes to " + quoted(at(b).label_name()))};
+      return {note_at(at(b).first, at(b).label_column,
+                      "no jump that is run goes to " + quoted(at(b).label_name()))};
     }
     return {};
   }
@@ -474,7 +488,8 @@ class flow_walker {
 
   void check_loops() {
     int count = 0;
-    std::vector<int> component = components(g_, [](edge_kind k) { return k != edge_kind::call; }, count);
+    std::vector<int> component = components(
+        g_, [](edge_kind k) { return k != edge_kind::call; }, count);
     component_members groups = members(component, count);
     for (int self = 0; self < count; self++) {
       if (!reached(groups.front(self)) || !is_loop(groups, self)) continue;
@@ -517,9 +532,10 @@ class flow_walker {
         add(rule_id::retry_loop, ask_line, ask_column, 0,
             "this `A:` is in a loop that only a right answer can end: once the learner's input "
             "ends, pilot takes the last answer again and again, for ever",
-            {note_at(at(head).first, 1,
-                     "count the tries, as in `C: #TRIES = #TRIES + 1`, and leave the loop after the "
-                     "last one, as in `J(#TRIES < 3): *AGAIN`")});
+            {note_at(
+                at(head).first, 1,
+                "count the tries, as in `C: #TRIES = #TRIES + 1`, and leave the loop after the "
+                "last one, as in `J(#TRIES < 3): *AGAIN`")});
       }
     }
   }
@@ -536,7 +552,8 @@ class flow_walker {
 
   void check_nesting() {
     int count = 0;
-    std::vector<int> component = components(g_, [](edge_kind) { return true; }, count);
+    std::vector<int> component = components(
+        g_, [](edge_kind) { return true; }, count);
     component_members groups = members(component, count);
     // Recursion: a U: whose routine lies in its own component.
     for (int c = 0; c < count; c++) {
@@ -586,7 +603,8 @@ class flow_walker {
               calls);
           return;
         }
-        calls.push_back(note_at(at(b).last, at(b).end_column, "call number " + std::to_string(open) + " is open here"));
+        calls.push_back(note_at(at(b).last, at(b).end_column,
+                                "call number " + std::to_string(open) + " is open here"));
       }
       c = component[static_cast<size_t>(to)];
     }

@@ -27,8 +27,8 @@ struct flow_finding {
 };
 
 struct flow_facts {
-  std::vector<uint8_t> reached;     // per block: REACHED_* bits
-  std::vector<uint8_t> matched_in;  // per block: some path to its top has run an M:
+  std::vector<uint8_t> reached;        // per block: REACHED_* bits
+  std::vector<uint8_t> matched_in;     // per block: some path to its top has run an M:
   std::vector<flow_finding> findings;  // in order of their lines
 };
 

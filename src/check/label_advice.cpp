@@ -25,8 +25,9 @@ int spelling_distance(const std::string& a, const std::string& b) {
     int best = next[0];
     for (int j = 1; j <= m; j++) {
       int cost = a[static_cast<size_t>(i - 1)] == b[static_cast<size_t>(j - 1)] ? 0 : 1;
-      next[static_cast<size_t>(j)] = std::min({row[static_cast<size_t>(j)] + 1, next[static_cast<size_t>(j) - 1] + 1,
-                                               row[static_cast<size_t>(j) - 1] + cost});
+      next[static_cast<size_t>(j)] =
+          std::min({row[static_cast<size_t>(j)] + 1, next[static_cast<size_t>(j) - 1] + 1,
+                    row[static_cast<size_t>(j) - 1] + cost});
       best = std::min(best, next[static_cast<size_t>(j)]);
     }
     if (best > MAX_SPELLING_DISTANCE) return far;
@@ -77,7 +78,8 @@ label_candidate label_advisor::candidate(const std::string& name) {
     const label_def& entry = facts_.labels.at(loose->second);
     c = label_candidate{true, loose->second, entry.physical, entry.column, false, false};
   } else if (auto late = after_ctrl_z_.find(key); !key.empty() && late != after_ctrl_z_.end()) {
-    c = label_candidate{true, late->second, facts_.labels_after_ctrl_z.at(late->second), 1, true, false};
+    c = label_candidate{true, late->second, facts_.labels_after_ctrl_z.at(late->second),
+                        1,    true,         false};
   } else if (!key.empty()) {
     // A spelling one or two letters off: the closest, then the first in the lesson.
     int best = MAX_SPELLING_DISTANCE + 1;

@@ -17,11 +17,11 @@ constexpr long MAX_SPELLING_COMPARISONS = 200000;
 
 struct label_candidate {
   bool found = false;
-  std::string name;          // the label line's whole text
+  std::string name;  // the label line's whole text
   line_no physical = 0;
   int column = 1;
   bool after_ctrl_z = false;
-  bool spelling = false;     // only a spelling one or two letters off
+  bool spelling = false;  // only a spelling one or two letters off
 };
 
 class label_advisor {
@@ -36,7 +36,7 @@ class label_advisor {
 
   const lesson_facts& facts_;
   bool indexed_ = false;
-  std::unordered_map<std::string, std::string> by_key_;       // loose key: the name
+  std::unordered_map<std::string, std::string> by_key_;        // loose key: the name
   std::unordered_map<std::string, std::string> after_ctrl_z_;  // loose key: the name
   std::unordered_map<std::string, label_candidate> asked_;     // the answers so far
   long comparisons_ = 0;

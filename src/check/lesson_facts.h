@@ -40,17 +40,17 @@ struct variable_entry {
 enum class block_end { falls, jump, use, end };
 
 struct block {
-  line_no first = 0, last = 0;     // pilot's numbers of its lines
-  line_no first_code = 0;          // its first line that is no remark, label or empty line
+  line_no first = 0, last = 0;  // pilot's numbers of its lines
+  line_no first_code = 0;       // its first line that is no remark, label or empty line
   line_no last_code = 0;
-  line_no accept_line = 0;         // its first A:
+  line_no accept_line = 0;             // its first A:
   const std::string* label = nullptr;  // the label line it begins with (a key of labels)
-  int target = -1;                 // the block of the label a J: or U: names; -1 for none
-  int guards_from = 0;             // its guard variables: lesson_facts::guards from here
+  int target = -1;                     // the block of the label a J: or U: names; -1 for none
+  int guards_from = 0;                 // its guard variables: lesson_facts::guards from here
   int guard_count = 0;
-  uint16_t label_column = 1;       // where the label's "*" stands
+  uint16_t label_column = 1;  // where the label's "*" stands
   uint16_t first_code_column = 1;
-  uint16_t end_column = 1;         // where the letter of the J:, U: or E: at its bottom stands
+  uint16_t end_column = 1;  // where the letter of the J:, U: or E: at its bottom stands
   uint16_t accept_column = 1;
   block_end ends = block_end::falls;
   conditioner_kind condition = conditioner_kind::none;  // of the J:, U: or E: at its bottom
@@ -81,7 +81,7 @@ struct lesson_facts {
   std::unordered_map<std::string, label_def> labels;
   std::unordered_map<std::string, line_no> labels_after_ctrl_z;  // name: physical line
   std::unordered_map<std::string, variable_entry> variables;
-  std::deque<block> blocks;        // a deque grows without moving what it holds
+  std::deque<block> blocks;  // a deque grows without moving what it holds
   // The "#" variables of the relational conditions at the bottoms of blocks, by their place
   // in guard_names.
   std::vector<int> guards;
@@ -89,8 +89,8 @@ struct lesson_facts {
   // The label each J: and U: names, by its block, until the targets are resolved.
   std::vector<std::pair<int, std::string>> jump_names;
   line_map lines;
-  line_no line_count = 0;          // pilot's count
-  bool ctrl_z = false;             // a Ctrl-Z ends the lesson early
+  line_no line_count = 0;  // pilot's count
+  bool ctrl_z = false;     // a Ctrl-Z ends the lesson early
   line_no ctrl_z_physical = 0;
   int ctrl_z_column = 1;
   bool text_after_ctrl_z = false;  // and something other than blanks follows it

@@ -15,13 +15,13 @@ namespace pilot::check {
 struct lesson_line {
   line_no number = 0;    // as pilot counts lines
   line_no physical = 0;  // as an editor counts them
-  int column = 1;        // the editor's column of the line's first byte: 1 unless a long line was cut
-  uint64_t offset = 0;   // the byte offset of the line's first byte
+  int column = 1;  // the editor's column of the line's first byte: 1 unless a long line was cut
+  uint64_t offset = 0;                 // the byte offset of the line's first byte
   char text[MAX_LINE_CHARS + 1] = {};  // what pilot reads: up to a NUL, without the line feed
-  int length = 0;        // of text
-  int taken = 0;         // characters taken from the file for the line, its line feed included
-  bool cut = false;      // the 255-character limit ended it: its physical line goes on
-  int nul_at = -1;       // index of the first NUL byte among the characters taken, or -1
+  int length = 0;                      // of text
+  int taken = 0;     // characters taken from the file for the line, its line feed included
+  bool cut = false;  // the 255-character limit ended it: its physical line goes on
+  int nul_at = -1;   // index of the first NUL byte among the characters taken, or -1
 };
 
 class lesson_reader {

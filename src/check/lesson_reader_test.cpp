@@ -39,7 +39,8 @@ TEST(LessonReader, SameLinesAsTheInterpreter) {
       "T:a\nT:b",
       "T:a\r\nT:b\r\n\r\n",
       "T:a\rb\n",
-      std::string(254, 'x') + "\n" + std::string(255, 'y') + "\n" + std::string(600, 'z') + "\nT:end\n",
+      std::string(254, 'x') + "\n" + std::string(255, 'y') + "\n" + std::string(600, 'z') +
+          "\nT:end\n",
       std::string("T:a\0hidden\nT:b\n", 15),
       std::string("\0\nT:x\n", 6),
       "T:a\n\x1aT:never\n",
@@ -69,12 +70,12 @@ TEST(LessonReader, PlacesAsAnEditorCountsThem) {
     int nul_at;
   };
   const place want[] = {
-      {1, 1, false, -1},   // T:a
-      {2, 1, true, -1},    // the first 255 x
-      {2, 256, false, -1}, // the other 45
-      {3, 1, true, -1},    // 255 y
-      {3, 256, false, -1}, // its line feed alone
-      {4, 1, false, 2},    // T:, a NUL, z
+      {1, 1, false, -1},    // T:a
+      {2, 1, true, -1},     // the first 255 x
+      {2, 256, false, -1},  // the other 45
+      {3, 1, true, -1},     // 255 y
+      {3, 256, false, -1},  // its line feed alone
+      {4, 1, false, 2},     // T:, a NUL, z
   };
   ASSERT_EQ(std::size(want), lines.size());
   for (size_t i = 0; i < lines.size(); i++) {

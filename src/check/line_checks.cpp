@@ -63,10 +63,11 @@ void line_checker::check_bytes(const lesson_line& line) {
                 "pilot ends this line at the NUL byte here: the rest of the line is never read");
   }
   if (line.cut && line.column == 1) {
-    finding* f = report_.add(rule_id::long_line, MAX_LINE_CHARS + 1, 0,
-                             "this line is longer than " + std::to_string(MAX_LINE_CHARS - 1) +
-                                 " characters: pilot cuts it after " + std::to_string(MAX_LINE_CHARS) +
-                                 ", and runs the rest as a line of its own");
+    finding* f =
+        report_.add(rule_id::long_line, MAX_LINE_CHARS + 1, 0,
+                    "this line is longer than " + std::to_string(MAX_LINE_CHARS - 1) +
+                        " characters: pilot cuts it after " + std::to_string(MAX_LINE_CHARS) +
+                        ", and runs the rest as a line of its own");
     report_.note_here(f, 1, "break the line in two, or make it shorter");
   }
 }
@@ -95,21 +96,24 @@ void line_checker::check_colon(const statement& st) {
   if (st.parts.has_colon) return;
   const char* operand = st.operand;
   bool conditioned = operand[0] == '(' || operand[0] == 'Y' || operand[0] == 'N';
-  finding* f = report_.add(rule_id::no_colon, column_of(st.start), 1,
-                           std::string("this instruction has no colon: pilot reports `Badly formed instruction`, ") +
-                               (conditioned ? "ignores its condition " : "") +
-                               "and takes everything after the letter as its text");
+  finding* f = report_.add(
+      rule_id::no_colon, column_of(st.start), 1,
+      std::string("this instruction has no colon: pilot reports `Badly formed instruction`, ") +
+          (conditioned ? "ignores its condition " : "") +
+          "and takes everything after the letter as its text");
   // Where the colon belongs: behind the condition's ")", or behind a Y or N, or the letter.
   const char* at = operand;
   if (operand[0] == '(') {
     const char* close = std::strchr(operand, ')');
     if (close == nullptr) return;
     at = close + 1;
-  } else if ((operand[0] == 'Y' || operand[0] == 'N') && (operand[1] == '\0' || is_blank(static_cast<unsigned char>(operand[1])))) {
+  } else if ((operand[0] == 'Y' || operand[0] == 'N') &&
+             (operand[1] == '\0' || is_blank(static_cast<unsigned char>(operand[1])))) {
     at = operand + 1;
   }
   if (line_->column > 1) {  // the rest of a long line: the fix is to break that line
-    report_.note_here(f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
+    report_.note_here(
+        f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
     return;
   }
   report_.fix(f, column_of(at), 0, ":");
@@ -124,7 +128,9 @@ void line_checker::check_conditioner(const statement& st) {
   const char* colon = st.parts.text - 1;
   bool reached = ctx_.flow.reached[block_] != 0;
   switch (st.parts.conditioner) {
-    case conditioner_kind::relation: check_condition(report_, ctx_, operand, column_of(operand)); return;
+    case conditioner_kind::relation:
+      check_condition(report_, ctx_, operand, column_of(operand));
+      return;
     case conditioner_kind::yes:
     case conditioner_kind::no: {
       bool yes = st.parts.conditioner == conditioner_kind::yes;
@@ -132,13 +138,15 @@ void line_checker::check_conditioner(const statement& st) {
         std::string read(st.start, static_cast<size_t>(colon + 1 - st.start));
         std::string as = std::string(1, *st.start) + operand[0] + ":";
         report_.add(rule_id::conditioner_word, column_of(st.start), static_cast<int>(read.size()),
-                    quoted(read) + " is read as " + quoted(as) + ": it runs only when the last `M:` " +
+                    quoted(read) + " is read as " + quoted(as) +
+                        ": it runs only when the last `M:` " +
                         (yes ? "found a keyword" : "found none"));
       }
       if (reached && !block_matched_) {
         report_.add(rule_id::yn_before_match, column_of(operand), 1,
-                    quoted(std::string(1, operand[0])) + " tests the last `M:`, but no `M:` runs before "
-                    "this line: until one does, pilot takes " +
+                    quoted(std::string(1, operand[0])) +
+                        " tests the last `M:`, but no `M:` runs before "
+                        "this line: until one does, pilot takes " +
                         (yes ? "`Y` as true" : "`N` as false"));
       }
       return;
@@ -149,7 +157,8 @@ void line_checker::check_conditioner(const statement& st) {
   char first = operand[0];
   if ((first == 'y' || first == 'n') && operand + 1 == colon) {
     finding* f = report_.add(rule_id::conditioner_case, column_of(operand), 1,
-                             quoted(std::string(1, first)) + " is no conditioner, since only an upper-case " +
+                             quoted(std::string(1, first)) +
+                                 " is no conditioner, since only an upper-case " +
                                  quoted(std::string(1, static_cast<char>(first - 'a' + 'A'))) +
                                  " is one: this line always runs");
     report_.fix(f, column_of(operand), 1, std::string(1, static_cast<char>(first - 'a' + 'A')));
@@ -178,17 +187,18 @@ void line_checker::check_accept(const statement& st) {
     std::string word = word_at(text + target.at);
     finding* f = report_.add(rule_id::name_too_long, column, static_cast<int>(word.size()),
                              quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
-                                 " characters: pilot ends the lesson here with `Name '" + target.text +
-                                 "' too long`");
-    report_.note_here(f, column, "a variable's name has at most " + std::to_string(MAX_NAME_CHARS) +
-                                     " characters, `$` or `#` included");
+                                 " characters: pilot ends the lesson here with `Name '" +
+                                 target.text + "' too long`");
+    report_.note_here(f, column,
+                      "a variable's name has at most " + std::to_string(MAX_NAME_CHARS) +
+                          " characters, `$` or `#` included");
     return;
   }
   const std::string& name = target.text;
   if (!is_sigil(static_cast<unsigned char>(name[0]))) {
     finding* f = report_.add(rule_id::accept_operand, column, static_cast<int>(name.size()),
-                             quoted(name) + " is not a variable: pilot reports `Bad identifier: '" + name +
-                                 "'` and takes no answer");
+                             quoted(name) + " is not a variable: pilot reports `Bad identifier: '" +
+                                 name + "'` and takes no answer");
     if (is_letter(name[0])) {
       report_.fix(f, column, 0, "$");
       report_.note_here(f, column, "did you mean " + quoted("A: $" + name) + "?");
@@ -222,16 +232,19 @@ void line_checker::check_compute(const statement& st) {
     std::string word = word_at(text + s.start);
     report_.add(rule_id::name_too_long, column_of(text) + s.start, static_cast<int>(word.size()),
                 quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
-                    " characters: pilot ends the lesson here with `Name '" + s.token + "' too long`");
+                    " characters: pilot ends the lesson here with `Name '" + s.token +
+                    "' too long`");
   };
   if (name == nullptr && s.too_long) return too_long();
   if (name == nullptr || !is_sigil(static_cast<unsigned char>(name[0]))) {
-    finding* f = report_.add(rule_id::compute_target, column, name != nullptr ? static_cast<int>(std::strlen(name)) : 1,
-                             "pilot reports `Bad left-hand-side of expression`: `C:` begins with the "
-                             "`$` or `#` variable it gives a value");
+    finding* f = report_.add(
+        rule_id::compute_target, column, name != nullptr ? static_cast<int>(std::strlen(name)) : 1,
+        "pilot reports `Bad left-hand-side of expression`: `C:` begins with the "
+        "`$` or `#` variable it gives a value");
     if (name != nullptr && is_letter(name[0])) {
-      report_.note_here(f, column, std::string("did you mean ") + quoted(std::string("$") + name) + " or " +
-                                       quoted(std::string("#") + name) + "?");
+      report_.note_here(f, column,
+                        std::string("did you mean ") + quoted(std::string("$") + name) + " or " +
+                            quoted(std::string("#") + name) + "?");
     }
     return;
   }
@@ -240,7 +253,8 @@ void line_checker::check_compute(const statement& st) {
   if (equals == nullptr && s.too_long) return too_long();
   if (equals == nullptr || equals[0] != '=') {
     int at = equals == nullptr ? line_->length + 1 : column_of(text) + s.start;
-    report_.add(rule_id::compute_equals, at, equals == nullptr ? 0 : static_cast<int>(std::strlen(equals)),
+    report_.add(rule_id::compute_equals, at,
+                equals == nullptr ? 0 : static_cast<int>(std::strlen(equals)),
                 "pilot reports `Missing or misplaced '=' in expression`: " + quoted(target) +
                     " is created, empty, and gets no value");
     return;
@@ -260,10 +274,12 @@ void line_checker::check_jump(const statement& st) {
   if (known != ctx_.facts.labels.end()) {
     const label_def& entry = known->second;
     if (entry.indented) {
-      finding* f = report_.add(rule_id::label_order, name_column, static_cast<int>(name.size()),
-                               "the label line " + quoted(name) + " is indented: pilot finds it only "
-                               "when it has run that line before this jump, since a search for a "
-                               "label passes indented lines by");
+      finding* f =
+          report_.add(rule_id::label_order, name_column, static_cast<int>(name.size()),
+                      "the label line " + quoted(name) +
+                          " is indented: pilot finds it only "
+                          "when it has run that line before this jump, since a search for a "
+                          "label passes indented lines by");
       report_.note(f, entry.physical, 1, "the label line");
     }
     return;
@@ -289,7 +305,8 @@ void line_checker::check_jump(const statement& st) {
   if (c.after_ctrl_z) {
     report_.note(f, c.physical, c.column,
                  "the label line " + quoted(c.name) + " is here, after the Ctrl-Z at line " +
-                     std::to_string(ctx_.facts.ctrl_z_physical) + ", where pilot stops reading the lesson");
+                     std::to_string(ctx_.facts.ctrl_z_physical) +
+                     ", where pilot stops reading the lesson");
     return;
   }
   if (c.spelling) {
@@ -297,11 +314,14 @@ void line_checker::check_jump(const statement& st) {
   } else {
     std::string wanted = missing_blank ? "*" + name : name;
     auto blank = [](char ch) { return is_blank(static_cast<unsigned char>(ch)); };
-    bool label_indented = blank(c.name.front()), wanted_indented = !wanted.empty() && blank(wanted.front());
-    bool label_trailing = blank(c.name.back()), wanted_trailing = !wanted.empty() && blank(wanted.back());
+    bool label_indented = blank(c.name.front()),
+         wanted_indented = !wanted.empty() && blank(wanted.front());
+    bool label_trailing = blank(c.name.back()),
+         wanted_trailing = !wanted.empty() && blank(wanted.back());
     if (label_indented) {
-      report_.note(f, c.physical, 1,
-                   "the label is here, indented: its name is " + quoted(c.name) + ", blanks included");
+      report_.note(
+          f, c.physical, 1,
+          "the label is here, indented: its name is " + quoted(c.name) + ", blanks included");
     } else if (wanted_indented) {
       report_.note_here(f, name_column,
                         "there is more than one blank between the colon and `*`: the blanks after "
@@ -338,11 +358,11 @@ void line_checker::check_label(const statement& st) {
   const label_def& entry = ctx_.facts.labels.at(name);
   int column = column_of(st.start);
   if (entry.line != line_->number) {
-    finding* f = report_.add(rule_id::duplicate_label, column, static_cast<int>(name.size()) - (column - 1),
-                             "the label " + quoted(name) + " is already on line " +
-                                 std::to_string(entry.physical) +
-                                 ": every jump goes there, and pilot reports `Duplicate label` when it "
-                                 "reads this line");
+    finding* f = report_.add(
+        rule_id::duplicate_label, column, static_cast<int>(name.size()) - (column - 1),
+        "the label " + quoted(name) + " is already on line " + std::to_string(entry.physical) +
+            ": every jump goes there, and pilot reports `Duplicate label` when it "
+            "reads this line");
     report_.note(f, entry.physical, entry.column, "the first label line of that name");
   }
   if (st.start != line_->text) {
@@ -354,10 +374,12 @@ void line_checker::check_label(const statement& st) {
   size_t end = name.find_last_not_of(" \t");
   if (end != std::string::npos && end + 1 < name.size()) {
     int at = static_cast<int>(end) + 2;
-    finding* f = report_.add(rule_id::label_trailing_blank, at, static_cast<int>(name.size() - end - 1),
-                             "this label line ends in a blank, which belongs to its name: " +
-                                 quoted("J: " + name.substr(static_cast<size_t>(column - 1), end + 2 - static_cast<size_t>(column))) +
-                                 " does not reach it");
+    finding* f =
+        report_.add(rule_id::label_trailing_blank, at, static_cast<int>(name.size() - end - 1),
+                    "this label line ends in a blank, which belongs to its name: " +
+                        quoted("J: " + name.substr(static_cast<size_t>(column - 1),
+                                                   end + 2 - static_cast<size_t>(column))) +
+                        " does not reach it");
     report_.fix(f, at, static_cast<int>(name.size() - end - 1), "");
   }
 }
@@ -386,20 +408,24 @@ void line_checker::check_continuation(const statement& st) {
 
 void line_checker::check_unknown(const statement& st) {
   if (*st.start == '\0') {
-    finding* f = report_.add(rule_id::unknown_statement, 1, line_->length,
-                             "this line holds only blanks: pilot reports `Unknown statement` for it");
+    finding* f =
+        report_.add(rule_id::unknown_statement, 1, line_->length,
+                    "this line holds only blanks: pilot reports `Unknown statement` for it");
     report_.fix(f, 1, line_->length, "");
     report_.note_here(f, 1, "make the line empty");
     return;
   }
   finding* f = report_.add(rule_id::unknown_statement, column_of(st.start), 1,
-                           shown_char(*st.start) + " begins no instruction: pilot reports `Unknown "
-                           "statement` for this line and goes on");
+                           shown_char(*st.start) +
+                               " begins no instruction: pilot reports `Unknown "
+                               "statement` for this line and goes on");
   if (line_->column > 1) {
-    report_.note_here(f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
+    report_.note_here(
+        f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
   } else if (is_sigil(static_cast<unsigned char>(*st.start))) {
     report_.fix(f, column_of(st.start), 0, "C: ");
-    report_.note_here(f, column_of(st.start), "did you mean " + quoted(std::string("C: ") + st.start) + "?");
+    report_.note_here(f, column_of(st.start),
+                      "did you mean " + quoted(std::string("C: ") + st.start) + "?");
   } else {
     report_.note_here(f, column_of(st.start),
                       "a line begins with an instruction letter (T, A, M, C, J, U, E or R) and a "

@@ -55,7 +55,7 @@ class line_checker {
   lesson_context& ctx_;
   line_report& report_;
   const lesson_line* line_ = nullptr;
-  size_t block_ = 0;          // the block of the line
+  size_t block_ = 0;            // the block of the line
   bool block_matched_ = false;  // an M: ran in it above the line, or before it
   // The instruction above in the block, for continuation lines.
   char previous_letter_ = '\0';
@@ -66,17 +66,20 @@ class line_checker {
 };
 
 // Rules about a text that pilot expands (T:, a continuation line, C: $NAME =): the references.
-void check_references(line_report& report, const lesson_context& ctx, const char* text, int text_column);
+void check_references(line_report& report, const lesson_context& ctx, const char* text,
+                      int text_column);
 
 // Rules about an M: line's keywords.
-void check_keywords(line_report& report, const lesson_context& ctx, const char* text, int text_column);
+void check_keywords(line_report& report, const lesson_context& ctx, const char* text,
+                    int text_column);
 
 // Rules about an expression read from `text` at the scanner's place (C: #NAME =).
-void check_expression(line_report& report, const lesson_context& ctx, const char* text, int text_column,
-                      int scanner_at);
+void check_expression(line_report& report, const lesson_context& ctx, const char* text,
+                      int text_column, int scanner_at);
 
 // Rules about a conditioner in parentheses; `operand` is the instruction's operand.
-void check_condition(line_report& report, const lesson_context& ctx, const char* operand, int text_column);
+void check_condition(line_report& report, const lesson_context& ctx, const char* operand,
+                     int text_column);
 
 }  // namespace pilot::check
 

@@ -41,8 +41,9 @@ void locus(std::string& out, const std::string& file, line_no line, int column, 
 // The line, a control character shown as "?", and the caret under the place.
 void source_lines(std::string& out, const finding& f, bool color) {
   std::string number = std::to_string(f.line);
-  int width = static_cast<int>(number.size()) + 1 > GUTTER_WIDTH ? static_cast<int>(number.size()) + 1
-                                                                   : GUTTER_WIDTH;
+  int width = static_cast<int>(number.size()) + 1 > GUTTER_WIDTH
+                  ? static_cast<int>(number.size()) + 1
+                  : GUTTER_WIDTH;
   out += std::string(static_cast<size_t>(width) - number.size(), ' ') + number + " | ";
   for (char c : f.source) {
     unsigned char byte = static_cast<unsigned char>(c);
@@ -51,7 +52,8 @@ void source_lines(std::string& out, const finding& f, bool color) {
   out += '\n';
   out += std::string(static_cast<size_t>(width), ' ') + " | ";
   size_t from = static_cast<size_t>(f.column - f.source_column);
-  size_t to = static_cast<size_t>(f.end_column > f.column ? f.end_column - f.source_column : f.column - f.source_column + 1);
+  size_t to = static_cast<size_t>(f.end_column > f.column ? f.end_column - f.source_column
+                                                          : f.column - f.source_column + 1);
   if (from > f.source.size()) from = f.source.size();
   if (to > f.source.size()) to = f.source.size();
   for (size_t i = 0; i < from; i++) {

@@ -124,14 +124,16 @@ class surveyor {
         b.has_accept = true;
         if (text[0] == '\0') break;
         first_token target = read_first_token(text);
-        if (target.present && !target.too_long && is_sigil(static_cast<unsigned char>(target.text[0]))) {
+        if (target.present && !target.too_long &&
+            is_sigil(static_cast<unsigned char>(target.text[0]))) {
           facts_.variables[target.text].by_accept = true;
         }
         break;
       }
       case 'C': {
         first_token target = read_first_token(text);
-        if (target.present && !target.too_long && is_sigil(static_cast<unsigned char>(target.text[0]))) {
+        if (target.present && !target.too_long &&
+            is_sigil(static_cast<unsigned char>(target.text[0]))) {
           facts_.variables[target.text].by_compute = true;
         }
         break;
@@ -140,11 +142,14 @@ class surveyor {
       case 'J':
       case 'U':
       case 'E':
-        b.ends = st.letter == 'J' ? block_end::jump : st.letter == 'U' ? block_end::use : block_end::end;
+        b.ends = st.letter == 'J'   ? block_end::jump
+                 : st.letter == 'U' ? block_end::use
+                                    : block_end::end;
         b.condition = condition;
         b.end_column = static_cast<uint16_t>(st.start - line.text + 1);
         if (st.letter != 'E') {
-          facts_.jump_names.emplace_back(static_cast<int>(facts_.blocks.size()) - 1, jump_label_name(text));
+          facts_.jump_names.emplace_back(static_cast<int>(facts_.blocks.size()) - 1,
+                                         jump_label_name(text));
         }
         if (condition == conditioner_kind::relation) note_guard(st.operand, b);
         block_closed_ = true;
@@ -162,7 +167,8 @@ class surveyor {
       scanner s{side->c_str()};
       while (const char* t = next_token(s)) {
         if (t[0] != '#') continue;
-        auto [entry, added] = guard_ids_.try_emplace(t, static_cast<int>(facts_.guard_names.size()));
+        auto [entry, added] =
+            guard_ids_.try_emplace(t, static_cast<int>(facts_.guard_names.size()));
         if (added) facts_.guard_names.push_back(t);
         facts_.guards.push_back(entry->second);
         b.guard_count++;
@@ -193,7 +199,8 @@ void survey_after_ctrl_z(lesson_source& source, lesson_reader& reader, lesson_fa
         if (!facts.text_after_ctrl_z) facts.text_after_ctrl_z_physical = line.physical;
         facts.text_after_ctrl_z = true;
       }
-      if (st.kind == statement_kind::label) facts.labels_after_ctrl_z.try_emplace(line.text, line.physical);
+      if (st.kind == statement_kind::label)
+        facts.labels_after_ctrl_z.try_emplace(line.text, line.physical);
     }
     if (!tail.at_ctrl_z()) return;
     offset = tail.offset() + 1;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "check/lesson_facts.h"
-#include "check/lesson_source.h"
 #include "check/lesson_reader.h"
+#include "check/lesson_source.h"
 
 namespace pilot::check {
 

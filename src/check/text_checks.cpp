@@ -30,11 +30,13 @@ std::string upper(std::string text) {
 std::string loose_variable(const std::string& name) { return lower(name.substr(1)); }
 
 bool has_letter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 bool all_digits(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -53,7 +55,8 @@ std::string lesson_context::similar_variable(const std::string& name) const {
   return at == by_loose_name_.end() ? std::string() : at->second;
 }
 
-void check_references(line_report& report, const lesson_context& ctx, const char* text, int text_column) {
+void check_references(line_report& report, const lesson_context& ctx, const char* text,
+                      int text_column) {
   for (const char* p = text; *p != '\0' && *p != '\n' && *p != '\r';) {
     if (!is_sigil(static_cast<unsigned char>(*p))) {
       p++;
@@ -72,10 +75,11 @@ void check_references(line_report& report, const lesson_context& ctx, const char
     }
     if (ctx.facts.is_created(reference)) continue;
     if (reference.size() == 1 || (reference[1] >= '0' && reference[1] <= '9')) {
-      finding* f = report.add(rule_id::sigil_text, column, width,
-                              "pilot reads " + quoted(reference) +
-                                  " as a variable and reports it as undefined: nothing of this line "
-                                  "takes effect");
+      finding* f =
+          report.add(rule_id::sigil_text, column, width,
+                     "pilot reads " + quoted(reference) +
+                         " as a variable and reports it as undefined: nothing of this line "
+                         "takes effect");
       report.note_here(f, column,
                        "every `$` and `#` in a text begins a variable; write the word instead, as "
                        "in `5 dollars` or `number 1`");
@@ -89,7 +93,8 @@ void check_references(line_report& report, const lesson_context& ctx, const char
   }
 }
 
-void check_keywords(line_report& report, const lesson_context& ctx, const char* text, int text_column) {
+void check_keywords(line_report& report, const lesson_context& ctx, const char* text,
+                    int text_column) {
   struct keyword {
     std::string text;
     int at, end;
@@ -99,11 +104,14 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
   while (const char* t = next_token(s)) words.push_back(keyword{t, s.start, s.pos});
   if (s.too_long) {
     std::string word;
-    for (const char* p = text + s.start; is_word_char(static_cast<unsigned char>(*p)); p++) word += *p;
-    finding* f = report.add(rule_id::name_too_long, text_column + s.start, static_cast<int>(word.size()),
-                            quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
-                                " characters: pilot ends the lesson when it comes to this keyword, "
-                                "with `Name '" + s.token + "' too long`");
+    for (const char* p = text + s.start; is_word_char(static_cast<unsigned char>(*p)); p++)
+      word += *p;
+    finding* f =
+        report.add(rule_id::name_too_long, text_column + s.start, static_cast<int>(word.size()),
+                   quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
+                       " characters: pilot ends the lesson when it comes to this keyword, "
+                       "with `Name '" +
+                       s.token + "' too long`");
     report.note_here(f, text_column + s.start,
                      "keep keywords shorter: a part of a long word matches it anyway");
   }
@@ -122,16 +130,18 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
         if (!similar.empty()) report.note_here(f, column, "did you mean " + quoted(similar) + "?");
       } else if (k.text[0] == '#') {
         report.add(rule_id::keyword_number, column, width,
-                   quoted(k.text) + " holds a number, which is also found inside longer numbers: "
-                   "when it holds 35, the answers `135` and `350` match too");
+                   quoted(k.text) +
+                       " holds a number, which is also found inside longer numbers: "
+                       "when it holds 35, the answers `135` and `350` match too");
       }
       continue;
     }
     if (k.text.find(',') != std::string::npos) {
       std::string separated = k.text;
       std::replace(separated.begin(), separated.end(), ',', ' ');
-      finding* f = report.add(rule_id::keyword_comma, column, width,
-                              quoted(k.text) + " is one keyword: blanks separate keywords, commas do not");
+      finding* f =
+          report.add(rule_id::keyword_comma, column, width,
+                     quoted(k.text) + " is one keyword: blanks separate keywords, commas do not");
       report.fix(f, column, width, separated);
       report.note_here(f, column, "did you mean " + quoted("M: " + separated) + "?");
     }
@@ -142,23 +152,31 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
         size_t from = i, to = i;
         while (from > 0 && words[from - 1].end == words[from].at) from--;
         while (to + 1 < words.size() && words[to + 1].at == words[to].end) to++;
-        std::string whole(text + words[from].at, static_cast<size_t>(words[to].end - words[from].at));
+        std::string whole(text + words[from].at,
+                          static_cast<size_t>(words[to].end - words[from].at));
         report.add(rule_id::keyword_short, column, width,
-                   quoted(whole) + " is cut into keywords at " + quoted(k.text) + ", which alone "
-                   "matches any answer with a " + quoted(k.text) + " in it");
+                   quoted(whole) + " is cut into keywords at " + quoted(k.text) +
+                       ", which alone "
+                       "matches any answer with a " +
+                       quoted(k.text) + " in it");
       } else if (k.text[0] >= '0' && k.text[0] <= '9') {
         report.add(rule_id::keyword_short, column, width,
-                   quoted(k.text) + " is a keyword of one digit: it matches any answer that holds it, "
-                   "such as " + quoted("1" + k.text) + " or " + quoted(k.text + "0"));
+                   quoted(k.text) +
+                       " is a keyword of one digit: it matches any answer that holds it, "
+                       "such as " +
+                       quoted("1" + k.text) + " or " + quoted(k.text + "0"));
       } else {
         report.add(rule_id::keyword_short, column, width,
-                   quoted(k.text) + " is a keyword of one character: it matches any answer with a " +
+                   quoted(k.text) +
+                       " is a keyword of one character: it matches any answer with a " +
                        quoted(k.text) + " anywhere in it");
       }
     } else if (all_digits(k.text)) {
       report.add(rule_id::keyword_number, column, width,
-                 quoted(k.text) + " is a number, which is also found inside longer numbers: the "
-                 "answers " + quoted("1" + k.text) + " and " + quoted(k.text + "0") + " match too");
+                 quoted(k.text) +
+                     " is a number, which is also found inside longer numbers: the "
+                     "answers " +
+                     quoted("1" + k.text) + " and " + quoted(k.text + "0") + " match too");
     }
     if (has_letter(k.text)) by_case[lower(k.text)].push_back(i);
   }
@@ -175,7 +193,8 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
     if (spellings.size() != 2) continue;
     std::string low = lower(spellings[0]), capital = low, high = upper(low);
     size_t first_letter = capital.find_first_not_of("0123456789_.,:;'\"!?");
-    if (first_letter != std::string::npos) capital[first_letter] = upper(capital.substr(first_letter, 1))[0];
+    if (first_letter != std::string::npos)
+      capital[first_letter] = upper(capital.substr(first_letter, 1))[0];
     std::string missed;
     for (const std::string& way : {low, capital, high}) {
       if (std::find(spellings.begin(), spellings.end(), way) == spellings.end()) {
@@ -187,8 +206,10 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
     for (size_t k : group->second) {
       if (words[k].text == spellings[1]) {
         report.add(rule_id::keyword_case, text_column + words[k].at, words[k].end - words[k].at,
-                   quoted(spellings[0]) + " and " + quoted(spellings[1]) + " differ only in case: "
-                   "matching tells upper and lower case apart, so " + quoted(missed) + " matches neither");
+                   quoted(spellings[0]) + " and " + quoted(spellings[1]) +
+                       " differ only in case: "
+                       "matching tells upper and lower case apart, so " +
+                       quoted(missed) + " matches neither");
         break;
       }
     }
@@ -199,13 +220,14 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
     if (is_sigil(static_cast<unsigned char>(longer[0]))) continue;
     for (size_t i = 0; i < words.size(); i++) {
       const std::string& part = words[i].text;
-      if (i == j || part.size() < 2 || part.size() >= longer.size() || is_sigil(static_cast<unsigned char>(part[0])) ||
-          longer.find(part) == std::string::npos) {
+      if (i == j || part.size() < 2 || part.size() >= longer.size() ||
+          is_sigil(static_cast<unsigned char>(part[0])) || longer.find(part) == std::string::npos) {
         continue;
       }
       report.add(rule_id::keyword_overlap, text_column + words[j].at, words[j].end - words[j].at,
-                 quoted(longer) + " holds the keyword " + quoted(part) + ", which matches every answer " +
-                     quoted(longer) + " matches: " + quoted(longer) + " adds nothing");
+                 quoted(longer) + " holds the keyword " + quoted(part) +
+                     ", which matches every answer " + quoted(longer) +
+                     " matches: " + quoted(longer) + " adds nothing");
       break;
     }
   }

@@ -33,8 +33,10 @@ const char* const PREFIX = "C: #A = 3\nC: #B = -2\nC: $S=s\n";
 constexpr int TESTED_LINE = 4;
 
 const std::vector<std::string> pieces = {
-    "1", "7", "0", "32767", "40000", "12abc", "#A", "#B", "#U", "$S", "x", "+", "-", "*", "/",
-    "(", ")", "(", ")", "=", "<", ">", "<=", "=<", "><", "<>", "abcdefghijklmnopqrstu", "1.5",
+    "1",   "7", "0", "32767", "40000", "12abc", "#A", "#B", "#U",
+    "$S",  "x", "+", "-",     "*",     "/",     "(",  ")",  "(",
+    ")",   "=", "<", ">",     "<=",    "=<",    "><", "<>", "abcdefghijklmnopqrstu",
+    "1.5",
 };
 
 std::string random_text(std::mt19937& rng, int most) {
@@ -83,8 +85,10 @@ TEST(WalkDifferential, ExpressionsAsTheEvaluatorReadsThem) {
     expression_walk walk = walk_expression(s, &oracle);
     text_run_result run = run_text(std::string(PREFIX) + "C: #R = " + text + "\nT:[#R]\n", "");
     prediction want;
-    if (walk.error != 0) want.reports += "** Error: " + report(walk.error, walk.error_token) + " on line 4\n";
-    if (walk.fatal != 0) want.reports += "** FATAL Error: " + report(walk.fatal, walk.fatal_token) + "\n";
+    if (walk.error != 0)
+      want.reports += "** Error: " + report(walk.error, walk.error_token) + " on line 4\n";
+    if (walk.fatal != 0)
+      want.reports += "** FATAL Error: " + report(walk.fatal, walk.fatal_token) + "\n";
     expect_reports(run.output, want, text);
     EXPECT_EQ(walk.fatal != 0 ? 1 : 0, run.status) << "text: [" << text << "]";
     if (walk.value_known) {
@@ -117,11 +121,14 @@ TEST(WalkDifferential, ConditionsAsTheInterpreterSplitsAndReadsThem) {
     } else {
       for (const expression_walk* side : {&walk.left, &walk.right}) {
         if (side == &walk.right && !walk.right_walked) break;
-        if (side->error != 0) want.reports += "** Error: " + report(side->error, side->error_token) + " on line 4\n";
-        if (side->fatal != 0) want.reports += "** FATAL Error: " + report(side->fatal, side->fatal_token) + "\n";
+        if (side->error != 0)
+          want.reports += "** Error: " + report(side->error, side->error_token) + " on line 4\n";
+        if (side->fatal != 0)
+          want.reports += "** FATAL Error: " + report(side->fatal, side->fatal_token) + "\n";
       }
       if (walk.operator_unknown) {
-        want.reports += "** Error: " + report(ERR_BAD_RELOP, std::string(walk.split.op.view())) + " on line 4\n";
+        want.reports += "** Error: " + report(ERR_BAD_RELOP, std::string(walk.split.op.view())) +
+                        " on line 4\n";
       }
     }
     expect_reports(run.output, want, condition);

@@ -24,16 +24,27 @@ TEST(Match, ContainsTextAsEveryStartWouldFindIt) {
     std::string keyword;
   };
   const contains_case cases[] = {
-      {"I know", "no"},         {"Yes", "yes"},          {"", "x"},
-      {"abc", ""},              {"", ""},                {"aaab", "aab"},
-      {"abaabab", "abab"},      {"abababc", "ababc"},    {"aabaabaaab", "aabaaab"},
-      {"abc", "abcd"},          {"abc", "abc"},          {"xabc", "c"},
-      {long_near_miss, std::string(19, 'a') + "b"},      {long_near_miss, std::string(19, 'a') + "c"},
-      {long_near_miss, long_near_miss},                  {"\xe9t\xe9", "t\xe9"},
+      {"I know", "no"},
+      {"Yes", "yes"},
+      {"", "x"},
+      {"abc", ""},
+      {"", ""},
+      {"aaab", "aab"},
+      {"abaabab", "abab"},
+      {"abababc", "ababc"},
+      {"aabaabaaab", "aabaaab"},
+      {"abc", "abcd"},
+      {"abc", "abc"},
+      {"xabc", "c"},
+      {long_near_miss, std::string(19, 'a') + "b"},
+      {long_near_miss, std::string(19, 'a') + "c"},
+      {long_near_miss, long_near_miss},
+      {"\xe9t\xe9", "t\xe9"},
   };
   for (const contains_case& c : cases) {
     SCOPED_TRACE("'" + c.keyword + "' in '" + c.text + "'");
-    EXPECT_EQ(contains_by_every_start(c.text, c.keyword), contains_text(c.text.c_str(), c.keyword.c_str()));
+    EXPECT_EQ(contains_by_every_start(c.text, c.keyword),
+              contains_text(c.text.c_str(), c.keyword.c_str()));
   }
 }
 

@@ -60,9 +60,7 @@ bool fd_answers::read_answer(char* line) {
 
 struct string_answer_bytes {
   string_answers& a;
-  int peek() {
-    return a.pos_ < a.text_.size() ? static_cast<unsigned char>(a.text_[a.pos_]) : -1;
-  }
+  int peek() { return a.pos_ < a.text_.size() ? static_cast<unsigned char>(a.text_[a.pos_]) : -1; }
   void skip() { a.pos_++; }
 };
 

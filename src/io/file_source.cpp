@@ -63,8 +63,9 @@ size_t file_source::read_at(int64_t offset, unsigned char* into, size_t room) {
   // A file is read until the room is full or the file ends, so that a jump never mistakes a
   // short read for the end; a pipe or terminal hands out what it has.
   while (used < room) {
-    ssize_t n = seekable_ ? pread(fd_, into + used, room - used, offset + static_cast<int64_t>(used))
-                          : read(fd_, into, room);
+    ssize_t n = seekable_
+                    ? pread(fd_, into + used, room - used, offset + static_cast<int64_t>(used))
+                    : read(fd_, into, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && used == 0 && read_error_ == 0) read_error_ = errno;
     if (n <= 0) break;

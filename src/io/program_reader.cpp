@@ -99,7 +99,8 @@ struct reader_bytes {
   program_reader& r;
   int peek() {
     if (r.pos_ == r.current_->used && !r.advance()) return -1;
-    int64_t at = r.current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(r.pos_);
+    int64_t at =
+        r.current_index_ * static_cast<int64_t>(BLOCK_BYTES) + static_cast<int64_t>(r.pos_);
     if (at >= r.examined_end_) {
       r.examined_end_ = at + 1;
       r.end_examined_ = false;
@@ -158,7 +159,7 @@ program_reader::block* program_reader::make_room(int64_t index) {
       int64_t victim = kept_[pick];
       if (victim == current_index_ || victim == frontier_) continue;
       size_t v = static_cast<size_t>(victim);
-      generation_++;  // its lines are read again from the source
+      generation_++;   // its lines are read again from the source
       if (trusted_) {  // only a trusted reader compares the bytes it read again
         if (v >= digests_.size()) digests_.resize(v + 1);
         digests_[v] = digest_of(blocks_[v]->data, blocks_[v]->used);
@@ -240,7 +241,8 @@ bool program_reader::start_of_program() {
     matched++;
   }
   size_t looked_at = matched < MARK_BYTES && matched < current_->used ? matched + 1 : matched;
-  if (static_cast<int64_t>(looked_at) > examined_end_) examined_end_ = static_cast<int64_t>(looked_at);
+  if (static_cast<int64_t>(looked_at) > examined_end_)
+    examined_end_ = static_cast<int64_t>(looked_at);
   if (matched == MARK_BYTES) pos_ = MARK_BYTES;
   return true;
 }
@@ -382,7 +384,8 @@ bool program_reader::bytes_read_still_there() {
     if (blocks_[at] == nullptr) continue;
     int64_t keep = end - static_cast<int64_t>(at) * size;
     if (keep < 0) keep = 0;
-    if (static_cast<int64_t>(blocks_[at]->used) > keep) blocks_[at]->used = static_cast<size_t>(keep);
+    if (static_cast<int64_t>(blocks_[at]->used) > keep)
+      blocks_[at]->used = static_cast<size_t>(keep);
   }
   at_end_ = false;
   return true;

@@ -117,25 +117,25 @@ class program_reader {
   // Blocks by index (offset / block size); null where none is kept. The blocks read are
   // always a prefix of the source, its last one the frontier.
   std::vector<std::unique_ptr<block>> blocks_;
-  std::vector<int64_t> kept_;       // indexes of the blocks kept, for replacement
-  std::vector<uint64_t> digests_;   // digest of each block let go, by index
-  std::unique_ptr<block> spare_;    // a block's memory let go, for the next one read
-  int64_t frontier_ = -1;           // the highest index read, never let go
+  std::vector<int64_t> kept_;                     // indexes of the blocks kept, for replacement
+  std::vector<uint64_t> digests_;                 // digest of each block let go, by index
+  std::unique_ptr<block> spare_;                  // a block's memory let go, for the next one read
+  int64_t frontier_ = -1;                         // the highest index read, never let go
   uint64_t victim_seed_ = 0x2545F4914F6CDD1DULL;  // picks the block to let go
 
   block* current_ = nullptr;  // the block being read
   int64_t current_index_ = 0;
-  size_t pos_ = 0;            // next byte of current_ to hand out
-  bool at_end_ = false;       // the end of the source or a read error was met
-  bool at_top_ = true;        // nothing read since attach or rewind: a mark may be skipped
+  size_t pos_ = 0;       // next byte of current_ to hand out
+  bool at_end_ = false;  // the end of the source or a read error was met
+  bool at_top_ = true;   // nothing read since attach or rewind: a mark may be skipped
 
-  bool trusted_ = true;            // places remembered still name the same lines
-  uint64_t generation_ = 0;        // see generation()
+  bool trusted_ = true;      // places remembered still name the same lines
+  uint64_t generation_ = 0;  // see generation()
   line_span last_span_;
   size_t line_length_ = 0;
-  line_mark furthest_;             // behind the furthest line read
-  int64_t examined_end_ = 0;       // bytes looked at by the line rules: a prefix
-  bool end_examined_ = false;      // the source's end was met right at examined_end_
+  line_mark furthest_;         // behind the furthest line read
+  int64_t examined_end_ = 0;   // bytes looked at by the line rules: a prefix
+  bool end_examined_ = false;  // the source's end was met right at examined_end_
 };
 
 }  // namespace pilot

@@ -64,7 +64,9 @@ void execute_line(run_state& run, const char* line, size_t length) {
   }
   statement st = read_statement(line);
   switch (st.kind) {
-    case statement_kind::instruction: run_instruction(run, instruction_handler(st.letter), st); break;
+    case statement_kind::instruction:
+      run_instruction(run, instruction_handler(st.letter), st);
+      break;
     case statement_kind::remark: break;
     case statement_kind::label: note_label(run, line, run.program.line_number); break;
     case statement_kind::continuation: do_continuation(run, st.start); break;

@@ -12,14 +12,15 @@ namespace pilot {
 namespace {
 
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
-constexpr size_t CHUNK_BYTES = 7;                        // a chunk is below the prime
+constexpr size_t CHUNK_BYTES = 7;                         // a chunk is below the prime
 
 __extension__ typedef unsigned __int128 wide_product;
 
 // a * b modulo the prime, for a and b below it.
 uint64_t multiply_mod(uint64_t a, uint64_t b) {
   wide_product product = static_cast<wide_product>(a) * b;
-  uint64_t folded = (static_cast<uint64_t>(product) & HASH_PRIME) + static_cast<uint64_t>(product >> 61);
+  uint64_t folded =
+      (static_cast<uint64_t>(product) & HASH_PRIME) + static_cast<uint64_t>(product >> 61);
   return folded >= HASH_PRIME ? folded - HASH_PRIME : folded;
 }
 

@@ -42,12 +42,12 @@ struct run_state {
   run_state(const run_state&) = delete;
   run_state& operator=(const run_state&) = delete;
 
-  output& out;              // everything the run prints
-  answer_source& answers;   // what the learner types
-  program_reader program;   // the program, with the current line number
+  output& out;             // everything the run prints
+  answer_source& answers;  // what the learner types
+  program_reader program;  // the program, with the current line number
 
-  bool trace = false;       // echo every line, show searches, dump the tables at the end
-  int64_t line_budget = 0;  // lines that may still run before the run ends; 0: no limit
+  bool trace = false;                // echo every line, show searches, dump the tables at the end
+  int64_t line_budget = 0;           // lines that may still run before the run ends; 0: no limit
   bool budget_spent = false;         // the run ended because its line budget ran out
   run_observer* observer = nullptr;  // told of every line run, when set
 

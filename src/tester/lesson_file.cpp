@@ -76,7 +76,7 @@ line_kind classify_line(const std::string& line) {
     case statement_kind::label: return line_kind::not_run;
     case statement_kind::instruction:
       return st.parts.conditioner != conditioner_kind::none ? line_kind::conditioned
-                                                             : line_kind::runnable;
+                                                            : line_kind::runnable;
     default: return line_kind::runnable;  // a continuation, or a line pilot reports
   }
 }

@@ -28,7 +28,8 @@ std::vector<loaded_case> load_cases(std::string& problem) {
   std::vector<loaded_case> cases;
   std::vector<std::filesystem::path> files;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(source_dir() + "/tests/check/cases", ec)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(source_dir() + "/tests/check/cases", ec)) {
     if (entry.path().extension() == ".t") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
@@ -41,7 +42,8 @@ std::vector<loaded_case> load_cases(std::string& problem) {
       problem = path.string() + ":" + std::to_string(parsed.error_line) + ": " + parsed.error;
       continue;
     }
-    for (transcript::Case& c : parsed.cases) cases.push_back({"pilot_check_" + path.stem().string(), std::move(c)});
+    for (transcript::Case& c : parsed.cases)
+      cases.push_back({"pilot_check_" + path.stem().string(), std::move(c)});
   }
   return cases;
 }
@@ -63,7 +65,8 @@ void run_case(const transcript::Case& c) {
   if (run.out != want) ADD_FAILURE() << transcript::describe_mismatch("stdout", want, run.out);
   if (c.check_stderr) {
     std::string want_err = transcript::expand(c.expected_stderr, values);
-    if (run.err != want_err) ADD_FAILURE() << transcript::describe_mismatch("stderr", want_err, run.err);
+    if (run.err != want_err)
+      ADD_FAILURE() << transcript::describe_mismatch("stderr", want_err, run.err);
   }
 }
 
@@ -89,8 +92,9 @@ void register_case_tests() {
                           });
   }
   for (const loaded_case& lc : cases) {
-    testing::RegisterTest(lc.suite.c_str(), lc.c.test_name.c_str(), nullptr, nullptr, lc.c.file.c_str(),
-                          lc.c.line, [&lc]() -> testing::Test* { return new case_test(&lc.c); });
+    testing::RegisterTest(lc.suite.c_str(), lc.c.test_name.c_str(), nullptr, nullptr,
+                          lc.c.file.c_str(), lc.c.line,
+                          [&lc]() -> testing::Test* { return new case_test(&lc.c); });
   }
 }
 

@@ -158,8 +158,9 @@ void expect_check(const example& e, const expected_check& c, const std::string& 
   std::string where = e.document + ":" + std::to_string(c.line);
   EXPECT_EQ(c.status, run.status) << where << " stderr: " << run.err;
   if (run.out != c.output) {
-    ADD_FAILURE_AT(e.document.c_str(), c.line) << where << "\n"
-                                               << transcript::describe_mismatch("stdout", c.output, run.out);
+    ADD_FAILURE_AT(e.document.c_str(), c.line)
+        << where << "\n"
+        << transcript::describe_mismatch("stdout", c.output, run.out);
   }
 }
 
@@ -172,7 +173,8 @@ TEST_P(document_example, ChecksAsTheDocumentShows) {
   std::string error;
   ASSERT_TRUE(transcript::make_scratch_dir(&dir, &error)) << error;
   if (e.is_lesson) {
-    for (const std::string& name : {std::string(LESSON_NAME), e.checks.empty() ? LESSON_NAME : e.checks[0].name}) {
+    for (const std::string& name :
+         {std::string(LESSON_NAME), e.checks.empty() ? LESSON_NAME : e.checks[0].name}) {
       ASSERT_TRUE(transcript::write_file(dir.path + "/" + name, e.program, &error)) << error;
     }
   }
@@ -190,11 +192,13 @@ TEST_P(document_example, ChecksAsTheDocumentShows) {
 }
 
 std::string example_name(const testing::TestParamInfo<example>& info) {
-  std::string document = info.param.document.find("README") != std::string::npos ? "readme" : "guide";
+  std::string document =
+      info.param.document.find("README") != std::string::npos ? "readme" : "guide";
   return document + "_line_" + std::to_string(info.param.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, document_example, testing::ValuesIn(all_examples()), example_name);
+INSTANTIATE_TEST_SUITE_P(Documents, document_example, testing::ValuesIn(all_examples()),
+                         example_name);
 
 // Every lesson in examples/ is clean, or the guide shows what pilot-check says about it.
 TEST(ExampleLessons, CleanOrShownInTheGuide) {
@@ -212,7 +216,8 @@ TEST(ExampleLessons, CleanOrShownInTheGuide) {
     if (shown) continue;
     tool_run run = run_tool(check_binary(), {"pilot-check", relative}, source_dir(), "");
     EXPECT_EQ(0, run.status) << relative;
-    EXPECT_EQ("", run.out) << relative << " is not clean; fix it, or show its findings in the guide";
+    EXPECT_EQ("", run.out) << relative
+                           << " is not clean; fix it, or show its findings in the guide";
   }
 }
 
@@ -227,18 +232,21 @@ TEST(Rules, EachHasASectionAndATest) {
   for (const example& e : read_document(guide_path(), true)) {
     for (const expected_check& c : e.checks) expected += c.output;
   }
-  for (const auto& entry : std::filesystem::directory_iterator(source_dir() + "/tests/check/cases")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(source_dir() + "/tests/check/cases")) {
     expected += read_file(entry.path().string());
   }
   std::istringstream rules(list.out);
   int count = 0;
   for (std::string line; std::getline(rules, line); count++) {
     std::string name = words(line).at(0);
-    EXPECT_NE(std::string::npos, guide.find("\n#### " + name + "\n")) << name << " has no section in the guide";
+    EXPECT_NE(std::string::npos, guide.find("\n#### " + name + "\n"))
+        << name << " has no section in the guide";
     bool in_manual = manual.find(".B " + name + "\n") != std::string::npos ||
                      manual.find(".BR " + name + " ") != std::string::npos;
     EXPECT_TRUE(in_manual) << name << " is not in docs/pilot-check.1";
-    EXPECT_NE(std::string::npos, expected.find("[" + name + "]")) << name << " is expected by no test";
+    EXPECT_NE(std::string::npos, expected.find("[" + name + "]"))
+        << name << " is expected by no test";
   }
   EXPECT_GT(count, 0);
 }

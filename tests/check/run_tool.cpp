@@ -22,8 +22,8 @@ tool_run run_tool(const std::string& binary, const std::vector<std::string>& arg
   return result;
 }
 
-bool runs_for_ever(const std::string& pilot, const std::string& directory, const std::string& lesson,
-                   size_t bytes, std::string& problem) {
+bool runs_for_ever(const std::string& pilot, const std::string& directory,
+                   const std::string& lesson, size_t bytes, std::string& problem) {
   transcript::SpawnRequest request;
   request.binary = pilot;
   request.argv = {"pilot", lesson};
@@ -40,7 +40,9 @@ bool runs_for_ever(const std::string& pilot, const std::string& directory, const
     case transcript::PumpResult::streams_closed:
       problem = "pilot ended the lesson after " + std::to_string(captured.out.size()) + " bytes";
       return false;
-    case transcript::PumpResult::timed_out: problem = "pilot printed too little in time"; return false;
+    case transcript::PumpResult::timed_out:
+      problem = "pilot printed too little in time";
+      return false;
     default: return false;
   }
 }

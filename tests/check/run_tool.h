@@ -18,7 +18,7 @@ tool_run run_tool(const std::string& binary, const std::vector<std::string>& arg
 
 // Starts pilot on a lesson with no answers and tells whether it still prints after
 // `bytes` bytes of output: a lesson that never ends.
-bool runs_for_ever(const std::string& pilot, const std::string& directory, const std::string& lesson,
-                   size_t bytes, std::string& problem);
+bool runs_for_ever(const std::string& pilot, const std::string& directory,
+                   const std::string& lesson, size_t bytes, std::string& problem);
 
 }  // namespace pilot::check_test

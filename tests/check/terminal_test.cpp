@@ -43,7 +43,8 @@ TEST(Terminal, ColorsOnlyWhereTheyAreWanted) {
   EXPECT_EQ(0u, on_terminal({}, "").find(COLORED_START));  // an empty NO_COLOR asks for nothing
   EXPECT_EQ(std::string::npos, on_terminal({}, "1").find('\033'));
   EXPECT_EQ(std::string::npos, on_terminal({"--no-color"}, nullptr).find('\033'));
-  EXPECT_EQ(0u, on_terminal({"--color"}, "1").find(COLORED_START));  // asked for on the command line
+  EXPECT_EQ(0u,
+            on_terminal({"--color"}, "1").find(COLORED_START));  // asked for on the command line
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
         }
         run.args.push_back(word);
       }
-      for (const Piece& piece : c.output) names_path = names_path || piece.kind != PieceKind::literal;
+      for (const Piece& piece : c.output)
+        names_path = names_path || piece.kind != PieceKind::literal;
       if (names_path || run.args.empty() || run.args.back() != "{prog}") continue;
       SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + " " + c.name);
       Outcome from_file = run_pilot(dir, run, Via::file);
@@ -239,12 +240,15 @@ TEST_F(ProgramStreamTest, ProgramChangedBetweenTwoAnswers) {
     std::string expected;
   };
   const Case cases[] = {
-      {"touched, the same bytes", "", "pass 1\n> pass 2\n> old tail\n"
-                                      "** Error: Unknown statement on line 8\n"},
-      {"saved without a change", lesson, "pass 1\n> pass 2\n> old tail\n"
-                                         "** Error: Unknown statement on line 8\n"},
+      {"touched, the same bytes", "",
+       "pass 1\n> pass 2\n> old tail\n"
+       "** Error: Unknown statement on line 8\n"},
+      {"saved without a change", lesson,
+       "pass 1\n> pass 2\n> old tail\n"
+       "** Error: Unknown statement on line 8\n"},
       {"edited below the furthest line read",
-       first_line + "*TOP\nC: #N = #N + 1\nT:pass #N\nA: $X\nJ(#N < 2): *TOP\nT:a new tail\nR:\nX\n",
+       first_line +
+           "*TOP\nC: #N = #N + 1\nT:pass #N\nA: $X\nJ(#N < 2): *TOP\nT:a new tail\nR:\nX\n",
        "pass 1\n> pass 2\n> a new tail\n** Error: Unknown statement on line 9\n"},
       {"edited above it",
        first_line + "*TOP\nC: #N = #N + 1\nT:PASS #N\nA: $X\nJ(#N < 2): *TOP\nT:old tail\nX\n",
@@ -278,9 +282,9 @@ TEST_F(ProgramStreamTest, ProgramChangedBetweenTwoAnswers) {
     } else {
       ASSERT_TRUE(write_file(path, c.replacement, &error)) << error;
     }
-    ASSERT_EQ(pump_child(&child, "first\n", false, captured.out.size() + 9, deadline, &captured,
-                         &error),
-              PumpResult::target_reached)
+    ASSERT_EQ(
+        pump_child(&child, "first\n", false, captured.out.size() + 9, deadline, &captured, &error),
+        PumpResult::target_reached)
         << error << captured.out;
     ASSERT_EQ(finish_child(&child, "second\n", deadline, &captured, &error),
               PumpResult::streams_closed)

@@ -51,7 +51,8 @@ const char* const HELP =
     "\n"
     "Exit status: 0 when no lesson has errors, 1 when one has (or warnings, with --werror),\n"
     "2 on a usage error or a file that cannot be read as a lesson.\n"
-    "Every rule is explained, with an example, in the guide (language.md, \"Checking a lesson\").\n";
+    "Every rule is explained, with an example, in the guide (language.md, \"Checking a "
+    "lesson\").\n";
 
 struct options {
   bool json = false;
@@ -76,7 +77,8 @@ bool write_out(const std::string& text) {
 }
 
 int usage_error(const std::string& message) {
-  std::fprintf(stderr, "pilot-check: %s\n%sTry 'pilot-check --help' for more.\n", message.c_str(), USAGE);
+  std::fprintf(stderr, "pilot-check: %s\n%sTry 'pilot-check --help' for more.\n", message.c_str(),
+               USAGE);
   return STATUS_TROUBLE;
 }
 
@@ -153,7 +155,8 @@ void list_rules(const options& o, std::string& out) {
     name.resize(22, ' ');
     std::string level = severity_name(rule.level);
     level.resize(8, ' ');
-    out += name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") + rule.summary + "\n";
+    out += name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") +
+           rule.summary + "\n";
   }
 }
 
@@ -172,7 +175,8 @@ bool read_all(int fd, std::string& bytes, std::string& why) {
 }
 
 // Checks one lesson; false, after a message, when it could not be read as one.
-bool check_file(const std::string& path, const options& o, check_result& result, std::string& shown_name) {
+bool check_file(const std::string& path, const options& o, check_result& result,
+                std::string& shown_name) {
   std::string why;
   if (path == "-") {
     shown_name = STDIN_NAME;
@@ -221,7 +225,8 @@ int run(int argc, char** argv) {
   }
   const char* no_color = std::getenv("NO_COLOR");
   bool color = !o.json && !o.color_off &&
-               (o.color_forced || (isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || no_color[0] == '\0')));
+               (o.color_forced ||
+                (isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || no_color[0] == '\0')));
   bool trouble = false;
   finding_counts total;
   bool first = true;

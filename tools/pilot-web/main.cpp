@@ -15,9 +15,9 @@
 #include "check/checker.h"
 #include "check/print.h"
 #include "io/program_source.h"
+#include "page_io.h"
 #include "run/driver.h"
 #include "state/run_state.h"
-#include "page_io.h"
 
 namespace pilot::web {
 namespace {
