@@ -39,17 +39,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_source.h"
+#include "base/file_source.h"
 #include "check/checker.h"
-#include "check/lesson_source.h"
 #include "check/print.h"
 #include "io/answer_source.h"
-#include "io/file_source.h"
 #include "io/output.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 
 namespace pilot::fuzz {
 namespace {
+
+using namespace pilot::check;  // the checker is run on every program too
 
 constexpr int64_t LINES_PER_RUN = 1000;
 constexpr std::string_view TRACE_LINE = "~~trace~~\n";
@@ -172,10 +174,8 @@ void check_program(std::string_view program) {
   check_options all;
   for (int i = 0; i < RULE_COUNT; i++) all.rules.set(static_cast<rule_id>(i), true);
   check_result in_memory = check_lesson("program.pil", program, all);
-  lesson_file file;
-  std::string why;
-  bool seekable = false;
-  check(file.open(program_path, why, seekable), "the checker cannot open the program file");
+  file_source file;
+  check(file.open(program_path), "the checker cannot open the program file");
   check_result from_file = check_source("program.pil", file, all);
   check(in_memory.problem == from_file.problem &&
             same_findings(in_memory.findings, from_file.findings),

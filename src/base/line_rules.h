@@ -4,7 +4,8 @@
 // carriage return anywhere else is an ordinary character), a Ctrl-Z ends the input, and a NUL
 // ends a line's text (the rest of that line is read and ignored). A line of the program holds
 // at most MAX_LINE_CHARS characters, its line feed included, so a longer physical line
-// arrives as several lines; an answer keeps its first MAX_TEXT_CHARS characters and the rest
+// arrives as several lines, and a byte-order mark at the start of the program is passed
+// over; an answer keeps its first MAX_TEXT_CHARS characters and the rest
 // of its line is passed over.
 //
 // The bytes come from any type with `int peek()` (the next byte, or -1 at the end) and
@@ -19,6 +20,16 @@
 namespace pilot {
 
 constexpr int CTRL_Z = 0x1A;
+
+// A UTF-8 byte-order mark at the very start of a program is not part of line 1: every reader
+// of a lesson passes over it.
+constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
+constexpr size_t BYTE_ORDER_MARK_BYTES = sizeof BYTE_ORDER_MARK;
+
+// Whether `count` bytes at the start of a program are the mark.
+inline bool is_byte_order_mark(const unsigned char* bytes, size_t count) {
+  return count == BYTE_ORDER_MARK_BYTES && std::memcmp(bytes, BYTE_ORDER_MARK, count) == 0;
+}
 
 // The next character as text, a carriage return and line feed taken as one line feed; -1 at
 // the end. A Ctrl-Z is left in place, so the input stays ended behind it.

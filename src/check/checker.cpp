@@ -2,11 +2,12 @@
 #include "check/checker.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "base/line_splitter.h"
 #include "check/flow.h"
 #include "check/label_advice.h"
 #include "check/lesson_facts.h"
-#include "check/lesson_reader.h"
 #include "check/line_checks.h"
 #include "check/line_report.h"
 #include "check/survey.h"
@@ -55,7 +56,7 @@ void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_s
 
 }  // namespace
 
-check_result check_source(std::string_view file_name, lesson_source& source,
+check_result check_source(std::string_view file_name, byte_source& source,
                           const check_options& options) {
   check_result result;
   std::string file(file_name);
@@ -67,8 +68,8 @@ check_result check_source(std::string_view file_name, lesson_source& source,
   lesson_context context(facts, flow);
   line_report report(file, options.rules, result.findings);
   line_checker checker(context, report);
-  lesson_reader reader(source);
-  lesson_line line;
+  line_splitter reader(source);
+  source_line line;
   uint64_t physical_length = 0;
   std::string last_text;
   line_no last_physical = 0;
@@ -83,9 +84,10 @@ check_result check_source(std::string_view file_name, lesson_source& source,
     last_text.assign(line.text, static_cast<size_t>(line.length));
     last_physical = line.physical;
   }
-  if (line.number != facts.line_count || !reader.read_error().empty()) {
-    result.problem =
-        reader.read_error().empty() ? CHANGED : "cannot be read: " + reader.read_error();
+  if (line.number != facts.line_count || reader.read_error() != 0) {
+    result.problem = reader.read_error() == 0
+                         ? CHANGED
+                         : std::string("cannot be read: ") + std::strerror(reader.read_error());
     result.findings.clear();
     return result;
   }
@@ -99,7 +101,7 @@ check_result check_source(std::string_view file_name, lesson_source& source,
 
 check_result check_lesson(std::string_view file_name, std::string_view bytes,
                           const check_options& options) {
-  lesson_text source(bytes);
+  memory_source source(bytes);
   return check_source(file_name, source, options);
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "check/finding.h"
-#include "check/lesson_source.h"
+#include "base/byte_source.h"
 #include "check/rules.h"
 
 namespace pilot::check {
@@ -35,7 +35,7 @@ check_result check_lesson(std::string_view file_name, std::string_view bytes,
                           const check_options& options = check_options());
 
 // Checks a lesson from any source; it is read twice from its start.
-check_result check_source(std::string_view file_name, lesson_source& source,
+check_result check_source(std::string_view file_name, byte_source& source,
                           const check_options& options = check_options());
 
 }  // namespace pilot::check

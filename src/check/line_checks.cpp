@@ -34,7 +34,7 @@ std::string word_at(const char* p) {
 
 int line_checker::column_of(const char* p) const { return static_cast<int>(p - line_->text) + 1; }
 
-void line_checker::check(const lesson_line& line) {
+void line_checker::check(const source_line& line) {
   line_ = &line;
   report_.begin(line);
   const std::deque<block>& blocks = ctx_.facts.blocks;
@@ -57,7 +57,7 @@ void line_checker::check(const lesson_line& line) {
   add_flow_findings(line);
 }
 
-void line_checker::check_bytes(const lesson_line& line) {
+void line_checker::check_bytes(const source_line& line) {
   if (line.nul_at >= 0) {
     report_.add(rule_id::nul_byte, line.nul_at + 1, 1,
                 "pilot ends this line at the NUL byte here: the rest of the line is never read");
@@ -433,7 +433,7 @@ void line_checker::check_unknown(const statement& st) {
   }
 }
 
-void line_checker::add_flow_findings(const lesson_line& line) {
+void line_checker::add_flow_findings(const source_line& line) {
   const std::vector<flow_finding>& pending = ctx_.flow.findings;
   while (next_flow_ < pending.size() && pending[next_flow_].line < line.number) next_flow_++;
   while (next_flow_ < pending.size() && pending[next_flow_].line == line.number) {

@@ -36,10 +36,10 @@ class line_checker {
   line_checker(lesson_context& context, line_report& report) : ctx_(context), report_(report) {}
 
   // Checks the next line of the lesson; lines come in order.
-  void check(const lesson_line& line);
+  void check(const source_line& line);
 
  private:
-  void check_bytes(const lesson_line& line);
+  void check_bytes(const source_line& line);
   void check_instruction(const statement& st);
   void check_colon(const statement& st);
   void check_conditioner(const statement& st);
@@ -49,12 +49,12 @@ class line_checker {
   void check_label(const statement& st);
   void check_continuation(const statement& st);
   void check_unknown(const statement& st);
-  void add_flow_findings(const lesson_line& line);
+  void add_flow_findings(const source_line& line);
   int column_of(const char* p) const;
 
   lesson_context& ctx_;
   line_report& report_;
-  const lesson_line* line_ = nullptr;
+  const source_line* line_ = nullptr;
   size_t block_ = 0;            // the block of the line
   bool block_matched_ = false;  // an M: ran in it above the line, or before it
   // The instruction above in the block, for continuation lines.

@@ -8,7 +8,7 @@
 
 #include "check/finding.h"
 #include "check/lesson_facts.h"
-#include "check/lesson_reader.h"
+#include "base/line_splitter.h"
 #include "check/rules.h"
 
 namespace pilot::check {
@@ -19,8 +19,8 @@ class line_report {
       : file_(file), rules_(rules), out_(out) {}
 
   // The line that findings are about from now on.
-  void begin(const lesson_line& line) { line_ = &line; }
-  const lesson_line& line() const { return *line_; }
+  void begin(const source_line& line) { line_ = &line; }
+  const source_line& line() const { return *line_; }
   bool is_on(rule_id rule) const { return rules_.is_on(rule); }
 
   // A finding at `text_column` of pilot's line (counted from 1), `width` bytes wide; null when
@@ -42,7 +42,7 @@ class line_report {
   const std::string& file_;
   const rule_set& rules_;
   std::vector<finding>& out_;
-  const lesson_line* line_ = nullptr;
+  const source_line* line_ = nullptr;
 };
 
 }  // namespace pilot::check

@@ -43,7 +43,7 @@ first_token read_first_token(const char* text) {
   return first;
 }
 
-bool line_is_readable(const lesson_line& line, uint64_t& physical_length, std::string& problem) {
+bool line_is_readable(const source_line& line, uint64_t& physical_length, std::string& problem) {
   if (line.nul_at >= 0 && line.offset + static_cast<uint64_t>(line.nul_at) < BINARY_SNIFF_BYTES) {
     problem = "holds NUL bytes, as a binary file does: it is not a lesson";
     return false;
@@ -64,7 +64,7 @@ class surveyor {
  public:
   explicit surveyor(lesson_facts& facts) : facts_(facts) {}
 
-  void take(const lesson_line& line) {
+  void take(const source_line& line) {
     facts_.line_count = line.number;
     if (line.column > 1) facts_.lines.add_piece(line.number, line.column);
     statement st = read_statement(line.text);
@@ -82,13 +82,13 @@ class surveyor {
   }
 
  private:
-  void begin(const lesson_line& line) {
+  void begin(const source_line& line) {
     facts_.blocks.emplace_back();
     facts_.blocks.back().first = line.number;
     block_closed_ = false;
   }
 
-  void note_code(const lesson_line& line, const statement& st, block& b) {
+  void note_code(const source_line& line, const statement& st, block& b) {
     if (b.first_code == 0) {
       b.first_code = line.number;
       b.first_code_column = static_cast<uint16_t>(st.start - line.text + 1);
@@ -96,7 +96,7 @@ class surveyor {
     b.last_code = line.number;
   }
 
-  void note_label(const lesson_line& line, const statement& st) {
+  void note_label(const source_line& line, const statement& st) {
     block& b = facts_.blocks.back();
     auto [at, added] = facts_.labels.try_emplace(line.text);
     label_def& entry = at->second;
@@ -111,7 +111,7 @@ class surveyor {
     }
   }
 
-  void instruction(const lesson_line& line, const statement& st, block& b) {
+  void instruction(const source_line& line, const statement& st, block& b) {
     note_code(line, st, b);
     const char* text = st.parts.text;
     conditioner_kind condition = st.parts.conditioner;
@@ -182,7 +182,7 @@ class surveyor {
 };
 
 // The label lines behind a Ctrl-Z: pilot never reads them, but a jump may mean one of them.
-void survey_after_ctrl_z(lesson_source& source, lesson_reader& reader, lesson_facts& facts) {
+void survey_after_ctrl_z(byte_source& source, line_splitter& reader, lesson_facts& facts) {
   facts.ctrl_z = true;
   facts.ctrl_z_physical = reader.physical();
   facts.ctrl_z_column = reader.column();
@@ -190,8 +190,8 @@ void survey_after_ctrl_z(lesson_source& source, lesson_reader& reader, lesson_fa
   line_no physical = reader.physical();
   int column = reader.column() + 1;
   for (;;) {
-    lesson_reader tail(source, offset, physical, column);
-    lesson_line line;
+    line_splitter tail(source, offset, physical, column);
+    source_line line;
     while (tail.next(line)) {
       statement st = read_statement(line.text);
       if (st.kind == statement_kind::empty) continue;
@@ -211,17 +211,17 @@ void survey_after_ctrl_z(lesson_source& source, lesson_reader& reader, lesson_fa
 
 }  // namespace
 
-bool survey_lesson(lesson_source& source, lesson_facts& facts, std::string& problem) {
-  lesson_reader reader(source);
+bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& problem) {
+  line_splitter reader(source);
   surveyor survey(facts);
-  lesson_line line;
+  source_line line;
   uint64_t physical_length = 0;
   while (reader.next(line)) {
     if (!line_is_readable(line, physical_length, problem)) return false;
     survey.take(line);
   }
-  if (!reader.read_error().empty()) {
-    problem = "cannot be read: " + reader.read_error();
+  if (reader.read_error() != 0) {
+    problem = std::string("cannot be read: ") + std::strerror(reader.read_error());
     return false;
   }
   if (reader.at_ctrl_z()) survey_after_ctrl_z(source, reader, facts);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "check/lesson_facts.h"
-#include "check/lesson_reader.h"
-#include "check/lesson_source.h"
+#include "base/line_splitter.h"
+#include "base/byte_source.h"
 
 namespace pilot::check {
 
@@ -18,11 +18,11 @@ constexpr uint64_t MAX_CHECKED_LINE_BYTES = 65536;
 
 // Reads the lesson once. False, with `problem` saying why in a few words, when it is no text
 // to check: a binary file, a line of more than MAX_CHECKED_LINE_BYTES, a read that failed.
-bool survey_lesson(lesson_source& source, lesson_facts& facts, std::string& problem);
+bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& problem);
 
 // The same test while the lesson is read again: false with `problem` on a line that ends
 // the reading.
-bool line_is_readable(const lesson_line& line, uint64_t& physical_length, std::string& problem);
+bool line_is_readable(const source_line& line, uint64_t& physical_length, std::string& problem);
 
 // The first token of an instruction's text, as A: and C: take it.
 struct first_token {

@@ -24,9 +24,6 @@ constexpr size_t BLOCK_BYTES = 1 << 16;
 constexpr size_t MAX_KEPT_BLOCKS = 128;
 static_assert(MAX_KEPT_BLOCKS >= 3, "the block being read and the frontier are never let go");
 
-constexpr unsigned char BYTE_ORDER_MARK[] = {0xEF, 0xBB, 0xBF};
-constexpr size_t MARK_BYTES = sizeof BYTE_ORDER_MARK;
-
 // The most bytes a line takes up to its line feed: MAX_LINE_CHARS characters, the last of
 // them a line feed that may come as a carriage return and a line feed.
 constexpr size_t MAX_LINE_BYTES = MAX_LINE_CHARS + 1;
@@ -114,7 +111,7 @@ program_reader::program_reader() = default;
 
 program_reader::~program_reader() = default;
 
-void program_reader::attach(program_source* source) {
+void program_reader::attach(byte_source* source) {
   source_ = source;
   repositionable_ = source == nullptr || source->can_reposition();
   forget_all();
@@ -235,15 +232,15 @@ bool program_reader::start_of_program() {
   pos_ = 0;
   at_end_ = false;
   size_t matched = 0;
-  while (matched < MARK_BYTES) {
+  while (matched < BYTE_ORDER_MARK_BYTES) {
     if (current_->used <= matched && !extend(current_, 0)) break;
     if (current_->data[matched] != BYTE_ORDER_MARK[matched]) break;
     matched++;
   }
-  size_t looked_at = matched < MARK_BYTES && matched < current_->used ? matched + 1 : matched;
+  size_t looked_at = matched < BYTE_ORDER_MARK_BYTES && matched < current_->used ? matched + 1 : matched;
   if (static_cast<int64_t>(looked_at) > examined_end_)
     examined_end_ = static_cast<int64_t>(looked_at);
-  if (matched == MARK_BYTES) pos_ = MARK_BYTES;
+  if (matched == BYTE_ORDER_MARK_BYTES) pos_ = BYTE_ORDER_MARK_BYTES;
   return true;
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/limits.h"
-#include "io/program_source.h"
+#include "base/byte_source.h"
 
 namespace pilot {
 
@@ -36,8 +36,8 @@ class program_reader {
   program_reader& operator=(const program_reader&) = delete;
 
   // Starts reading `source` from its first byte; line_number becomes 0.
-  void attach(program_source* source);
-  program_source* source() const { return source_; }
+  void attach(byte_source* source);
+  byte_source* source() const { return source_; }
 
   // Reads the next line into `line` (room for MAX_LINE_CHARS + 1), by the line rules of
   // src/base/line_rules.h, and adds 1 to line_number. False at the end of the program.
@@ -112,7 +112,7 @@ class program_reader {
   bool bytes_read_still_there();
   void note_furthest();
 
-  program_source* source_ = nullptr;
+  byte_source* source_ = nullptr;
   bool repositionable_ = true;
   // Blocks by index (offset / block size); null where none is kept. The blocks read are
   // always a prefix of the source, its last one the frontier.

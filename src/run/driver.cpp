@@ -54,7 +54,7 @@ void run_lines(run_state& run) {
 
 }  // namespace
 
-int run_program(run_state& run, program_source& source) {
+int run_program(run_state& run, byte_source& source) {
   run.program.attach(&source);
   try {
     run_lines(run);
@@ -82,7 +82,7 @@ int end_run(run_state& run) {
     run.labels.dump(run.out);
   }
   bool written = run.out.flush();
-  program_source* source = run.program.source();
+  byte_source* source = run.program.source();
   bool read_whole = source == nullptr || source->read_error() == 0;
   return run.stop != run_stop::failed && written && read_whole ? RUN_OK : RUN_FAILED;
 }

@@ -2,7 +2,7 @@
 #ifndef PILOT_RUN_DRIVER_H
 #define PILOT_RUN_DRIVER_H
 
-#include "io/program_source.h"
+#include "base/byte_source.h"
 #include "state/run_state.h"
 
 namespace pilot {
@@ -13,7 +13,7 @@ constexpr int RUN_FAILED = 1;  // a fatal report, or the program could not be op
 
 // Runs the program in `source` from its first line until the run stops, then ends the run.
 // Returns its exit status.
-int run_program(run_state& run, program_source& source);
+int run_program(run_state& run, byte_source& source);
 
 // For a program file that could not be opened: prints "** Fatal error: Could not open
 // '<path>'!" and ends the run. Returns RUN_FAILED.

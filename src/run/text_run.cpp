@@ -3,7 +3,7 @@
 
 #include "io/answer_source.h"
 #include "io/output.h"
-#include "io/program_source.h"
+#include "base/byte_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

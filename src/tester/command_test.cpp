@@ -367,6 +367,25 @@ TEST_F(PilotTest, CoverageCountsLinesAndConditions) {
   EXPECT_EQ("1 passed, 0 failed\n", r.out.substr(r.out.find("1 passed")));
 }
 
+TEST_F(PilotTest, CoveragePassesOverAByteOrderMarkAsPilotDoes) {
+  folder.write("m.pil", "\xEF\xBB\xBFR: saved by an editor that writes a mark\nT:hi\n");
+  folder.write("m.scenarios",
+               "lesson: m.pil\n"
+               "scenario: hi\n"
+               "| hi\n");
+  command_result r = run({"--coverage", "m.scenarios"});
+  EXPECT_EQ(
+      "ok   m.scenarios:2: hi\n"
+      "\n"
+      "coverage of m.pil by 1 scenario:\n"
+      "        -:    1:R: saved by an editor that writes a mark\n"
+      "        1:    2:T:hi\n"
+      "lines run: 1 of 1 (100%)\n"
+      "conditions that both held and failed: 0 of 0\n"
+      "1 passed, 0 failed\n",
+      r.out);
+}
+
 TEST_F(PilotTest, CoverageAsJsonForTools) {
   folder.write("b.pil", BRANCHES);
   folder.write("b.scenarios",

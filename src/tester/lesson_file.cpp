@@ -9,7 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "base/line_rules.h"
+#include "base/byte_source.h"
+#include "base/line_splitter.h"
 #include "base/statement.h"
 
 namespace pilot::tester {
@@ -17,13 +18,6 @@ namespace pilot::tester {
 namespace {
 
 constexpr size_t READ_CHUNK_BYTES = 1 << 16;
-
-struct text_bytes {
-  std::string_view text;
-  size_t pos = 0;
-  int peek() { return pos < text.size() ? static_cast<unsigned char>(text[pos]) : -1; }
-  void skip() { pos++; }
-};
 
 // Reads the whole file into `bytes`; "" or what went wrong.
 std::string read_whole(const std::string& path, std::string& bytes) {
@@ -62,9 +56,10 @@ std::string read_whole(const std::string& path, std::string& bytes) {
 
 std::vector<std::string> split_lesson_lines(std::string_view bytes) {
   std::vector<std::string> lines;
-  text_bytes in{bytes};
-  char line[MAX_LINE_CHARS + 1];
-  while (read_program_text_line(in, line)) lines.emplace_back(line);
+  memory_source source(bytes);
+  line_splitter splitter(source);
+  source_line line;
+  while (splitter.next(line)) lines.emplace_back(line.text, static_cast<size_t>(line.length));
   return lines;
 }
 

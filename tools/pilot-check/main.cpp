@@ -16,8 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_source.h"
+#include "base/file_source.h"
 #include "check/checker.h"
-#include "check/lesson_source.h"
 #include "check/print.h"
 #include "check/rules.h"
 
@@ -160,50 +161,49 @@ void list_rules(const options& o, std::string& out) {
   }
 }
 
-bool read_all(int fd, std::string& bytes, std::string& why) {
-  char chunk[1 << 16];
+// Reads what is left of `source` into `bytes`; false, with `why`, when a read failed.
+bool read_all(byte_source& source, std::string& bytes, std::string& why) {
+  unsigned char chunk[1 << 16];
   for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::strerror(errno);
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.append(chunk, static_cast<size_t>(n));
+    size_t n = source.read_at(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
+    if (n == 0) break;
+    bytes.append(reinterpret_cast<const char*>(chunk), n);
   }
+  if (source.read_error() == 0) return true;
+  why = std::strerror(source.read_error());
+  return false;
+}
+
+// Why a lesson file could not be opened, in a few words after its name.
+std::string open_failure(const file_source& file) {
+  if (file.open_error() == EISDIR) return "is a directory, not a lesson";
+  return std::strerror(file.open_error());
 }
 
 // Checks one lesson; false, after a message, when it could not be read as one.
 bool check_file(const std::string& path, const options& o, check_result& result,
                 std::string& shown_name) {
   std::string why;
-  if (path == "-") {
-    shown_name = STDIN_NAME;
+  file_source file;
+  bool opened = path == "-" ? file.open_descriptor(STDIN_FILENO) : file.open(path.c_str());
+  shown_name = path == "-" ? STDIN_NAME : path;
+  if (!opened) {
+    std::fprintf(stderr, "pilot-check: %s: %s\n", path.c_str(), open_failure(file).c_str());
+    return false;
+  }
+  if (file.is_regular()) {
+    result = check_source(shown_name, file, o.check);
+  } else {  // a pipe, a terminal or a device is read once, into memory
     std::string bytes;
-    if (!read_all(STDIN_FILENO, bytes, why)) {
-      std::fprintf(stderr, "pilot-check: cannot read standard input: %s\n", why.c_str());
+    if (!read_all(file, bytes, why)) {
+      if (path == "-") {
+        std::fprintf(stderr, "pilot-check: cannot read standard input: %s\n", why.c_str());
+      } else {
+        std::fprintf(stderr, "pilot-check: %s: %s\n", path.c_str(), why.c_str());
+      }
       return false;
     }
     result = check_lesson(shown_name, bytes, o.check);
-  } else {
-    shown_name = path;
-    lesson_file file;
-    bool seekable = false;
-    if (!file.open(path.c_str(), why, seekable)) {
-      std::fprintf(stderr, "pilot-check: %s: %s\n", path.c_str(), why.c_str());
-      return false;
-    }
-    if (seekable) {
-      result = check_source(shown_name, file, o.check);
-    } else {  // a pipe or a device is read once, into memory
-      std::string bytes;
-      if (!read_all(file.descriptor(), bytes, why)) {
-        std::fprintf(stderr, "pilot-check: %s: %s\n", path.c_str(), why.c_str());
-        return false;
-      }
-      result = check_lesson(shown_name, bytes, o.check);
-    }
   }
   if (!result.problem.empty()) {
     std::fprintf(stderr, "pilot-check: %s: %s\n", shown_name.c_str(), result.problem.c_str());

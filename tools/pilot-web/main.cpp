@@ -14,7 +14,7 @@
 
 #include "check/checker.h"
 #include "check/print.h"
-#include "io/program_source.h"
+#include "base/byte_source.h"
 #include "page_io.h"
 #include "run/driver.h"
 #include "state/run_state.h"

@@ -11,7 +11,7 @@
 
 #include "base/limits.h"
 #include "io/answer_source.h"
-#include "io/file_source.h"
+#include "base/file_source.h"
 #include "io/output.h"
 #include "run/driver.h"
 #include "state/run_state.h"

@@ -1,5 +1,5 @@
-// src/io/program_source.cpp: a program held in memory.
-#include "io/program_source.h"
+// src/base/byte_source.cpp: bytes held in memory.
+#include "base/byte_source.h"
 
 #include <cstring>
 

@@ -1,21 +1,21 @@
-// src/io/program_source.h: where the bytes of a program come from.
+// src/base/byte_source.h: where the bytes of a lesson come from, for every reader of lessons.
 //
-// A run reads its program through a program_reader (src/io/program_reader.h), which asks a
-// source for blocks of bytes by their offset. The pilot command reads a file
-// (src/io/file_source.h); tests, the lesson tester and the browser read a text in memory.
-#ifndef PILOT_IO_PROGRAM_SOURCE_H
-#define PILOT_IO_PROGRAM_SOURCE_H
+// The interpreter's program reader (src/io/program_reader.h) and the line splitter that the
+// checker and the tester read lessons with (src/base/line_splitter.h) ask a source for blocks
+// of bytes by their offset. A file is a file_source (src/base/file_source.h); tests, the
+// tester and the browser hand over a text in memory.
+#ifndef PILOT_BASE_BYTE_SOURCE_H
+#define PILOT_BASE_BYTE_SOURCE_H
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace pilot {
 
-class program_source {
+class byte_source {
  public:
-  virtual ~program_source() = default;
+  virtual ~byte_source() = default;
 
   // Copies up to `room` bytes from `offset` on into `into` and returns how many; fewer than
   // `room` only at the end. 0 at the end, and after a failed read (read_error() then tells).
@@ -44,8 +44,9 @@ class program_source {
   virtual int read_error() const { return 0; }
 };
 
-// A program held in memory; it never changes.
-class memory_source : public program_source {
+// Bytes held in memory by the caller, who keeps them alive while they are read; they never
+// change.
+class memory_source : public byte_source {
  public:
   explicit memory_source(std::string_view bytes) : bytes_(bytes) {}
   size_t read_at(int64_t offset, unsigned char* into, size_t room) override;
@@ -53,9 +54,9 @@ class memory_source : public program_source {
   bool is_unchanged() override { return true; }
 
  private:
-  std::string bytes_;
+  std::string_view bytes_;
 };
 
 }  // namespace pilot
 
-#endif  // PILOT_IO_PROGRAM_SOURCE_H
+#endif  // PILOT_BASE_BYTE_SOURCE_H

@@ -1,53 +1,50 @@
-// src/check/lesson_reader.cpp: lines of a lesson, a block of bytes at a time.
-#include "check/lesson_reader.h"
+// src/base/line_splitter.cpp: lines of a lesson, a block of bytes at a time.
+#include "base/line_splitter.h"
 
 #include <cstring>
 
 #include "base/line_rules.h"
 
-namespace pilot::check {
+namespace pilot {
 
 namespace {
 
 constexpr size_t BLOCK_BYTES = 1 << 16;
-// A UTF-8 byte-order mark at the very start of a lesson is not part of line 1: pilot passes
-// over it, and an editor does not show it, so columns count from the byte behind it.
-constexpr char BYTE_ORDER_MARK[] = {'\xEF', '\xBB', '\xBF'};
 
 }  // namespace
 
-// The reader's bytes, as the line rules take them.
-struct lesson_bytes {
-  lesson_reader& r;
+// The splitter's bytes, as the line rules take them.
+struct splitter_bytes {
+  line_splitter& r;
   int peek() { return r.peek(); }
   void skip() { r.skip(); }
 };
 
-lesson_reader::lesson_reader(lesson_source& source, uint64_t offset, line_no physical, int column)
+line_splitter::line_splitter(byte_source& source, uint64_t offset, line_no physical, int column)
     : source_(source),
-      buffer_(new char[BLOCK_BYTES]),
+      buffer_(new unsigned char[BLOCK_BYTES]),
       buffer_offset_(offset),
       offset_(offset),
       physical_(physical),
       column_(column) {}
 
-lesson_reader::~lesson_reader() = default;
+line_splitter::~line_splitter() = default;
 
-int lesson_reader::peek() {
+int line_splitter::peek() {
   if (at_ == used_) {
     if (ended_) return -1;
     buffer_offset_ = offset_;
-    used_ = source_.read_at(offset_, buffer_.get(), BLOCK_BYTES);
+    used_ = source_.read_at(static_cast<int64_t>(offset_), buffer_.get(), BLOCK_BYTES);
     at_ = 0;
     if (used_ == 0) {
       ended_ = true;
       return -1;
     }
   }
-  return static_cast<unsigned char>(buffer_[at_]);
+  return buffer_[at_];
 }
 
-void lesson_reader::skip() {
+void line_splitter::skip() {
   if (buffer_[at_] == '\n') {
     physical_++;
     column_ = 1;
@@ -58,11 +55,12 @@ void lesson_reader::skip() {
   offset_++;
 }
 
-bool lesson_reader::next(lesson_line& line) {
+bool line_splitter::next(source_line& line) {
   if (number_ == 0 && offset_ == 0) {
-    char start[sizeof BYTE_ORDER_MARK];
+    // An editor does not show the mark, so columns count from the byte behind it.
+    unsigned char start[BYTE_ORDER_MARK_BYTES];
     if (source_.read_at(0, start, sizeof start) == sizeof start &&
-        std::memcmp(start, BYTE_ORDER_MARK, sizeof start) == 0) {
+        is_byte_order_mark(start, sizeof start)) {
       offset_ = buffer_offset_ = sizeof start;
       at_ = used_ = 0;
     }
@@ -70,7 +68,7 @@ bool lesson_reader::next(lesson_line& line) {
   line.physical = physical_;
   line.column = column_;
   line.offset = offset_;
-  lesson_bytes in{*this};
+  splitter_bytes in{*this};
   int taken = read_program_piece(in, line.text);
   if (taken == 0) return false;
   line.number = ++number_;
@@ -83,6 +81,6 @@ bool lesson_reader::next(lesson_line& line) {
   return true;
 }
 
-bool lesson_reader::at_ctrl_z() const { return at_ < used_ && buffer_[at_] == CTRL_Z; }
+bool line_splitter::at_ctrl_z() const { return at_ < used_ && buffer_[at_] == CTRL_Z; }
 
-}  // namespace pilot::check
+}  // namespace pilot

@@ -1,5 +1,5 @@
-// src/io/file_source.cpp: reading a program file, and seeing whether it has changed.
-#include "io/file_source.h"
+// src/base/file_source.cpp: reading a lesson file, and seeing whether it has changed.
+#include "base/file_source.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,20 +32,33 @@ bool same_file_state(const struct stat& a, const struct stat& b) {
 
 bool file_source::open(const char* path) {
   close();
+  open_error_ = 0;
   fd_ = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
+  if (fd_ < 0) return fail_to_open(errno);
   if (fd_ <= STDERR_FILENO) {
     // A standard descriptor was closed: keep the program off it, or reading an answer would
     // read the program (and move the place that sequential reads rely on).
     int high = fcntl(fd_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    int why = errno;
     ::close(fd_);
     fd_ = high;
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return fail_to_open(why);
   }
-  if (fstat(fd_, &opened_stat_) != 0 || S_ISDIR(opened_stat_.st_mode)) {
-    close();
-    return false;
-  }
+  return take_descriptor();
+}
+
+bool file_source::open_descriptor(int fd) {
+  close();
+  open_error_ = 0;
+  fd_ = fd;
+  owned_ = false;
+  return take_descriptor();
+}
+
+bool file_source::take_descriptor() {
+  if (fstat(fd_, &opened_stat_) != 0) return fail_to_open(errno);
+  if (S_ISDIR(opened_stat_.st_mode)) return fail_to_open(EISDIR);
+  regular_ = S_ISREG(opened_stat_.st_mode);
   seekable_ = lseek(fd_, 0, SEEK_CUR) >= 0;
   changed_ = false;
   check_due_now_ = true;
@@ -53,9 +66,16 @@ bool file_source::open(const char* path) {
   return true;
 }
 
+bool file_source::fail_to_open(int why) {
+  close();
+  open_error_ = why;
+  return false;
+}
+
 void file_source::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owned_) ::close(fd_);
   fd_ = -1;
+  owned_ = true;
 }
 
 size_t file_source::read_at(int64_t offset, unsigned char* into, size_t room) {

@@ -1,18 +1,19 @@
-// src/check/lesson_reader.h: a lesson read into lines by the interpreter's own line rules
-// (src/base/line_rules.h), with where each line stands in the file as an editor shows it.
-#ifndef PILOT_CHECK_LESSON_READER_H
-#define PILOT_CHECK_LESSON_READER_H
+// src/base/line_splitter.h: a lesson cut into the lines the interpreter reads, by the line
+// rules of src/base/line_rules.h, with where each line stands in the file as an editor shows
+// it. The checker and the tester read lessons with it; the interpreter's program reader
+// (src/io/program_reader.h) applies the same rules to the blocks it keeps.
+#ifndef PILOT_BASE_LINE_SPLITTER_H
+#define PILOT_BASE_LINE_SPLITTER_H
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
+#include "base/byte_source.h"
 #include "base/limits.h"
-#include "check/lesson_source.h"
 
-namespace pilot::check {
+namespace pilot {
 
-struct lesson_line {
+struct source_line {
   line_no number = 0;    // as pilot counts lines
   line_no physical = 0;  // as an editor counts them
   int column = 1;  // the editor's column of the line's first byte: 1 unless a long line was cut
@@ -24,17 +25,18 @@ struct lesson_line {
   int nul_at = -1;   // index of the first NUL byte among the characters taken, or -1
 };
 
-class lesson_reader {
+class line_splitter {
  public:
-  // Reads from `offset` on; the byte there stands at `physical` and `column`.
-  explicit lesson_reader(lesson_source& source, uint64_t offset = 0, line_no physical = 1,
+  // Reads from `offset` on; the byte there stands at `physical` and `column`. From offset 0,
+  // a byte-order mark at the start is passed over, as pilot passes over it.
+  explicit line_splitter(byte_source& source, uint64_t offset = 0, line_no physical = 1,
                          int column = 1);
-  ~lesson_reader();
-  lesson_reader(const lesson_reader&) = delete;
-  lesson_reader& operator=(const lesson_reader&) = delete;
+  ~line_splitter();
+  line_splitter(const line_splitter&) = delete;
+  line_splitter& operator=(const line_splitter&) = delete;
 
   // The next line; false at the end of the lesson: the end of the bytes or a Ctrl-Z.
-  bool next(lesson_line& line);
+  bool next(source_line& line);
 
   // After next gave false: whether a Ctrl-Z ended the lesson, and where it stands.
   bool at_ctrl_z() const;
@@ -42,16 +44,16 @@ class lesson_reader {
   line_no physical() const { return physical_; }
   int column() const { return column_; }
 
-  // Why the source could not be read to its end, or empty.
-  std::string read_error() const { return source_.read_error(); }
+  // The errno of a read that failed before the end of the source, or 0.
+  int read_error() const { return source_.read_error(); }
 
  private:
-  friend struct lesson_bytes;
+  friend struct splitter_bytes;
   int peek();
   void skip();
 
-  lesson_source& source_;
-  std::unique_ptr<char[]> buffer_;
+  byte_source& source_;
+  std::unique_ptr<unsigned char[]> buffer_;
   size_t used_ = 0;
   size_t at_ = 0;
   uint64_t buffer_offset_ = 0;  // the file offset of buffer_[0]
@@ -62,6 +64,6 @@ class lesson_reader {
   bool ended_ = false;
 };
 
-}  // namespace pilot::check
+}  // namespace pilot
 
-#endif  // PILOT_CHECK_LESSON_READER_H
+#endif  // PILOT_BASE_LINE_SPLITTER_H
