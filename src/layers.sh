@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Lists which folders of the library each folder includes, and fails when an include points
-# up the layers (docs/architecture.md). The layers, lowest first:
+# up the layers (docs/architecture.md). The build's targets already stop a call that points
+# up (src/CMakeLists.txt: every part is linked whole with only what it may use); this is for
+# what a link cannot see: a header's inline code and types. The layers, lowest first:
 layers=(base io state lang instr flow run tester check)
 # instr and flow are one layer (the instructions); neither includes the other. tester and
 # check are one layer too: the tester runs lessons, the checker reads them with base alone
