@@ -44,7 +44,7 @@
 #include "check/checker.h"
 #include "check/print.h"
 #include "io/answer_source.h"
-#include "io/output.h"
+#include "base/output.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

@@ -2,7 +2,7 @@
 #include "run/text_run.h"
 
 #include "io/answer_source.h"
-#include "io/output.h"
+#include "base/output.h"
 #include "base/byte_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "io/output.h"
+#include "base/output.h"
 
 namespace pilot {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "io/output.h"
+#include "base/output.h"
 
 namespace pilot {
 

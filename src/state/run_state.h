@@ -11,7 +11,7 @@
 
 #include "base/limits.h"
 #include "io/answer_source.h"
-#include "io/output.h"
+#include "base/output.h"
 #include "io/program_reader.h"
 #include "state/labels.h"
 #include "state/symbols.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "io/output.h"
+#include "base/output.h"
 
 namespace pilot {
 

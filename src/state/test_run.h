@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "io/answer_source.h"
-#include "io/output.h"
+#include "base/output.h"
 #include "state/run_state.h"
 
 namespace pilot {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "base/options.h"
 #include "tester/coverage.h"
 #include "tester/lesson_file.h"
 #include "tester/scenario_parser.h"
@@ -77,42 +78,30 @@ void print(output& to, const std::string& text) { to.bytes(text.data(), text.siz
 
 // "" or the fault of the command line.
 std::string parse_options(const std::vector<std::string>& args, options& o) {
-  bool only_files = false;
-  for (size_t i = 0; i < args.size(); i++) {
-    const std::string& a = args[i];
-    if (only_files || a.empty() || a[0] != '-' || a == "-") {
-      o.files.push_back(a);
-    } else if (a == "--") {
-      only_files = true;
-    } else if (a == "--help") {
+  option_reader r(args);
+  while (r.next()) {
+    std::string value;
+    bool given = false;
+    if (r.is_file()) {
+      o.files.push_back(r.arg());
+    } else if (r.is("--help")) {
       o.help = true;
-    } else if (a == "--version") {
+    } else if (r.is("--version")) {
       o.version = true;
-    } else if (a == "--update") {
+    } else if (r.is("--update")) {
       o.update = true;
-    } else if (a == "--coverage" || a == "--coverage=text") {
-      o.coverage = coverage_form::text;
-    } else if (a == "--coverage=json") {
-      o.coverage = coverage_form::json;
-    } else if (a.rfind("--coverage=", 0) == 0) {
-      return "--coverage takes no value or =json, not '" + a.substr(11) + "'";
-    } else if (a == "-k" || (a.rfind("-k", 0) == 0 && a.size() > 2)) {
-      if (a.size() > 2) {
-        o.name_parts.push_back(a.substr(2));
-      } else if (i + 1 < args.size()) {
-        o.name_parts.push_back(args[++i]);
+    } else if (r.take_optional("--coverage", value, given)) {
+      if (!given || value == "text") {
+        o.coverage = coverage_form::text;
+      } else if (value == "json") {
+        o.coverage = coverage_form::json;
       } else {
-        return "-k needs a TEXT";
+        return "--coverage takes no value or =json, not '" + value + "'";
       }
-    } else if (a == "--max-lines" || a.rfind("--max-lines=", 0) == 0) {
-      std::string value;
-      if (a.size() > 11) {
-        value = a.substr(12);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return "--max-lines needs a number";
-      }
+    } else if (r.take("-k", "a TEXT", value)) {
+      o.name_parts.push_back(value);
+    } else if (r.take("--max-lines", "a number", value)) {
+      if (r.failed()) break;
       bool digits = !value.empty() && value.size() <= 16 &&
                     value.find_first_not_of("0123456789") == std::string::npos;
       int64_t n = digits ? std::stoll(value) : 0;
@@ -122,10 +111,11 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
       }
       o.max_lines = n;
     } else {
-      return "unknown option '" + a + "'";
+      return r.unknown();
     }
+    if (r.failed()) break;
   }
-  return "";
+  return r.error();
 }
 
 std::string lower_case(std::string s) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "io/output.h"
+#include "base/output.h"
 
 namespace pilot::tester {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "io/output.h"
-#include "tester/test_files.h"
+#include "base/output.h"
+#include "scratch_folder.h"
 
 namespace pilot::tester {
 
@@ -43,7 +43,7 @@ class PilotTest : public testing::Test {
     return r;
   }
 
-  test_folder folder;
+  scratch_folder folder;
   std::string previous;
 };
 

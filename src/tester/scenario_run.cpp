@@ -8,7 +8,7 @@
 #include "base/line_rules.h"
 #include "io/answer_source.h"
 #include "base/file_source.h"
-#include "io/output.h"
+#include "base/output.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

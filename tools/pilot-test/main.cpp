@@ -9,28 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "io/output.h"
+#include "base/output.h"
 #include "tester/command.h"
 
 int main(int argc, char** argv) {
-  using namespace pilot;
-  using namespace pilot::tester;
   try {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    fd_output out(STDOUT_FILENO);
-    fd_output err(STDERR_FILENO);
-    int status = run_pilot_test(args, out, err);
+    pilot::fd_output out(STDOUT_FILENO);
+    pilot::fd_output err(STDERR_FILENO);
+    int status = pilot::tester::run_pilot_test(args, out, err);
     out.flush();
     err.flush();
     // A reader that closed the pipe wanted no more; any other lost output is an error.
     if (out.failed() && out.error() != EPIPE) {
       std::fprintf(stderr, "pilot-test: cannot write standard output: %s\n",
                    std::strerror(out.error()));
-      return TEST_USAGE_ERROR;
+      return pilot::tester::TEST_USAGE_ERROR;
     }
     return status;
   } catch (const std::bad_alloc&) {
     std::fputs("pilot-test: out of memory\n", stderr);
-    return TEST_USAGE_ERROR;
+    return pilot::tester::TEST_USAGE_ERROR;
   }
 }

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_source.h"
 #include "check/checker.h"
 #include "check/print.h"
-#include "base/byte_source.h"
 #include "page_io.h"
 #include "run/driver.h"
 #include "state/run_state.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "io/answer_source.h"
-#include "io/output.h"
+#include "base/output.h"
 #include "state/run_state.h"
 
 namespace pilot::web {

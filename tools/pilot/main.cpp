@@ -9,10 +9,10 @@
 #include <cstring>
 #include <new>
 
-#include "base/limits.h"
-#include "io/answer_source.h"
 #include "base/file_source.h"
-#include "io/output.h"
+#include "base/limits.h"
+#include "base/output.h"
+#include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

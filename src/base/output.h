@@ -1,11 +1,11 @@
-// src/io/output.h: where everything a run prints goes.
+// src/base/output.h: where everything a run prints goes.
 //
 // An output buffers what is printed and hands it to its sink when the buffer is full, when
 // flush is called, with line_buffered set (a terminal) after every print that holds a line
 // feed, or with write_through set after every print. Once the sink has failed, everything
 // printed later is dropped and failed() stays true: the run checks it and ends.
-#ifndef PILOT_IO_OUTPUT_H
-#define PILOT_IO_OUTPUT_H
+#ifndef PILOT_BASE_OUTPUT_H
+#define PILOT_BASE_OUTPUT_H
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +46,8 @@ class output {
   // Hands what is buffered to the sink; false when the sink has failed.
   bool flush();
   bool failed() const { return failed_; }
+  // The errno of the delivery that failed, when the sink knows it; 0 otherwise.
+  virtual int error() const { return 0; }
 
  protected:
   // Takes all `count` bytes; false when they cannot be written.
@@ -66,7 +68,7 @@ class fd_output : public output {
   explicit fd_output(int fd);
   ~fd_output() override { flush(); }
   // The errno of the write that failed, or 0.
-  int error() const { return error_; }
+  int error() const override { return error_; }
   // Writes at most this many bytes a call (0: no limit), as a pipe may take them.
   size_t max_write_bytes = 0;
 
@@ -97,4 +99,4 @@ class string_output : public output {
 
 }  // namespace pilot
 
-#endif  // PILOT_IO_OUTPUT_H
+#endif  // PILOT_BASE_OUTPUT_H

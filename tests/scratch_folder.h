@@ -1,7 +1,7 @@
-// src/tester/test_files.h: a fresh folder of files for the tester's unit tests, removed
-// with everything in it at the end of the test.
-#ifndef PILOT_TESTER_TEST_FILES_H
-#define PILOT_TESTER_TEST_FILES_H
+// tests/scratch_folder.h: a fresh folder of files for a test, removed with everything in it
+// at the end of the test.
+#ifndef PILOT_TESTS_SCRATCH_FOLDER_H
+#define PILOT_TESTS_SCRATCH_FOLDER_H
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,23 +10,23 @@
 #include <string>
 #include <string_view>
 
-namespace pilot::tester {
+namespace pilot {
 
-struct test_folder {
+struct scratch_folder {
   std::string path;
 
-  test_folder() {
+  scratch_folder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pilot-tester-XXXXXX";
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pilot-test-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) path = pattern;
   }
-  ~test_folder() {
+  ~scratch_folder() {
     std::error_code ignored;
     if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }
-  test_folder(const test_folder&) = delete;
-  test_folder& operator=(const test_folder&) = delete;
+  scratch_folder(const scratch_folder&) = delete;
+  scratch_folder& operator=(const scratch_folder&) = delete;
 
   // Writes `bytes` to the file `name` in the folder; returns its path.
   std::string write(const std::string& name, std::string_view bytes) const {
@@ -42,6 +42,6 @@ struct test_folder {
   }
 };
 
-}  // namespace pilot::tester
+}  // namespace pilot
 
-#endif  // PILOT_TESTER_TEST_FILES_H
+#endif  // PILOT_TESTS_SCRATCH_FOLDER_H

@@ -1,5 +1,5 @@
-// src/io/output.cpp: a buffer in front of a sink.
-#include "io/output.h"
+// src/base/output.cpp: a buffer in front of a sink.
+#include "base/output.h"
 
 #include <unistd.h>
 

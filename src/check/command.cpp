@@ -1,0 +1,258 @@
+// src/check/command.cpp: pilot-check's options, the lessons it reads, and what it prints.
+#include "check/command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "base/byte_source.h"
+#include "base/file_source.h"
+#include "base/options.h"
+#include "check/checker.h"
+#include "check/print.h"
+#include "check/rules.h"
+
+namespace pilot::check {
+
+namespace {
+
+constexpr const char* STDIN_NAME = "<stdin>";
+
+const char* const USAGE = "Usage: pilot-check [OPTIONS] FILE...\n";
+
+const char* const HELP =
+    "Reads pilot lessons without running them and reports what will go wrong when a\n"
+    "learner meets them: jumps to labels that are not there, words too long, conditions\n"
+    "that cannot work, keywords that take wrong answers, loops that never end, and more.\n"
+    "\n"
+    "  FILE               a lesson; - reads one from standard input\n"
+    "  --format=text      findings as compilers print them (the default)\n"
+    "  --format=json      findings as a JSON array of objects\n"
+    "  --color            color the text even when it does not go to a terminal\n"
+    "  --no-color         no color (also when NO_COLOR is set); color is used only on a terminal\n"
+    "  -W RULE, -WRULE    turn a warning or note on; -W all turns all of them on\n"
+    "  -Wno-RULE          turn a warning or note off; -Wno-all turns all of them off\n"
+    "  --werror           exit with status 1 on warnings as on errors\n"
+    "  --list-rules       list every rule with its severity and whether it is on\n"
+    "  --help             print this help\n"
+    "  --version          print the version\n"
+    "\n"
+    "Exit status: 0 when no lesson has errors, 1 when one has (or warnings, with --werror),\n"
+    "2 on a usage error or a file that cannot be read as a lesson.\n"
+    "Every rule is explained, with an example, in the guide (language.md, \"Checking a "
+    "lesson\").\n";
+
+struct options {
+  bool json = false;
+  bool color_forced = false;
+  bool color_off = false;
+  bool werror = false;
+  bool list_rules = false;
+  bool help = false;
+  bool version = false;
+  check_options check;
+  std::vector<std::string> files;
+};
+
+void print(output& to, std::string_view text) { to.bytes(text.data(), text.size()); }
+
+int usage_error(output& err, const std::string& message) {
+  print(err, "pilot-check: " + message + "\n" + USAGE + "Try 'pilot-check --help' for more.\n");
+  return CHECK_TROUBLE;
+}
+
+// Turns a rule (or "all") on or off; false with `error` set when that cannot be done.
+bool set_rule(options& o, std::string_view name, bool on, std::string& error) {
+  if (name == "all") {
+    for (int i = 0; i < RULE_COUNT; i++) o.check.rules.set(static_cast<rule_id>(i), on);
+    return true;
+  }
+  rule_id id = find_rule(name);
+  if (id == rule_id::count) {
+    error = "no rule is named '" + std::string(name) + "' (pilot-check --list-rules lists them)";
+    return false;
+  }
+  if (!o.check.rules.set(id, on)) {
+    error = "'" + std::string(name) + "' is an error, which cannot be turned off";
+    return false;
+  }
+  return true;
+}
+
+bool set_warning_option(options& o, std::string_view value, std::string& error) {
+  if (value.substr(0, 3) == "no-") return set_rule(o, value.substr(3), false, error);
+  return set_rule(o, value, true, error);
+}
+
+// "" or the fault of the command line.
+std::string parse_options(const std::vector<std::string>& args, options& o) {
+  option_reader r(args);
+  while (r.next()) {
+    std::string value;
+    if (r.is_file()) {
+      o.files.push_back(r.arg());
+    } else if (r.is("--help")) {
+      o.help = true;
+      return "";
+    } else if (r.is("--version")) {
+      o.version = true;
+      return "";
+    } else if (r.is("--format=json")) {
+      o.json = true;
+    } else if (r.is("--format=text")) {
+      o.json = false;
+    } else if (r.is("--color")) {
+      o.color_forced = true;
+      o.color_off = false;
+    } else if (r.is("--no-color")) {
+      o.color_off = true;
+      o.color_forced = false;
+    } else if (r.is("--werror")) {
+      o.werror = true;
+    } else if (r.is("--list-rules")) {
+      o.list_rules = true;
+    } else if (r.take("-W", "a rule's name", value)) {
+      std::string error;
+      if (!r.failed() && !set_warning_option(o, value, error)) return error;
+    } else {
+      return r.unknown();
+    }
+    if (r.failed()) return r.error();
+  }
+  if (o.files.empty() && !o.list_rules) return "no lesson to check";
+  return "";
+}
+
+void list_rules(const options& o, output& out) {
+  for (int i = 0; i < RULE_COUNT; i++) {
+    const rule_info& rule = rule_of(static_cast<rule_id>(i));
+    std::string name = rule.name;
+    name.resize(22, ' ');
+    std::string level = severity_name(rule.level);
+    level.resize(8, ' ');
+    print(out, name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") +
+                   rule.summary + "\n");
+  }
+}
+
+// Reads what is left of `source` into `bytes`; false, with `why`, when a read failed.
+bool read_all(byte_source& source, std::string& bytes, std::string& why) {
+  unsigned char chunk[1 << 16];
+  for (;;) {
+    size_t n = source.read_at(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
+    if (n == 0) break;
+    bytes.append(reinterpret_cast<const char*>(chunk), n);
+  }
+  if (source.read_error() == 0) return true;
+  why = std::strerror(source.read_error());
+  return false;
+}
+
+// Why a lesson file could not be opened, in a few words after its name.
+std::string open_failure(const file_source& file) {
+  if (file.open_error() == EISDIR) return "is a directory, not a lesson";
+  return std::strerror(file.open_error());
+}
+
+// Checks one lesson; false, after a message, when it could not be read as one.
+bool check_file(const std::string& path, const options& o, const check_process& process,
+                output& err, check_result& result, std::string& shown_name) {
+  std::string why;
+  file_source file;
+  bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
+  shown_name = path == "-" ? STDIN_NAME : path;
+  if (!opened) {
+    print(err, "pilot-check: " + path + ": " + open_failure(file) + "\n");
+    return false;
+  }
+  if (file.is_regular() && path != "-") {
+    result = check_source(shown_name, file, o.check);
+  } else {  // standard input, a pipe, a terminal or a device is read once, into memory
+    std::string bytes;
+    if (!read_all(file, bytes, why)) {
+      if (path == "-") {
+        print(err, "pilot-check: cannot read standard input: " + why + "\n");
+      } else {
+        print(err, "pilot-check: " + path + ": " + why + "\n");
+      }
+      return false;
+    }
+    result = check_lesson(shown_name, bytes, o.check);
+  }
+  if (!result.problem.empty()) {
+    print(err, "pilot-check: " + shown_name + ": " + result.problem + "\n");
+    return false;
+  }
+  return true;
+}
+
+// Hands what is printed to the sink; false, after a message, when it cannot take it.
+bool deliver(output& out, output& err) {
+  if (out.flush()) return true;
+  if (out.error() != 0) {
+    print(err, std::string("pilot-check: cannot write standard output: ") +
+                   std::strerror(out.error()) + "\n");
+  }
+  return false;
+}
+
+}  // namespace
+
+int run_pilot_check(const std::vector<std::string>& args, const check_process& process, output& out,
+                    output& err) {
+  options o;
+  if (std::string fault = parse_options(args, o); !fault.empty()) return usage_error(err, fault);
+  if (o.help) {
+    print(out, std::string(USAGE) + "\n" + HELP);
+    return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
+  }
+  if (o.version) {
+    print(out, std::string("pilot-check ") + PILOT_VERSION + "\n");
+    return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
+  }
+  if (o.list_rules) {
+    list_rules(o, out);
+    if (!out.flush()) return CHECK_TROUBLE;
+    if (o.files.empty()) return CHECK_CLEAN;
+  }
+  bool color = !o.json && !o.color_off &&
+               (o.color_forced || (process.output_is_terminal &&
+                                   (process.no_color == nullptr || process.no_color[0] == '\0')));
+  bool trouble = false;
+  finding_counts total;
+  bool first = true;
+  std::string text;
+  if (o.json) print_json_open(text);
+  for (const std::string& path : o.files) {
+    check_result result;
+    std::string shown_name;
+    if (!check_file(path, o, process, err, result, shown_name)) {
+      trouble = true;
+      continue;
+    }
+    finding_counts counts = count_findings(result.findings);
+    total.errors += counts.errors;
+    total.warnings += counts.warnings;
+    total.notes += counts.notes;
+    if (o.json) {
+      print_json(result.findings, first, text);
+    } else {
+      print_text(result.findings, color, text);
+    }
+    print(out, text);
+    text.clear();
+    if (!deliver(out, err)) return CHECK_TROUBLE;
+  }
+  if (o.json) {
+    print_json_close(first, text);
+  } else if (std::string summary = summary_text(total); !summary.empty()) {
+    text += summary + "\n";
+  }
+  print(out, text);
+  if (!deliver(out, err)) return CHECK_TROUBLE;
+  if (trouble) return CHECK_TROUBLE;
+  if (total.errors > 0 || (o.werror && total.warnings > 0)) return CHECK_FINDINGS;
+  return CHECK_CLEAN;
+}
+
+}  // namespace pilot::check

@@ -1,0 +1,98 @@
+// The pilot-check command in-process: what it takes from its process (standard input, a
+// terminal, NO_COLOR), its messages and its statuses, over files in a fresh folder.
+#include "check/command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+
+namespace pilot::check {
+
+namespace {
+
+struct command_result {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+command_result run(const std::vector<std::string>& args, const check_process& process = {}) {
+  string_output out, err;
+  command_result r;
+  r.status = run_pilot_check(args, process, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+constexpr const char* CASE_LESSON = "A:\nM: Rome rome\n";
+constexpr const char* CASE_FINDING =
+    "2:9: warning: `Rome` and `rome` differ only in case: matching tells upper and lower case "
+    "apart, so `ROME` matches neither [keyword-case]\n";
+
+TEST(CheckCommand, ColorsOnlyATerminalWithoutNoColor) {
+  scratch_folder folder;
+  std::string lesson = folder.write("l.pil", CASE_LESSON);
+  struct color_case {
+    bool terminal;
+    const char* no_color;
+    std::vector<std::string> options;
+    bool colored;
+  };
+  const color_case cases[] = {
+      {false, nullptr, {}, false},
+      {true, nullptr, {}, true},
+      {true, "1", {}, false},
+      {true, "", {}, true},
+      {false, nullptr, {"--color"}, true},
+      {true, nullptr, {"--no-color"}, false},
+      {true, nullptr, {"--format=json"}, false},
+  };
+  for (const color_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "terminal " << c.terminal << ", NO_COLOR "
+                                    << (c.no_color != nullptr ? c.no_color : "(unset)"));
+    check_process process;
+    process.output_is_terminal = c.terminal;
+    process.no_color = c.no_color;
+    std::vector<std::string> args = c.options;
+    args.push_back(lesson);
+    command_result r = run(args, process);
+    EXPECT_EQ(c.colored, r.out.find('\x1b') != std::string::npos) << r.out;
+    EXPECT_EQ(CHECK_CLEAN, r.status);
+  }
+}
+
+TEST(CheckCommand, ReadsStandardInputForDash) {
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  ASSERT_EQ(static_cast<ssize_t>(std::string(CASE_LESSON).size()),
+            write(fds[1], CASE_LESSON, std::string(CASE_LESSON).size()));
+  close(fds[1]);
+  check_process process;
+  process.input_fd = fds[0];
+  command_result r = run({"--werror", "-"}, process);
+  close(fds[0]);
+  EXPECT_EQ(std::string("<stdin>:") + CASE_FINDING, r.out.substr(0, r.out.find('\n') + 1));
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(CHECK_FINDINGS, r.status);
+}
+
+TEST(CheckCommand, FilesThatAreNoLessonsAreNamedAndTheOthersChecked) {
+  scratch_folder folder;
+  std::string lesson = folder.write("l.pil", CASE_LESSON);
+  std::string missing = folder.path + "/missing.pil";
+  command_result r = run({missing, folder.path, lesson});
+  EXPECT_EQ("pilot-check: " + missing + ": No such file or directory\npilot-check: " + folder.path +
+                ": is a directory, not a lesson\n",
+            r.err);
+  EXPECT_EQ(lesson + ":" + CASE_FINDING, r.out.substr(0, r.out.find('\n') + 1));
+  EXPECT_EQ(CHECK_TROUBLE, r.status);
+}
+
+}  // namespace
+
+}  // namespace pilot::check
