@@ -41,10 +41,10 @@
 
 #include "base/byte_source.h"
 #include "base/file_source.h"
+#include "base/output.h"
 #include "check/checker.h"
 #include "check/print.h"
 #include "io/answer_source.h"
-#include "base/output.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

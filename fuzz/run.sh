@@ -30,8 +30,8 @@ args=(-dict="$root/fuzz/pilot.dict" -max_total_time="$seconds" -timeout=60 -max_
 if [ "$jobs" -gt 1 ]; then
   args+=(-fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
 fi
-# shellcheck disable=SC2086 # FUZZ_ARGS is a list of options
 set +e
+# shellcheck disable=SC2086 # FUZZ_ARGS is a list of options
 "$target" "${args[@]}" ${FUZZ_ARGS:-} "$corpus" "$root/fuzz/seeds" >"$log" 2>&1
 status=$?
 set -e
@@ -44,7 +44,7 @@ grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$l
 if [ "$status" -ne 0 ] || [ -n "$new_findings" ]; then
   echo "fuzz/run.sh: FAILED; the end of $log:"
   tail -60 "$log"
-  [ -n "$new_findings" ] && printf 'finding: %s\n' $new_findings
+  [ -n "$new_findings" ] && printf '%s\n' "$new_findings" | sed 's/^/finding: /'
   exit 1
 fi
 echo "fuzz/run.sh: no findings"

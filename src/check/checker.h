@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "check/finding.h"
 #include "base/byte_source.h"
+#include "check/finding.h"
 #include "check/rules.h"
 
 namespace pilot::check {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/line_splitter.h"
 #include "check/finding.h"
 #include "check/lesson_facts.h"
-#include "base/line_splitter.h"
 #include "check/rules.h"
 
 namespace pilot::check {

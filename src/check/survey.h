@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "check/lesson_facts.h"
-#include "base/line_splitter.h"
 #include "base/byte_source.h"
+#include "base/line_splitter.h"
+#include "check/lesson_facts.h"
 
 namespace pilot::check {
 

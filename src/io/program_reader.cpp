@@ -237,7 +237,8 @@ bool program_reader::start_of_program() {
     if (current_->data[matched] != BYTE_ORDER_MARK[matched]) break;
     matched++;
   }
-  size_t looked_at = matched < BYTE_ORDER_MARK_BYTES && matched < current_->used ? matched + 1 : matched;
+  size_t looked_at =
+      matched < BYTE_ORDER_MARK_BYTES && matched < current_->used ? matched + 1 : matched;
   if (static_cast<int64_t>(looked_at) > examined_end_)
     examined_end_ = static_cast<int64_t>(looked_at);
   if (matched == BYTE_ORDER_MARK_BYTES) pos_ = BYTE_ORDER_MARK_BYTES;

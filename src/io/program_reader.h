@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "base/limits.h"
 #include "base/byte_source.h"
+#include "base/limits.h"
 
 namespace pilot {
 

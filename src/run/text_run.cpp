@@ -1,9 +1,9 @@
 // src/run/text_run.cpp: a run wired to strings.
 #include "run/text_run.h"
 
-#include "io/answer_source.h"
-#include "base/output.h"
 #include "base/byte_source.h"
+#include "base/output.h"
+#include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "io/answer_source.h"
-#include "base/output.h"
 #include "base/byte_source.h"
+#include "base/output.h"
+#include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "base/limits.h"
-#include "io/answer_source.h"
 #include "base/output.h"
+#include "io/answer_source.h"
 #include "io/program_reader.h"
 #include "state/labels.h"
 #include "state/symbols.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "io/answer_source.h"
 #include "base/output.h"
+#include "io/answer_source.h"
 #include "state/run_state.h"
 
 namespace pilot {

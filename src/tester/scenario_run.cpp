@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/line_rules.h"
-#include "io/answer_source.h"
 #include "base/file_source.h"
+#include "base/line_rules.h"
 #include "base/output.h"
+#include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "io/answer_source.h"
 #include "base/output.h"
+#include "io/answer_source.h"
 #include "state/run_state.h"
 
 namespace pilot::web {
