@@ -17,6 +17,10 @@ constexpr double FLUSH_INTERVAL_MS = 50;
 EM_JS(void, print_on_page, (const char* data, size_t count),
       { Module.pilotPrint(HEAPU8.subarray(data, data + count)); });
 
+// The A: line of an answer just read; the match on `line` after it, and its result.
+EM_JS(void, tell_page_answered, (int line), { Module.pilotAnswered(line); });
+EM_JS(void, tell_page_matched, (int line, int matched), { Module.pilotMatched(line, matched); });
+
 // Waits until the page has sent bytes of an answer or closed the input; copies at most
 // `room` of them into `into` and returns how many, 0 once the input is closed.
 EM_ASYNC_JS(int, wait_for_page_input, (unsigned char* into, size_t room),
@@ -56,7 +60,20 @@ bool page_answers::fill() {
 bool page_answers::read_answer(char* line) {
   waited_ = false;
   page_answer_bytes in{*this};
-  return read_answer_text_line(in, line);
+  if (!read_answer_text_line(in, line)) return false;
+  if (observer_ != nullptr) observer_->answer_read();
+  return true;
+}
+
+void page_observer::answer_read() {
+  answer_graded_ = false;
+  tell_page_answered(static_cast<int>(last_line_));
+}
+
+void page_observer::match_done(line_no line, bool matched) {
+  if (answer_graded_) return;
+  answer_graded_ = true;
+  tell_page_matched(static_cast<int>(line), matched ? 1 : 0);
 }
 
 void page_observer::line_run(line_no line) {

@@ -26,11 +26,15 @@ class page_output : public output {
   bool deliver(const char* data, size_t count) override;
 };
 
+class page_observer;
+
 // The learner's answers, typed into the page, read by the same line rules as standard input.
-// The input ends when the page closes it (the learner's Ctrl-D); it stays ended.
+// The input ends when the page closes it (the learner's Ctrl-D); it stays ended. Each answer
+// read is told to `observer`, when set.
 class page_answers : public answer_source {
  public:
   page_answers();
+  void tell(page_observer* observer) { observer_ = observer; }
   bool read_answer(char* line) override;
   bool last_read_waited() const override { return waited_; }
 
@@ -43,21 +47,28 @@ class page_answers : public answer_source {
   size_t pos_ = 0;
   bool ended_ = false;
   bool waited_ = false;
+  page_observer* observer_ = nullptr;
 };
 
 // Keeps the page up to date during a long stretch without answers: every so many lines it
 // hands over what is buffered, at most once per interval. Remembers the last line run, so
-// the page can place a fatal report, which names no line.
+// the page can place a fatal report, which names no line. Tells the page the A: line each
+// answer was read on, and whether the first match after it found a keyword (a learner
+// page reports them to a learning platform); later matches before the next answer are not
+// told, so a loop of matches posts nothing.
 class page_observer : public run_observer {
  public:
   explicit page_observer(output& out) : out_(out) {}
   void line_run(line_no line) override;
   void condition_tested(line_no, bool) override {}
+  void match_done(line_no line, bool matched) override;
+  void answer_read();
   line_no last_line() const { return last_line_; }
 
  private:
   output& out_;
   line_no last_line_ = 0;
+  bool answer_graded_ = true;  // no answer yet, or its match was told
   unsigned lines_since_look_ = 0;
   double last_flush_ms_ = 0;
 };
