@@ -84,4 +84,7 @@ void page_observer::line_run(line_no line) {
   if (now - last_flush_ms_ < FLUSH_INTERVAL_MS) return;
   last_flush_ms_ = now;
   out_.flush();
+  // Even with nothing new, the page gets its turn: what it holds back of a burst before the
+  // interval was over goes out now, however long the lesson runs on without printing.
+  hand_to_page(nullptr, 0);
 }

@@ -193,7 +193,7 @@ export class LessonView {
     } else if (waiting) {
       this.setStatus('waiting', 'Type your answer, then press Enter.');
     } else if (state === 'ended') {
-      this.part.pane.parentNode.dataset.exitStatus = String(exitStatus);
+      this.part.status.dataset.exitStatus = String(exitStatus);
       this.setStatus('ended', exitStatus === 0 ? 'The lesson is over.'
         : 'The lesson is over: it ended with an error.');
     } else if (state === 'stopped') {
