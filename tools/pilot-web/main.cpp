@@ -66,6 +66,7 @@ EMSCRIPTEN_KEEPALIVE int pilot_web_run(const char* program, size_t length, int t
     memory_source source(std::string_view(program, length));
     int status = run_program(run, source);
     *last_line = static_cast<int>(observer.last_line());
+    observer.run_over();
     tell_watched_values(run, watched);
     return status;
   } catch (const std::bad_alloc&) {  // before the run could start, as the pilot command says

@@ -17,7 +17,7 @@ constexpr double FLUSH_INTERVAL_MS = 50;
 EM_JS(void, print_on_page, (const char* data, size_t count),
       { Module.pilotPrint(HEAPU8.subarray(data, data + count)); });
 
-// The A: line of an answer just read; the match on `line` after it, and its result.
+// The A: line of an answer just read; the last match on `line` that tested it, and its result.
 EM_JS(void, tell_page_answered, (int line), { Module.pilotAnswered(line); });
 EM_JS(void, tell_page_matched, (int line, int matched), { Module.pilotMatched(line, matched); });
 
@@ -66,14 +66,22 @@ bool page_answers::read_answer(char* line) {
 }
 
 void page_observer::answer_read() {
-  answer_graded_ = false;
+  tell_last_match();
+  answer_seen_ = true;
   tell_page_answered(static_cast<int>(last_line_));
 }
 
 void page_observer::match_done(line_no line, bool matched) {
-  if (answer_graded_) return;
-  answer_graded_ = true;
-  tell_page_matched(static_cast<int>(line), matched ? 1 : 0);
+  if (!answer_seen_) return;
+  match_pending_ = true;
+  match_line_ = line;
+  matched_ = matched;
+}
+
+void page_observer::tell_last_match() {
+  if (!match_pending_) return;
+  match_pending_ = false;
+  tell_page_matched(static_cast<int>(match_line_), matched_ ? 1 : 0);
 }
 
 void page_observer::line_run(line_no line) {

@@ -53,9 +53,11 @@ class page_answers : public answer_source {
 // Keeps the page up to date during a long stretch without answers: every so many lines it
 // hands over what is buffered, at most once per interval. Remembers the last line run, so
 // the page can place a fatal report, which names no line. Tells the page the A: line each
-// answer was read on, and whether the first match after it found a keyword (a learner
-// page reports them to a learning platform); later matches before the next answer are not
-// told, so a loop of matches posts nothing.
+// answer was read on and, when the next answer is read or the run is over, the last match
+// that tested it: whether it found a keyword, which a learner page reports to a learning
+// platform as right or wrong: the last match is the one that most lessons test the right
+// answer with, after matches for wrong ones ("M: not") that let it through. A loop of
+// matches posts nothing.
 class page_observer : public run_observer {
  public:
   explicit page_observer(output& out) : out_(out) {}
@@ -63,14 +65,20 @@ class page_observer : public run_observer {
   void condition_tested(line_no, bool) override {}
   void match_done(line_no line, bool matched) override;
   void answer_read();
+  void run_over() { tell_last_match(); }
   line_no last_line() const { return last_line_; }
 
  private:
+  void tell_last_match();
+
   output& out_;
   line_no last_line_ = 0;
-  bool answer_graded_ = true;  // no answer yet, or its match was told
   unsigned lines_since_look_ = 0;
   double last_flush_ms_ = 0;
+  bool answer_seen_ = false;    // an answer was read: matches test it
+  bool match_pending_ = false;  // a match tested the last answer, not told yet
+  line_no match_line_ = 0;
+  bool matched_ = false;
 };
 
 #endif  // PILOT_WEB_PAGE_IO_H

@@ -15,8 +15,9 @@
 //                                       characters before `text` were too many to show
 //   { type: 'waiting' }                 the lesson waits for an answer and has none queued
 //   { type: 'answered', line }          an answer was read by the A: on `line`
-//   { type: 'matched', line, matched }  the first match after it, on `line`, found a keyword
-//                                       (true) or none
+//   { type: 'matched', line, matched }  the last match that tested that answer, on `line`,
+//                                       found a keyword (true) or none; told when the next
+//                                       answer is read or the run is over
 //   { type: 'ended', status, lastLine, runMs, values }   the run is over: exit status, last
 //                                       line run, { name: { text, number } } of the watched
 //   { type: 'checked', id, json, problem }   the findings as pilot-check --format=json
