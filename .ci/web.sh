@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The playground (web/): Emscripten and Chromium from Debian, the browser driver from npm
-# (web/package-lock.json), the module and page built into build-web/site, and the browser
-# tests, which compare the page with the native pilot and pilot-check in build/.
+# (web/package-lock.json), the module and page built into build-web/site, pilot-page built
+# with that page, and the browser tests, which compare the playground and the learner pages
+# with the native pilot, pilot-check and pilot-test in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ missing=()
 command -v em++ >/dev/null || missing+=(emscripten)
 command -v chromium >/dev/null || missing+=(chromium)
 command -v npm >/dev/null || missing+=(npm)
+[ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)  # pilot-page compresses with zlib
 if ((${#missing[@]} > 0)); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
@@ -17,8 +19,11 @@ if ((${#missing[@]} > 0)); then
 fi
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target pilot pilot-check
+cmake --build build --target pilot pilot-check pilot-test
 web/build.sh build-web
+# pilot-page holds the learner page of that build: configured with its site, built after it.
+cmake -S . -B build -G Ninja -DPILOT_PAGE_SITE="$PWD/build-web/site" >/dev/null
+cmake --build build --target pilot-page
 cd web
 npm ci --no-audit --no-fund
 npm test

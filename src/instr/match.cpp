@@ -60,7 +60,10 @@ void do_match(run_state& run, const char* text) {
       keyword = v->text;
     }
     run.match_flag = contains_text(run.answer, keyword);
-    if (run.match_flag == 1) return;
+    if (run.match_flag == 1) break;
+  }
+  if (run.observer != nullptr && !run.stopped()) {
+    run.observer->match_done(run.program.line_number, run.match_flag == 1);
   }
 }
 

@@ -28,6 +28,8 @@ class run_observer {
   // The conditioner ("Y", "N" or a relation) of the instruction on `line` was evaluated: it
   // held or it did not.
   virtual void condition_tested(line_no line, bool held) = 0;
+  // The match on `line` is done: one of its keywords was found in the answer, or none was.
+  virtual void match_done(line_no /*line*/, bool /*matched*/) {}
 };
 
 // How far a run has come.

@@ -4,7 +4,8 @@
 // The page's worker (web/page/worker.js) calls pilot_web_run in one module instance, run
 // after run; the page ends a run from outside by terminating the worker, so nothing here
 // needs a way to be stopped. Another instance, in a worker of its own that runs nothing,
-// answers pilot_web_check as the teacher types.
+// answers pilot_web_check as the teacher types, or pilot_web_record when a learner saves a
+// record.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "base/byte_source.h"
 #include "check/checker.h"
 #include "check/print.h"
+#include "learner_record.h"
 #include "page_io.h"
 #include "run/driver.h"
 #include "state/run_state.h"
@@ -25,6 +27,23 @@ namespace {
 // The last check's JSON and problem, kept for the page to read.
 std::string check_json;
 std::string check_problem;
+// The last record made, kept for the page to read.
+pilot::web::learner_record last_record;
+
+// The value of a variable at the end of a run, for the page.
+EM_JS(void, tell_page_value, (const char* name, const char* text, int number),
+      { Module.pilotValue(UTF8ToString(name), UTF8ToString(text), number); });
+
+// Tells the page the value of each variable named in `names` (one a line) that the run has.
+void tell_watched_values(run_state& run, std::string_view names) {
+  while (!names.empty()) {
+    size_t end = names.find('\n');
+    std::string name(names.substr(0, end));
+    names = end == std::string_view::npos ? std::string_view() : names.substr(end + 1);
+    const symbol* v = run.symbols.find(name);
+    if (v != nullptr) tell_page_value(v->name, v->text, v->number);
+  }
+}
 
 }  // namespace
 
@@ -32,20 +51,24 @@ extern "C" {
 
 // Runs the lesson `program` (`length` bytes) as `pilot FILE` runs a file, or as `pilot -d
 // FILE` when `trace` is not 0, with the page's answers and output. Stores the number of the
-// last line run in `*last_line` and returns the exit status.
+// last line run in `*last_line` and returns the exit status. At the end, tells the page the
+// values of the variables named in `watched` (one a line, "" for none) that the run has.
 EMSCRIPTEN_KEEPALIVE int pilot_web_run(const char* program, size_t length, int trace,
-                                       int* last_line) {
+                                       int* last_line, const char* watched) {
   *last_line = 0;
   try {
     page_output out;
     page_answers answers;
     page_observer observer(out);
+    answers.tell(&observer);
     run_state run(out, answers);
     run.trace = trace != 0;
     run.observer = &observer;
     memory_source source(std::string_view(program, length));
     int status = run_program(run, source);
     *last_line = static_cast<int>(observer.last_line());
+    observer.run_over();
+    tell_watched_values(run, watched);
     return status;
   } catch (const std::bad_alloc&) {  // before the run could start, as the pilot command says
     constexpr std::string_view report = "** FATAL Error: Out of memory!\n";
@@ -69,6 +92,37 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_check(const char* text, size_t length
   check::print_json_close(first, check_json);
   return check_json.c_str();
 }
+
+// Makes the record of a learner's run of the lesson `program` (`length` bytes) with the
+// answers in `answers` (`answers_length` bytes, each ended by a line feed): the lesson's file
+// name and title as the page was made, the variables holding the learner's name and the score
+// ("" for none), the score's maximum (-1 for none) and the date (ISO 8601, UTC). Returns the
+// record, "" when none could be made; its length, file name and problem are read after it.
+EMSCRIPTEN_KEEPALIVE const char* pilot_web_record(const char* program, size_t length,
+                                                  const char* answers, size_t answers_length,
+                                                  const char* lesson_name, const char* title,
+                                                  const char* learner_variable,
+                                                  const char* score_variable, int out_of,
+                                                  const char* date) {
+  pilot::web::record_request request;
+  request.lesson = std::string_view(program, length);
+  std::string_view given(answers, answers_length);
+  for (size_t end; (end = given.find('\n')) != std::string_view::npos;
+       given.remove_prefix(end + 1)) {
+    request.answers.emplace_back(given.substr(0, end));
+  }
+  request.lesson_name = lesson_name;
+  request.title = title;
+  request.learner_variable = learner_variable;
+  request.score_variable = score_variable;
+  request.out_of = out_of;
+  request.date = date;
+  last_record = pilot::web::make_learner_record(request);
+  return last_record.text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE size_t pilot_web_record_length() { return last_record.text.size(); }
+EMSCRIPTEN_KEEPALIVE const char* pilot_web_record_name() { return last_record.file_name.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* pilot_web_record_problem() { return last_record.problem.c_str(); }
 
 // Why the last lesson checked could not be read as one, or "".
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_check_problem() { return check_problem.c_str(); }

@@ -18,6 +18,10 @@ constexpr double FLUSH_INTERVAL_MS = 50;
 EM_JS(void, print_on_page, (const char* data, size_t count),
       { Module.pilotPrint(HEAPU8.subarray(data, data + count)); });
 
+// The A: line of an answer just read; the last match on `line` that tested it, and its result.
+EM_JS(void, tell_page_answered, (int line), { Module.pilotAnswered(line); });
+EM_JS(void, tell_page_matched, (int line, int matched), { Module.pilotMatched(line, matched); });
+
 // Waits until the page has sent bytes of an answer or closed the input; copies at most
 // `room` of them into `into` and returns how many, 0 once the input is closed.
 EM_ASYNC_JS(int, wait_for_page_input, (unsigned char* into, size_t room),
@@ -57,7 +61,28 @@ bool page_answers::fill() {
 bool page_answers::read_answer(char* line) {
   waited_ = false;
   page_answer_bytes in{*this};
-  return read_answer_text_line(in, line);
+  if (!read_answer_text_line(in, line)) return false;
+  if (observer_ != nullptr) observer_->answer_read();
+  return true;
+}
+
+void page_observer::answer_read() {
+  tell_last_match();
+  answer_seen_ = true;
+  tell_page_answered(static_cast<int>(last_line_));
+}
+
+void page_observer::match_done(line_no line, bool matched) {
+  if (!answer_seen_) return;
+  match_pending_ = true;
+  match_line_ = line;
+  matched_ = matched;
+}
+
+void page_observer::tell_last_match() {
+  if (!match_pending_) return;
+  match_pending_ = false;
+  tell_page_matched(static_cast<int>(match_line_), matched_ ? 1 : 0);
 }
 
 void page_observer::line_run(line_no line) {
@@ -68,6 +93,9 @@ void page_observer::line_run(line_no line) {
   if (now - last_flush_ms_ < FLUSH_INTERVAL_MS) return;
   last_flush_ms_ = now;
   out_.flush();
+  // Even with nothing new, the page gets its turn: what it holds back of a burst before the
+  // interval was over goes out now, however long the lesson runs on without printing.
+  hand_to_page(nullptr, 0);
 }
 
 }  // namespace pilot::web

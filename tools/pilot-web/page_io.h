@@ -28,11 +28,15 @@ class page_output : public output {
   bool deliver(const char* data, size_t count) override;
 };
 
+class page_observer;
+
 // The learner's answers, typed into the page, read by the same line rules as standard input.
-// The input ends when the page closes it (the learner's Ctrl-D); it stays ended.
+// The input ends when the page closes it (the learner's Ctrl-D); it stays ended. Each answer
+// read is told to `observer`, when set.
 class page_answers : public answer_source {
  public:
   page_answers();
+  void tell(page_observer* observer) { observer_ = observer; }
   bool read_answer(char* line) override;
   bool last_read_waited() const override { return waited_; }
 
@@ -45,23 +49,38 @@ class page_answers : public answer_source {
   size_t pos_ = 0;
   bool ended_ = false;
   bool waited_ = false;
+  page_observer* observer_ = nullptr;
 };
 
 // Keeps the page up to date during a long stretch without answers: every so many lines it
 // hands over what is buffered, at most once per interval. Remembers the last line run, so
-// the page can place a fatal report, which names no line.
+// the page can place a fatal report, which names no line. Tells the page the A: line each
+// answer was read on and, when the next answer is read or the run is over, the last match
+// that tested it: whether it found a keyword, which a learner page reports to a learning
+// platform as right or wrong: the last match is the one that most lessons test the right
+// answer with, after matches for wrong ones ("M: not") that let it through. A loop of
+// matches posts nothing.
 class page_observer : public run_observer {
  public:
   explicit page_observer(output& out) : out_(out) {}
   void line_run(line_no line) override;
   void condition_tested(line_no, bool) override {}
+  void match_done(line_no line, bool matched) override;
+  void answer_read();
+  void run_over() { tell_last_match(); }
   line_no last_line() const { return last_line_; }
 
  private:
+  void tell_last_match();
+
   output& out_;
   line_no last_line_ = 0;
   unsigned lines_since_look_ = 0;
   double last_flush_ms_ = 0;
+  bool answer_seen_ = false;    // an answer was read: matches test it
+  bool match_pending_ = false;  // a match tested the last answer, not told yet
+  line_no match_line_ = 0;
+  bool matched_ = false;
 };
 }  // namespace pilot::web
 

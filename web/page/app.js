@@ -3,6 +3,7 @@
 import { Checker } from './checker.js';
 import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
+import { downloadLearnerPage } from './export.js';
 import { ReportScanner, editorLines } from './reports.js';
 import { Runner } from './runner.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from './share.js';
@@ -259,6 +260,12 @@ $('copy-link').addEventListener('click', async () => {
     $('share-note').textContent = 'Copying was refused; the link is selected: press Ctrl+C.';
   }
 });
+
+// ---- For learners: the lesson as a learner page of one file, downloaded ----
+$('for-learners').addEventListener('click', () => downloadLearnerPage(editor.text).catch((error) => {
+  $('load-message').textContent = `The page for learners could not be made: ${error.message}.`;
+  $('load-message').hidden = false;
+}));
 
 async function loadFromAddress(undoable = true) {
   const message = $('load-message');

@@ -5,13 +5,15 @@
 // terminates the worker: that ends any lesson at once, one that loops without ever asking for
 // an answer too, and the page never waits for it; a fresh worker takes its place.
 
-import { startWorker } from './module_worker.js';
+import { PAGE_WORKER, startWorker } from './module_worker.js';
 
 export class Runner {
-  // `events`: { output(text, skipped), waiting(), ended({ status, lastLine, runMs }),
-  // crashed(message), version(text) }
-  constructor(events) {
+  // `events`: { output(text, skipped), waiting(), ended({ status, lastLine, runMs, values }),
+  // crashed(message), version(text) }, and optionally answered(line) and matched(line,
+  // matched). `source`: where the worker comes from (module_worker.js).
+  constructor(events, source = PAGE_WORKER) {
     this.events = events;
+    this.source = source;
     this.encoder = new TextEncoder();
     this.worker = null;
     this.running = false;
@@ -21,7 +23,7 @@ export class Runner {
 
   replaceWorker() {
     this.worker?.terminate();
-    this.worker = startWorker((worker, message) => this.receive(worker, message));
+    this.worker = startWorker((worker, message) => this.receive(worker, message), this.source);
     this.failure = null;
   }
 
@@ -35,6 +37,10 @@ export class Runner {
       this.events.output(message.text, message.skipped);
     } else if (message.type === 'waiting') {
       this.events.waiting();
+    } else if (message.type === 'answered') {
+      this.events.answered?.(message.line);
+    } else if (message.type === 'matched') {
+      this.events.matched?.(message.line, message.matched);
     } else if (message.type === 'ended') {
       this.running = false;
       this.events.ended(message);
@@ -45,10 +51,13 @@ export class Runner {
     }
   }
 
-  start(lesson, trace) {
+  // Runs `lesson` (a text, or its bytes); at the end, `ended` has the values of the variables
+  // named in `watch` that the run has, by name: { text, number }.
+  start(lesson, trace, watch = []) {
     if (this.failure) this.replaceWorker();  // a worker that failed to load gets one more try
     this.running = true;
-    this.worker.postMessage({ type: 'run', program: this.encoder.encode(lesson), trace });
+    const program = typeof lesson === 'string' ? this.encoder.encode(lesson) : lesson;
+    this.worker.postMessage({ type: 'run', program, trace, watch });
   }
 
   // Sends the learner's text (a whole answer with its line feed, or what is left before

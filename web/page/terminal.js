@@ -27,8 +27,23 @@ export class Terminal {
 
   // The lesson's output; `skipped` characters of it before `text` were not sent.
   write(text, skipped = 0) {
-    if (skipped > 0) this.remark(`\n(${skipped.toLocaleString('en')} characters not shown)\n`);
+    if (skipped > 0) this.dropAll(skipped);
     if (text !== '') this.add(document.createTextNode(text));
+  }
+
+  // Of a flood, the worker sends only the newest characters, as many as the pane keeps: all
+  // that is shown came before the `skipped` ones left out, so it goes too, and the notice
+  // counts both.
+  dropAll(skipped) {
+    for (const block of [...this.screen.children]) {
+      if (block === this.notice) continue;
+      this.dropped += block.textContent.length;
+      block.remove();
+    }
+    this.dropped += this.tail.textContent.length + skipped;
+    this.tail.replaceChildren();
+    this.kept = 0;
+    this.showNotice();
   }
 
   // What the learner typed, shown as a terminal echoes it.
@@ -88,6 +103,10 @@ export class Terminal {
       this.dropped += first.textContent.length;
       first.remove();
     }
+    this.showNotice();
+  }
+
+  showNotice() {
     if (!this.notice) {
       this.notice = document.createElement('div');
       this.notice.className = 'block notice';

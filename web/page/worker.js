@@ -4,19 +4,32 @@
 // The page makes a worker and sends it "run", then "input" and "close" as the learner
 // answers; after "ended" it may send the next "run". It stops a run by terminating the
 // worker, which works even on a lesson that loops without ever asking for an answer.
+// "run" { program, trace, watch } names the variables whose values "ended" brings.
 // Another worker, which runs nothing, is sent "check" { id, program, name } and answers
-// "checked". Messages to the page:
+// "checked", or "record" { id, program, answers, lessonName, title, learner, score, outOf,
+// date } and answers "recorded". A page that is one file makes its workers from a blob: URL
+// of pilot-web.js and this script, with PILOT_WASM_BY_MESSAGE set, and sends the compiled
+// module first: { type: 'wasm', module }. Messages to the page:
 //   { type: 'ready', version }          the module is loaded
 //   { type: 'output', text, skipped }   what the lesson printed, in order; `skipped`
 //                                       characters before `text` were too many to show
 //   { type: 'waiting' }                 the lesson waits for an answer and has none queued
-//   { type: 'ended', status, lastLine, runMs }   the run is over: exit status, last line run
+//   { type: 'answered', line }          an answer was read by the A: on `line`
+//   { type: 'matched', line, matched }  the last match that tested that answer, on `line`,
+//                                       found a keyword (true) or none; told when the next
+//                                       answer is read or the run is over
+//   { type: 'ended', status, lastLine, runMs, values }   the run is over: exit status, last
+//                                       line run, { name: { text, number } } of the watched
 //   { type: 'checked', id, json, problem }   the findings as pilot-check --format=json
 //                                       prints them, and why the text is no lesson, or ''
+//   { type: 'recorded', id, bytes, name, problem }   the record (a scenario file) and its
+//                                       file name, or why there is none
 //   { type: 'crashed', message }        the module failed (a fault of the interpreter)
 'use strict';
 
-importScripts('pilot-web.js');
+/* global PILOT_WASM_BY_MESSAGE */
+const wasmByMessage = typeof PILOT_WASM_BY_MESSAGE !== 'undefined';
+if (typeof createPilotModule === 'undefined') importScripts('pilot-web.js');
 
 // What the lesson printed reaches the page at least this often while it runs (ms).
 const OUTPUT_INTERVAL_MS = 50;
@@ -93,35 +106,86 @@ function crash(error) {
   self.postMessage({ type: 'crashed', message });
 }
 
-const moduleReady = createPilotModule({
-  pilotPrint: print,
-  pilotReadInput: (into, room) => readInput(module, into, room),
-  onAbort: crash,
-  printErr: () => {},
-});
+let values = {};
+let receiveWasm = null;
+const wasmGiven = wasmByMessage ? new Promise((resolve) => { receiveWasm = resolve; }) : null;
+
+function moduleOptions(wasm) {
+  const options = {
+    pilotPrint: print,
+    pilotReadInput: (into, room) => readInput(module, into, room),
+    pilotAnswered: (line) => self.postMessage({ type: 'answered', line }),
+    pilotMatched: (line, matched) => self.postMessage({ type: 'matched', line, matched: matched !== 0 }),
+    pilotValue: (name, text, number) => { values[name] = { text, number }; },
+    onAbort: crash,
+    printErr: () => {},
+  };
+  if (wasm) {
+    options.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance), crash);
+      return {};
+    };
+  }
+  return options;
+}
+
+const moduleReady = (wasmGiven ?? Promise.resolve(null))
+  .then((wasm) => createPilotModule(moduleOptions(wasm)));
 let module = null;
 moduleReady.then((loaded) => {
   module = loaded;
   self.postMessage({ type: 'ready', version: module.UTF8ToString(module._pilot_web_version()) });
 }, crash);
 
-async function run(programBytes, trace) {
+// Copies `bytes` into the module's memory; the caller frees it.
+function copyIn(bytes) {
+  const at = module._malloc(Math.max(bytes.length, 1));
+  module.HEAPU8.set(bytes, at);
+  return at;
+}
+
+async function run(programBytes, trace, watch) {
   await moduleReady;
-  const program = module._malloc(Math.max(programBytes.length, 1));
+  const program = copyIn(programBytes);
   const lastLine = module._malloc(4);
-  module.HEAPU8.set(programBytes, program);
+  // Read at the end of the run, after every wait: in memory of its own, not on the stack.
+  const watched = copyIn(new TextEncoder().encode((watch ?? []).join('\n') + '\0'));
+  values = {};
   const started = performance.now();
   lastPost = started;
   const status = await module.ccall('pilot_web_run', 'number',
-    ['number', 'number', 'number', 'number'],
-    [program, programBytes.length, trace ? 1 : 0, lastLine], { async: true });
+    ['number', 'number', 'number', 'number', 'number'],
+    [program, programBytes.length, trace ? 1 : 0, lastLine, watched], { async: true });
   const runMs = performance.now() - started;
   pendingText += decoder.decode();
   postOutput();
   const last = module.HEAP32[lastLine >> 2];
   module._free(program);
   module._free(lastLine);
-  self.postMessage({ type: 'ended', status, lastLine: last, runMs });
+  module._free(watched);
+  self.postMessage({ type: 'ended', status, lastLine: last, runMs, values });
+}
+
+async function record(message) {
+  await moduleReady;
+  const encoder = new TextEncoder();
+  const program = copyIn(message.program);
+  const answerBytes = encoder.encode(message.answers.map((a) => a + '\n').join(''));
+  const answers = copyIn(answerBytes);
+  const text = module.ccall('pilot_web_record', 'number',
+    ['number', 'number', 'number', 'number', 'string', 'string', 'string', 'string', 'number',
+      'string'],
+    [program, message.program.length, answers, answerBytes.length, message.lessonName,
+      message.title, message.learner ?? '', message.score ?? '', message.outOf ?? -1,
+      message.date]);
+  const bytes = module.HEAPU8.slice(text, text + module._pilot_web_record_length());
+  module._free(program);
+  module._free(answers);
+  self.postMessage({
+    type: 'recorded', id: message.id, bytes,
+    name: module.UTF8ToString(module._pilot_web_record_name()),
+    problem: module.UTF8ToString(module._pilot_web_record_problem()),
+  }, [bytes.buffer]);
 }
 
 async function check(id, programBytes, name) {
@@ -137,15 +201,19 @@ async function check(id, programBytes, name) {
 
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type === 'check') {
+  if (message.type === 'wasm') {
+    receiveWasm?.(message.module);
+  } else if (message.type === 'check') {
     check(message.id, message.program, message.name).catch(crash);
+  } else if (message.type === 'record') {
+    record(message).catch(crash);
   } else if (message.type === 'run') {
     // Nothing of the run before reaches this one; answers typed ahead count from here on.
     input = { chunks: [], closed: false, wake: null };
     decoder = new TextDecoder();
     pendingText = '';
     skipped = 0;
-    run(message.program, message.trace).catch(crash);
+    run(message.program, message.trace, message.watch).catch(crash);
   } else if (message.type === 'input') {
     if (!input.closed && message.bytes.length > 0) input.chunks.push(message.bytes);
     wake();

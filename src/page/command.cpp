@@ -1,0 +1,282 @@
+// src/page/command.cpp: pilot-page's options, the lesson read and checked, and the page or
+// package written.
+#include "page/command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "base/byte_source.h"
+#include "base/char_class.h"
+#include "base/file_source.h"
+#include "base/limits.h"
+#include "base/options.h"
+#include "check/checker.h"
+#include "page/learner_page.h"
+#include "page/scorm_package.h"
+
+namespace pilot::page {
+
+namespace {
+
+// The score is a number variable: 16 bits.
+constexpr int MAX_SCORE = 32767;
+constexpr int MIN_SCORE = -32768;
+
+const char* const USAGE = "Usage: pilot-page [OPTIONS] LESSON\n";
+
+const char* const HELP =
+    "Makes a pilot lesson into one HTML file for learners: it holds the interpreter, the\n"
+    "page and the lesson (compressed, not shown), opens by double-click or from any web\n"
+    "host, and fetches nothing. Learners answer in it, can start again, go on after a\n"
+    "reload, and save a record of their run that pilot-test replays.\n"
+    "\n"
+    "  LESSON             the lesson file\n"
+    "  -o FILE            write to FILE (default: the lesson's name with .html, or .zip\n"
+    "                     with --scorm, in the current folder)\n"
+    "  --title TEXT       the title shown (default: the lesson's first R: line with text,\n"
+    "                     else its file name)\n"
+    "  --score '#VAR'     the number variable that holds the learner's score at the end\n"
+    "  --out-of N         the score's maximum\n"
+    "  --mastery N        the score that passes (SCORM: passed or failed; else completed)\n"
+    "  --learner '$VAR'   the variable that holds the learner's name, for the records\n"
+    "  --scorm            write a SCORM 1.2 package (a zip with imsmanifest.xml and the\n"
+    "                     page) for a learning platform such as Moodle, Canvas or Blackboard\n"
+    "  --help             print this help\n"
+    "  --version          print the version\n"
+    "\n"
+    "Exit status: 0 when the file was written, 1 when it could not be, 2 on a usage error\n"
+    "or a file that cannot be read as a lesson.\n";
+
+struct options {
+  std::string lesson_path;
+  std::string output_path;
+  std::optional<std::string> title;
+  std::string score;
+  std::optional<int> out_of;
+  std::optional<int> mastery;
+  std::string learner;
+  bool scorm = false;
+  bool help = false;
+  bool version = false;
+};
+
+void print(output& to, std::string_view text) { to.bytes(text.data(), text.size()); }
+
+int usage_error(output& err, const std::string& message) {
+  print(err, "pilot-page: " + message + "\n" + USAGE + "Try 'pilot-page --help' for more.\n");
+  return PAGE_TROUBLE;
+}
+
+// A variable's name as the lesson writes it: `sigil`, then letters, digits and _.
+bool is_variable(std::string_view name, char sigil) {
+  if (name.size() < 2 || name.size() > static_cast<size_t>(MAX_NAME_CHARS) || name[0] != sigil) {
+    return false;
+  }
+  for (char c : name.substr(1)) {
+    if (!is_name_char(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool read_number(std::string_view text, int low, int high, int& value) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+// "" or the fault of the command line.
+std::string parse_options(const std::vector<std::string>& args, options& o) {
+  option_reader r(args);
+  while (r.next()) {
+    std::string v;
+    if (r.is_file()) {
+      if (!o.lesson_path.empty()) return "one lesson at a time";
+      o.lesson_path = r.arg();
+    } else if (r.is("--help")) {
+      o.help = true;
+      return "";
+    } else if (r.is("--version")) {
+      o.version = true;
+      return "";
+    } else if (r.is("--scorm")) {
+      o.scorm = true;
+    } else if (r.take("-o", "a file name", v)) {
+      if (!r.failed() && v.empty()) return "-o needs a file name";
+      o.output_path = v;
+    } else if (r.take("--title", "a text", v)) {
+      o.title = v;
+    } else if (r.take("--score", "a number variable, such as '#SCORE'", v)) {
+      if (!r.failed() && !is_variable(v, '#'))
+        return "--score needs a number variable, such as '#SCORE'";
+      o.score = v;
+    } else if (r.take("--learner", "a text variable, such as '$NAME'", v)) {
+      if (!r.failed() && !is_variable(v, '$'))
+        return "--learner needs a text variable, such as '$NAME'";
+      o.learner = v;
+    } else if (r.take("--out-of", "a whole number from 1 to 32767", v)) {
+      int number = 0;
+      if (!r.failed() && !read_number(v, 1, MAX_SCORE, number)) {
+        return "--out-of needs a whole number from 1 to 32767";
+      }
+      o.out_of = number;
+    } else if (r.take("--mastery", "a whole number from -32768 to 32767", v)) {
+      int number = 0;
+      if (!r.failed() && !read_number(v, MIN_SCORE, MAX_SCORE, number)) {
+        return "--mastery needs a whole number from -32768 to 32767";
+      }
+      o.mastery = number;
+    } else {
+      return r.unknown();
+    }
+    if (r.failed()) return r.error();
+  }
+  if (o.lesson_path.empty()) return "no lesson to make a page of";
+  if ((o.out_of || o.mastery) && o.score.empty()) {
+    return std::string(o.out_of ? "--out-of" : "--mastery") +
+           " needs --score, the variable that holds the score";
+  }
+  return "";
+}
+
+// Reads the whole lesson; false, after a message, when it cannot be.
+bool read_lesson(const std::string& path, std::string& bytes, output& err) {
+  file_source file;
+  if (!file.open(path.c_str())) {
+    if (file.open_error() == EISDIR) {
+      print(err, "pilot-page: " + path + ": is a folder, not a lesson\n");
+    } else {
+      print(err, "pilot-page: " + path + ": " + std::strerror(file.open_error()) + "\n");
+    }
+    return false;
+  }
+  unsigned char chunk[1 << 16];
+  for (;;) {
+    size_t n = file.read_at(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
+    if (n == 0) break;
+    bytes.append(reinterpret_cast<const char*>(chunk), n);
+    if (bytes.size() > MAX_PAGE_LESSON_BYTES) {
+      print(err, "pilot-page: " + path + ": is longer than 16 MiB: it is no lesson for a page\n");
+      return false;
+    }
+  }
+  if (file.read_error() != 0) {
+    print(err, "pilot-page: " + path + ": " + std::strerror(file.read_error()) + "\n");
+    return false;
+  }
+  return true;
+}
+
+std::string base_name(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string stem_of(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The same file: the page must never be written over its own lesson.
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat x {};
+  struct stat y {};
+  return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
+// Writes `bytes` to `path` through a new file renamed over it, so a failed write leaves no
+// half page behind; false after a message.
+bool write_file(const std::string& path, const std::string& bytes, output& err) {
+  std::string temp = path + ".pilot-page-XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    print(err, "pilot-page: cannot write " + path + ": " + std::strerror(errno) + "\n");
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  int saved = errno;
+  bool written = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+  if (!written) saved = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  if (written && rename(temp.c_str(), path.c_str()) != 0) {
+    written = false;
+    saved = errno;
+  }
+  if (!written) {
+    unlink(temp.c_str());
+    print(err, "pilot-page: cannot write " + path + ": " + std::strerror(saved) + "\n");
+  }
+  return written;
+}
+
+}  // namespace
+
+int run_pilot_page(const std::vector<std::string>& args, std::string_view page_template,
+                   std::time_t now, output& out, output& err) {
+  options o;
+  if (std::string fault = parse_options(args, o); !fault.empty()) return usage_error(err, fault);
+  if (o.help) {
+    print(out, std::string(USAGE) + "\n" + HELP);
+    return out.flush() ? PAGE_WRITTEN : PAGE_TROUBLE;
+  }
+  if (o.version) {
+    print(out, std::string("pilot-page ") + PILOT_VERSION + "\n");
+    return out.flush() ? PAGE_WRITTEN : PAGE_TROUBLE;
+  }
+  std::string lesson;
+  if (!read_lesson(o.lesson_path, lesson, err)) return PAGE_TROUBLE;
+  check::check_result checked = check::check_lesson(o.lesson_path, lesson);
+  if (!checked.problem.empty()) {
+    print(err, "pilot-page: " + o.lesson_path + ": " + checked.problem + "\n");
+    return PAGE_TROUBLE;
+  }
+
+  page_settings settings;
+  settings.lesson_name = base_name(o.lesson_path);
+  std::string stem = stem_of(settings.lesson_name);
+  settings.title = o.title ? *o.title : title_of_lesson(lesson);
+  if (settings.title.empty()) settings.title = settings.lesson_name;
+  settings.score = o.score;
+  settings.out_of = o.out_of;
+  settings.mastery = o.mastery;
+  settings.learner = o.learner;
+  if (o.output_path.empty()) o.output_path = stem + (o.scorm ? ".zip" : ".html");
+  if (same_file(o.output_path, o.lesson_path)) {
+    return usage_error(err, o.output_path + " is the lesson itself: name another file with -o");
+  }
+
+  std::string problem;
+  std::string page = make_learner_page(page_template, settings, lesson, problem);
+  if (page.empty()) {
+    print(err, "pilot-page: " + problem + "\n");
+    return PAGE_NOT_WRITTEN;
+  }
+  std::string bytes = page;
+  if (o.scorm) {
+    std::string id = package_id(stem);
+    std::string page_name = id + ".html";
+    bytes =
+        scorm_package(scorm_manifest(settings.title, page_name, id), page_name, page, now, problem);
+    if (bytes.empty()) {
+      print(err, "pilot-page: " + problem + "\n");
+      return PAGE_NOT_WRITTEN;
+    }
+  }
+  return write_file(o.output_path, bytes, err) ? PAGE_WRITTEN : PAGE_NOT_WRITTEN;
+}
+
+}  // namespace pilot::page
