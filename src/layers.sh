@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Lists which folders of the library each folder includes, and fails when an include points
 # up the layers (docs/architecture.md). The layers, lowest first:
-layers=(base io state lang instr flow run tester check)
+layers=(base io state lang instr flow run tester check lsp)
 # instr and flow are one layer (the instructions); neither includes the other. tester and
 # check are one layer too: the tester runs lessons, the checker reads them with base alone
-# (only its tests run the interpreter beside it).
+# (only its tests run the interpreter beside it). lsp, the language server, reads lessons
+# through the checker.
 set -euo pipefail
 cd "$(dirname "$0")"
 rank() {
   case $1 in
     base) echo 0 ;; io) echo 1 ;; state) echo 2 ;; lang) echo 3 ;;
-    instr | flow) echo 4 ;; run) echo 5 ;; tester | check) echo 6 ;; *) echo 99 ;;
+    instr | flow) echo 4 ;; run) echo 5 ;; tester | check) echo 6 ;; lsp) echo 7 ;; *) echo 99 ;;
   esac
 }
 status=0
