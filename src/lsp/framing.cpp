@@ -71,9 +71,9 @@ void frame_reader::consume(size_t count) {
   }
 }
 
-bool frame_reader::parse_header(std::string_view header, uint64_t& length,
+bool frame_reader::parse_header(std::string_view header, uint64_t& length, bool& has_length,
                                 std::string& problem) const {
-  bool has_length = false;
+  has_length = false;
   while (!header.empty()) {
     size_t end = header.find('\n');
     std::string_view line = header.substr(0, end);
@@ -134,14 +134,20 @@ bool frame_reader::read_header(frame_event& event) {
     return true;
   }
   uint64_t length = 0;
+  bool has_length = false;
   std::string problem;
-  bool valid = end <= MAX_HEADER_BYTES && parse_header(rest.substr(0, end), length, problem);
+  bool valid =
+      end <= MAX_HEADER_BYTES && parse_header(rest.substr(0, end), length, has_length, problem);
   if (end > MAX_HEADER_BYTES)
     problem = "a header longer than " + std::to_string(MAX_HEADER_BYTES) + " bytes";
   consume(end + end_length);
   if (!valid) {
     event.status = frame_status::bad_header;
     event.problem = problem;
+    if (has_length) {  // the body's end is known: it goes with its header
+      remaining_ = length;
+      state_ = state::skip_body;
+    }
     return true;
   }
   remaining_ = length;

@@ -45,7 +45,8 @@ class frame_reader {
  private:
   enum class state { header, body, skip_body, skip_header };
   bool read_header(frame_event& event);
-  bool parse_header(std::string_view header, uint64_t& length, std::string& problem) const;
+  bool parse_header(std::string_view header, uint64_t& length, bool& has_length,
+                    std::string& problem) const;
   void consume(size_t count);
 
   state state_ = state::header;
