@@ -152,8 +152,12 @@ reply server::initialize(const json& params) {
   const json* caps = member(params, "capabilities");
   json none = json::object();
   const json& c = caps != nullptr ? *caps : none;
-  if (holds(path(c, {"general", "positionEncodings"}), "utf-8"))
+  // UTF-8 when offered: in the protocol's own words, or in the older offsetEncoding of clangd,
+  // which Neovim 0.7 and other clients of its time send.
+  offset_encoding_ = holds(member(c, "offsetEncoding"), "utf-8");
+  if (holds(path(c, {"general", "positionEncodings"}), "utf-8") || offset_encoding_) {
     client_.encoding = position_encoding::utf8;
+  }
   client_.related_information =
       flag(c, {"textDocument", "publishDiagnostics", "relatedInformation"});
   client_.markdown = holds(path(c, {"textDocument", "hover", "contentFormat"}), "markdown");
@@ -162,8 +166,10 @@ reply server::initialize(const json& params) {
   const json* options = member(params, "initializationOptions");
   if (options != nullptr) configure(*options);
   initialized_ = true;
-  return answered(json{{"capabilities", capabilities(client_)},
-                       {"serverInfo", json{{"name", "pilot-lsp"}, {"version", PILOT_VERSION}}}});
+  json result{{"capabilities", capabilities(client_)},
+              {"serverInfo", json{{"name", "pilot-lsp"}, {"version", PILOT_VERSION}}}};
+  if (offset_encoding_) result["offsetEncoding"] = encoding_name(client_.encoding);
+  return answered(std::move(result));
 }
 
 // The settings: {"pilot": {"warnings": [...]}} or {"warnings": [...]}, each item as after

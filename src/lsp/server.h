@@ -60,6 +60,7 @@ class server {
   client_options client_;
   check_options check_;
   document_store documents_;
+  bool offset_encoding_ = false;  // the client named its encodings as clangd's clients do
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;
