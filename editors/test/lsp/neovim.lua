@@ -1,6 +1,8 @@
 -- Neovim's own LSP client attached to pilot-lsp on a lesson: what a teacher sees. Run
--- headless by neovim.test.mjs: nvim --headless -u NONE -i NONE -n +'luafile neovim.lua' LESSON
--- with PILOT_LSP (the server) and PILOT_NVIM_OUT (where the findings go, as JSON).
+-- headless by neovim.test.mjs: nvim --headless -i NONE -n +'luafile neovim.lua' LESSON, with
+-- the configuration of docs/editors.md as init.lua (it attaches the client), or with -u NONE
+-- and PILOT_NVIM_UTF8=1 (this script attaches one that offers UTF-8). PILOT_LSP names the
+-- server, PILOT_NVIM_OUT where the findings go, as JSON.
 local out = {}
 local function finish(problem)
   out.problem = problem
@@ -12,21 +14,27 @@ end
 
 local ok, problem = pcall(function()
   local buffer = vim.api.nvim_get_current_buf()
-  local config = {
-    name = 'pilot-lsp',
-    cmd = { os.getenv('PILOT_LSP') },
-    root_dir = vim.fn.getcwd(),
-    settings = { pilot = { warnings = { 'all' } } },
-  }
+  local client
   if os.getenv('PILOT_NVIM_UTF8') == '1' then
     -- Columns in bytes, as Neovim counts them: offered as clangd's clients offer it.
-    config.capabilities = vim.tbl_extend('force', vim.lsp.protocol.make_client_capabilities(),
-                                         { offsetEncoding = { 'utf-8', 'utf-16' } })
-    config.offset_encoding = 'utf-8'
+    client = vim.lsp.start_client({
+      name = 'pilot-lsp',
+      cmd = { os.getenv('PILOT_LSP') },
+      root_dir = vim.fn.getcwd(),
+      settings = { pilot = { warnings = { 'all' } } },
+      capabilities = vim.tbl_extend('force', vim.lsp.protocol.make_client_capabilities(),
+                                    { offsetEncoding = { 'utf-8', 'utf-16' } }),
+      offset_encoding = 'utf-8',
+    })
+    assert(client, 'pilot-lsp did not start')
+    vim.lsp.buf_attach_client(buffer, client)
+  else
+    -- The user's configuration (init.lua) has attached it to the lesson.
+    assert(vim.bo.filetype == 'pilot', 'the lesson has the filetype ' .. vim.bo.filetype)
+    assert(vim.wait(10000, function() return next(vim.lsp.buf_get_clients(buffer)) ~= nil end, 20),
+           'no client attached')
+    client = next(vim.lsp.buf_get_clients(buffer))
   end
-  local client = vim.lsp.start_client(config)
-  assert(client, 'pilot-lsp did not start')
-  vim.lsp.buf_attach_client(buffer, client)
   local function wait(what, test)
     assert(vim.wait(10000, test, 20), 'timed out waiting for ' .. what)
   end

@@ -1,16 +1,27 @@
 // A real editor as the client: Debian's Neovim (0.7), headless, with its built-in LSP client
 // attached to pilot-lsp: the diagnostics at pilot-check's places, go to definition, rename.
+// First as a user sets it up: editors/vim as a package, the configuration of docs/editors.md
+// as init.lua, pilot-lsp on the PATH; then with UTF-8 offered.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
-import { REPO } from '../lib/paths.mjs';
+import { EDITORS, REPO } from '../lib/paths.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
+
+// The Lua block of docs/editors.md's Neovim section, as a user copies it.
+function documentedConfiguration() {
+  const guide = readFileSync(join(REPO, 'docs', 'editors.md'), 'utf8');
+  const section = guide.slice(guide.indexOf('## Neovim'));
+  const block = /```lua\n([\s\S]*?)```/.exec(section);
+  assert.ok(block, 'docs/editors.md has a lua block in its Neovim section');
+  return block[1];
+}
 const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 const NVIM_TIMEOUT_MS = 60_000;
 const noNeovim = spawnSync('nvim', ['--version']).status === 0 ? false : 'no nvim on PATH (Debian: apt-get install neovim)';
@@ -38,12 +49,24 @@ for (const utf8 of [false, true]) {
     const lesson = join(dir, 'lecon.pil');
     const out = join(dir, 'out.json');
     writeFileSync(lesson, LESSON);
-    const run = spawnSync('nvim', ['--headless', '-u', 'NONE', '-i', 'NONE', '-n', `+luafile ${join(here, 'neovim.lua')}`, lesson], {
+    // The user's Neovim: its data and configuration folders, and pilot-lsp on its PATH.
+    mkdirSync(join(dir, 'data', 'nvim', 'site', 'pack', 'pilot', 'start'), { recursive: true });
+    symlinkSync(join(EDITORS, 'vim'), join(dir, 'data', 'nvim', 'site', 'pack', 'pilot', 'start', 'pilot'));
+    mkdirSync(join(dir, 'config', 'nvim'), { recursive: true });
+    writeFileSync(join(dir, 'config', 'nvim', 'init.lua'), documentedConfiguration());
+    mkdirSync(join(dir, 'bin'));
+    symlinkSync(PILOT_LSP, join(dir, 'bin', 'pilot-lsp'));
+    const options = utf8 ? ['-u', 'NONE'] : [];
+    const run = spawnSync('nvim', ['--headless', ...options, '-i', 'NONE', '-n', `+luafile ${join(here, 'neovim.lua')}`, lesson], {
       cwd: dir,
       encoding: 'utf8',
       timeout: NVIM_TIMEOUT_MS,
       env: {
         ...process.env,
+        XDG_DATA_HOME: join(dir, 'data'),
+        XDG_CONFIG_HOME: join(dir, 'config'),
+        XDG_STATE_HOME: join(dir, 'state'),
+        PATH: `${join(dir, 'bin')}:${process.env.PATH}`,
         PILOT_LSP,
         PILOT_NVIM_OUT: out,
         PILOT_NVIM_JUMP_LINE: '4', PILOT_NVIM_JUMP_COL: '5',        // on *QUESTION of "U: *QUESTION"
