@@ -3,7 +3,7 @@
 // valid, parameters of the wrong kind, a client that goes away, and documents and messages of
 // many megabytes. Each gets an error answer or a log line, and the server goes on.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { describe, test } from 'node:test';
 import { PILOT_LSP, skip, uriOf } from './client.mjs';
 
@@ -67,6 +67,15 @@ class RawServer {
 const errorOf = (message) => [message.error?.code, message.error?.message];
 
 describe('pilot-lsp on bad input', { skip }, () => {
+  test('tells its usage, and refuses an option it does not know', () => {
+    const help = spawnSync(PILOT_LSP, ['--help'], { encoding: 'utf8' });
+    assert.equal(help.status, 0);
+    assert.match(help.stdout, /^Usage: pilot-lsp \[--stdio\]\n\nThe language server for pilot lessons/);
+    const wrong = spawnSync(PILOT_LSP, ['--tcp'], { encoding: 'utf8' });
+    assert.deepEqual([wrong.status, wrong.stdout, wrong.stderr],
+      [2, '', "pilot-lsp: unknown option '--tcp'\nUsage: pilot-lsp [--stdio]\nTry 'pilot-lsp --help' for more.\n"]);
+  });
+
   test('answers nothing but exit before initialize, and once after it', async () => {
     const server = new RawServer();
     await server.write(request(1, 'textDocument/hover'), notification('textDocument/didOpen', { textDocument: { uri: uriOf('a.pil'), version: 1, text: 'X\n' } }), INITIALIZE, request(2, 'initialize'));

@@ -85,7 +85,10 @@ describe('pilot-lsp', { skip }, () => {
 
   test('publishes the findings of pilot-check on every example lesson and a lesson with mistakes', async () => {
     const lessons = exampleLessons().map((name) => [name, readFileSync(join(EXAMPLES, name), 'utf8')]);
-    lessons.push(['mistakes.pil', MISTAKES], ['findings.pil', readFileSync(join(REPO, 'editors', 'test', 'fixtures', 'findings.pil'), 'utf8')]);
+    // A line that pilot reads as two: behind its cut, at byte 256, a J: of its own.
+    const long = `T:${'é'.repeat(100)}${'x'.repeat(53)}J:*NOWHERE\nT:Fin $X\n`;
+    lessons.push(['mistakes.pil', MISTAKES], ['long.pil', long],
+      ['findings.pil', readFileSync(join(REPO, 'editors', 'test', 'fixtures', 'findings.pil'), 'utf8')]);
     for (const [name, text] of lessons) {
       const uri = uriOf(name);
       const diagnostics = await server.open(uri, text);
