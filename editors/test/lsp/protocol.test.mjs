@@ -97,6 +97,20 @@ describe('pilot-lsp', { skip }, () => {
     }
   });
 
+  test('places findings alike behind CR LF line ends and a byte-order mark', async () => {
+    const plain = await server.open(uriOf('plain.pil'), MISTAKES);
+    const crlf = await server.open(uriOf('crlf.pil'), MISTAKES.replaceAll('\n', '\r\n'));
+    const shift = (list, by) => list.map((d) => ({
+      ...d,
+      range: Object.fromEntries(Object.entries(d.range).map(([k, p]) => [k, p.line === 0 ? { ...p, character: p.character + by } : p])),
+    }));
+    const places = (list) => list.map((d) => [d.code, d.range]);
+    assert.deepEqual(places(crlf), places(plain));
+    // The mark is no part of line 1 for pilot, but a character (U+FEFF) for the client.
+    const marked = await server.open(uriOf('mark.pil'), `\uFEFF${MISTAKES}`);
+    assert.deepEqual(places(marked), places(shift(plain, 1)));
+  });
+
   test('checks again after each edit, and in incremental edits in sequence', async () => {
     const uri = uriOf('edits.pil');
     assert.deepEqual(await server.open(uri, 'T:Héllo\nJ: *END\n*END\n'), []);
