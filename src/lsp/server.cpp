@@ -43,6 +43,34 @@ bool holds(const json* list, const char* wanted) {
   return false;
 }
 
+// Arrays and objects nested deeper than this are refused before they are parsed: the
+// protocol's messages nest a dozen levels, and the JSON library copies, writes and compares
+// nested values by recursion, which a body of nothing but "[" would take past the stack.
+constexpr int MAX_JSON_DEPTH = 256;
+
+// Whether the arrays and objects of a JSON text nest at most `limit` deep (strings skipped).
+bool nests_within(std::string_view text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        i++;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      depth--;
+    }
+  }
+  return true;
+}
+
 bool position_param(const json& params, text_position& at) {
   const json* position = member(params, "position");
   return position != nullptr && read_position(*position, at);
@@ -65,6 +93,13 @@ json capabilities(const client_options& client) {
 }  // namespace
 
 void server::take_body(std::string_view body) {
+  if (!nests_within(body, MAX_JSON_DEPTH)) {
+    out_.log("pilot-lsp: a message nested deeper than " + std::to_string(MAX_JSON_DEPTH) +
+             " levels");
+    respond(json(), failed(INVALID_REQUEST, "the message nests arrays and objects deeper than " +
+                                                std::to_string(MAX_JSON_DEPTH) + " levels"));
+    return;
+  }
   json message = json::parse(body, nullptr, false);
   if (message.is_discarded()) {
     out_.log("pilot-lsp: a message that is not JSON");
@@ -87,7 +122,8 @@ void server::take_body(std::string_view body) {
     return;
   }
   const json* params_member = member(message, "params");
-  json params = params_member != nullptr ? *params_member : json::object();
+  static const json no_params = json::object();
+  const json& params = params_member != nullptr ? *params_member : no_params;
   const std::string& name = method->get_ref<const std::string&>();
   try {
     if (id != nullptr) {

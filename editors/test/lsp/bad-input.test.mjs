@@ -102,20 +102,23 @@ describe('pilot-lsp on bad input', { skip }, () => {
     assert.match(gone.stderr, /pilot-lsp: the client has gone away/);
   });
 
-  test('answers a body that is no JSON, or no JSON-RPC, and parameters of the wrong kind', async () => {
+  test('answers a body that is no JSON, or no JSON-RPC, or nested too deep, and parameters of the wrong kind', async () => {
     const server = new RawServer();
     const uri = uriOf('b.pil');
-    await server.write(INITIALIZE, frame('{"jsonrpc":"2.0","id":1,'), frame({ id: 2, method: 'shutdown' }), frame('[1,2]'),
+    // Nested a million deep, past what a recursive copy of it could take.
+    const deep = `{"jsonrpc":"2.0","id":9,"method":"x","params":${'['.repeat(1e6)}${']'.repeat(1e6)}}`;
+    await server.write(INITIALIZE, frame('{"jsonrpc":"2.0","id":1,'), frame({ id: 2, method: 'shutdown' }), frame('[1,2]'), frame(deep),
       notification('textDocument/didOpen', { textDocument: { uri, version: 1, text: 'T:x\n' } }),
       request(3, 'textDocument/hover', { textDocument: { uri }, position: 'here' }),
       request(4, 'textDocument/rename', { textDocument: { uri }, position: { line: 0, character: 0 }, newName: 7 }),
       request(5, 'textDocument/hover', { textDocument: { uri: uriOf('never-opened.pil') }, position: { line: 0, character: 0 } }),
       notification('textDocument/didChange', { textDocument: { uri, version: 2 }, contentChanges: [{ range: 'all', text: 'J: *X\n' }] }),
       notification('textDocument/didOpen', { textDocument: { uri: 7 } }));
-    await server.until(() => server.messages.filter((m) => m.id === null).length === 2, 'two answers without an id');
+    await server.until(() => server.messages.filter((m) => m.id === null).length === 3, 'three answers without an id');
     assert.deepEqual(server.messages.filter((m) => m.id === null).map(errorOf), [
       [-32700, 'the message is not valid JSON'],
       [-32600, 'the message is no JSON-RPC 2.0 request or notification'],
+      [-32600, 'the message nests arrays and objects deeper than 256 levels'],
     ]);
     assert.deepEqual(errorOf(await server.answer(2)), [-32600, 'the message is no JSON-RPC 2.0 request or notification']);
     assert.deepEqual(errorOf(await server.answer(3)), [-32602, 'no position']);
