@@ -36,8 +36,8 @@ json fix_edit(const document& doc, const finding& f, const client_options& clien
 }
 
 std::string fix_title(const document& doc, const finding& f) {
-  size_t start = doc.lines.offset_of_place(doc.text, f.fix.line, f.fix.column);
-  size_t end = doc.lines.offset_of_place(doc.text, f.fix.line, f.fix.end_column);
+  size_t start = finding_offset(doc, f.fix.line, f.fix.column);
+  size_t end = finding_offset(doc, f.fix.line, f.fix.end_column);
   std::string old = doc.text.substr(start, end > start ? end - start : 0);
   if (old.empty()) return "Insert " + ::quoted(f.fix.text);
   if (f.fix.text.empty()) return "Remove " + ::quoted(old);
@@ -57,8 +57,8 @@ bool touches(const document& doc, const finding& f, const json& params,
   }
   size_t from = doc.lines.offset_of(doc.text, start, client.encoding);
   size_t to = doc.lines.offset_of(doc.text, end, client.encoding);
-  size_t f_from = doc.lines.offset_of_place(doc.text, f.line, f.column);
-  size_t f_to = doc.lines.offset_of_place(doc.text, f.line, f.end_column);
+  size_t f_from = finding_offset(doc, f.line, f.column);
+  size_t f_to = finding_offset(doc, f.line, f.end_column);
   return f_from <= to && from <= f_to;
 }
 

@@ -107,13 +107,11 @@ std::string about_letter(const document& doc, text_position position,
 
 json hover_at(const document& doc, text_position position, const client_options& client) {
   std::vector<std::string> parts;
-  line_no line = 0;
-  int column = 0;
-  place_of_position(doc, position, client.encoding, line, column);
+  size_t cursor = doc.lines.offset_of(doc.text, position, client.encoding);
   for (const finding& f : doc.result.findings) {
-    bool inside =
-        f.line == line && column >= f.column && (column < f.end_column || column == f.column);
-    if (inside) parts.push_back(about_finding(f));
+    size_t from = finding_offset(doc, f.line, f.column);
+    size_t to = finding_offset(doc, f.line, f.end_column);
+    if (cursor == from || (cursor > from && cursor < to)) parts.push_back(about_finding(f));
   }
   const check::mention* at = mention_at(doc, position, client.encoding);
   if (at != nullptr) {

@@ -1,18 +1,34 @@
 // src/lsp/places.cpp: places converted through positions.h, the one place that converts.
 #include "lsp/places.h"
 
+#include <algorithm>
+
 namespace pilot::lsp {
+
+namespace {
+
+json offsets_range(const document& doc, size_t start, size_t end, position_encoding encoding) {
+  return range_json(doc.lines.position_of(doc.text, start, encoding),
+                    doc.lines.position_of(doc.text, std::max(start, end), encoding));
+}
+
+}  // namespace
+
+size_t finding_offset(const document& doc, line_no line, int column) {
+  return doc.lines.offset_of_place(doc.text, line, column, FINDING_COLUMNS);
+}
 
 json place_range(const document& doc, line_no line, int column, int end_column,
                  position_encoding encoding) {
-  size_t start = doc.lines.offset_of_place(doc.text, line, column);
-  size_t end = doc.lines.offset_of_place(doc.text, line, end_column < column ? column : end_column);
-  return range_json(doc.lines.position_of(doc.text, start, encoding),
-                    doc.lines.position_of(doc.text, end, encoding));
+  return offsets_range(doc, finding_offset(doc, line, column),
+                       finding_offset(doc, line, end_column), encoding);
 }
 
 json mention_range(const document& doc, const check::mention& m, position_encoding encoding) {
-  return place_range(doc, m.line, m.column, m.column + m.length, encoding);
+  // Mentions come from the lesson reader, whose columns count bytes.
+  size_t start = doc.lines.offset_of_place(doc.text, m.line, m.column);
+  return offsets_range(doc, start, doc.lines.offset_of_place(doc.text, m.line, m.column + m.length),
+                       encoding);
 }
 
 json location_json(const document& doc, json range) {

@@ -11,7 +11,13 @@
 
 namespace pilot::lsp {
 
-// A range of one line as the checker gives it: a line, a byte column and the column behind.
+// What the columns of a finding, its notes and its fix count (src/check/finding.h): bytes.
+// The one place to change when the checker counts characters instead.
+constexpr column_unit FINDING_COLUMNS = column_unit::bytes;
+
+// A place of a finding, its note or its fix, as an offset in the document.
+size_t finding_offset(const document& doc, line_no line, int column);
+// A range of one line as a finding gives it: a line, a column and the column behind.
 json place_range(const document& doc, line_no line, int column, int end_column,
                  position_encoding encoding);
 json mention_range(const document& doc, const check::mention& m, position_encoding encoding);

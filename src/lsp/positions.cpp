@@ -104,14 +104,20 @@ text_position line_index::position_of(std::string_view text, size_t offset,
   return position;
 }
 
-size_t line_index::offset_of_place(std::string_view text, line_no line, int column) const {
+size_t line_index::offset_of_place(std::string_view text, line_no line, int column,
+                                   column_unit unit) const {
   size_t start = 0;
   if (!feed_line(line, start)) return text.size();
   if (line == 1) start += mark_;
   size_t end = static_cast<size_t>(line) < feeds_.size() ? feeds_[static_cast<size_t>(line)] - 1
                                                          : text.size();
-  size_t offset = start + static_cast<size_t>(std::max(column, 1) - 1);
-  return std::min(offset, std::max(end, start));
+  end = std::max(end, start);
+  size_t at = start;
+  for (int left = std::max(column, 1) - 1; left > 0 && at < end; left--) {
+    int units = 1;
+    at += unit == column_unit::bytes ? 1 : char_bytes(text, at, units);
+  }
+  return std::min(at, end);
 }
 
 void line_index::place_of(size_t offset, line_no& line, int& column) const {

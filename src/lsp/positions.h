@@ -24,6 +24,10 @@ enum class position_encoding { utf16, utf8 };
 // "utf-16" or "utf-8", as the protocol names them.
 const char* encoding_name(position_encoding encoding);
 
+// What a place's column counts from its line's start: bytes (the lesson reader's columns), or
+// characters of UTF-8 (a byte that begins none counts as one).
+enum class column_unit { bytes, characters };
+
 struct text_position {
   int64_t line = 0;       // from 0
   int64_t character = 0;  // code units from the line's start
@@ -49,9 +53,10 @@ class line_index {
   size_t offset_of(std::string_view text, text_position position, position_encoding encoding) const;
   // An offset as a client's position; inside a character it stands before that character.
   text_position position_of(std::string_view text, size_t offset, position_encoding encoding) const;
-  // A checker's place (line and byte column from 1) as an offset, kept within its line.
-  size_t offset_of_place(std::string_view text, line_no line, int column) const;
-  // An offset as a checker's place.
+  // A checker's place (line and column from 1) as an offset, kept within its line.
+  size_t offset_of_place(std::string_view text, line_no line, int column,
+                         column_unit unit = column_unit::bytes) const;
+  // An offset as a checker's place, its column in bytes.
   void place_of(size_t offset, line_no& line, int& column) const;
 
  private:

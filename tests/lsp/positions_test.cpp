@@ -35,6 +35,10 @@ TEST(Positions, CharactersCountedInEitherEncoding) {
   EXPECT_EQ(12u, lines.offset_of(text, {0, 99}, position_encoding::utf16));
   EXPECT_EQ(text.size(), lines.offset_of(text, {9, 0}, position_encoding::utf16));
   EXPECT_EQ(16u, lines.offset_of(text, {1, 3}, position_encoding::utf16));
+  // A checker's column in bytes, or in characters should the checker count those.
+  EXPECT_EQ(4u, lines.offset_of_place(text, 1, 5));  // byte 5 is where "€" begins
+  EXPECT_EQ(4u, lines.offset_of_place(text, 1, 4, column_unit::characters));  // "€"
+  EXPECT_EQ(12u, lines.offset_of_place(text, 1, 99, column_unit::characters));
   text_position second = lines.position_of(text, 16, position_encoding::utf16);
   EXPECT_EQ(1, second.line);
   EXPECT_EQ(3, second.character);
