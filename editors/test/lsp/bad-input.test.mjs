@@ -100,6 +100,14 @@ describe('pilot-lsp on bad input', { skip }, () => {
     await gone.answer(0);
     assert.equal(await gone.end(), 1);
     assert.match(gone.stderr, /pilot-lsp: the client has gone away/);
+    // A client that stops reading: the next write fails, and the server ends.
+    const deaf = new RawServer();
+    await deaf.write(INITIALIZE);
+    await deaf.answer(0);
+    deaf.child.stdout.destroy();
+    await deaf.write(request(1, 'textDocument/hover', { textDocument: { uri: uriOf('a.pil') }, position: { line: 0, character: 0 } }));
+    assert.equal(await deaf.exited, 1);
+    assert.match(deaf.stderr, /pilot-lsp: the client no longer reads what the server writes/);
   });
 
   test('answers a body that is no JSON, or no JSON-RPC, or nested too deep, and parameters of the wrong kind', async () => {
