@@ -1,26 +1,43 @@
 #!/usr/bin/env bash
 # Editor support (editors/, docs/editors.md): installs what its tests need and runs them:
 # the TextMate grammar in the real TextMate engine, the Vim files in a real Vim, the VS Code
-# extension folder and its packaging, and Vim's :make and the VS Code problem matcher with
-# pilot-check ($PILOT_CHECK, or build/pilot-check, built here when it is missing).
+# extension folder and its packaging, Vim's :make and the VS Code problem matcher with
+# pilot-check ($PILOT_CHECK, or build/pilot-check), and the language server pilot-lsp
+# ($PILOT_LSP, or build/pilot-lsp) over its pipes and in a real Neovim; both tools are built
+# here when they are missing. The language server's tests run again on the sanitizer build's
+# pilot-lsp when .ci/run has made one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "== editor support"
-# Debian's vim, not vim-tiny: the tests need syntax highlighting and the quickfix list.
-if ! vim --version 2>/dev/null | grep -q '+syntax'; then
+# Debian's vim, not vim-tiny: the tests need syntax highlighting and the quickfix list;
+# Neovim for its LSP client; the JSON library that pilot-lsp is built with.
+missing=()
+vim --version 2>/dev/null | grep -q '+syntax' || missing+=(vim)
+command -v nvim >/dev/null || missing+=(neovim)
+[ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+if ((${#missing[@]} > 0)); then
+  export DEBIAN_FRONTEND=noninteractive
   apt-get update
-  apt-get install -y vim
+  apt-get install -y "${missing[@]}"
 fi
 for folder in editors/test editors/vscode; do
   (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
 done
-if [ -z "${PILOT_CHECK:-}" ]; then
-  export PILOT_CHECK=$PWD/build/pilot-check
-  if [ ! -x "$PILOT_CHECK" ]; then
+if [ -z "${PILOT_CHECK:-}" ] || [ -z "${PILOT_LSP:-}" ]; then
+  export PILOT_CHECK=${PILOT_CHECK:-$PWD/build/pilot-check}
+  export PILOT_LSP=${PILOT_LSP:-$PWD/build/pilot-lsp}
+  if [ ! -x "$PILOT_CHECK" ] || [ ! -x "$PILOT_LSP" ]; then
     cmake -S . -B build -G Ninja
-    cmake --build build --target pilot-check
+    cmake --build build --target pilot-check pilot-lsp
   fi
 fi
-[ -x "$PILOT_CHECK" ] || { echo "editor support: no pilot-check at $PILOT_CHECK" >&2; exit 1; }
+for tool in "$PILOT_CHECK" "$PILOT_LSP"; do
+  [ -x "$tool" ] || { echo "editor support: no $tool" >&2; exit 1; }
+done
 (cd editors/test && npm test)
+if [ -x build-sanitize/pilot-lsp ]; then
+  echo "== the language server's tests on the sanitizer build"
+  (cd editors/test && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} PILOT_LSP=$PWD/../../build-sanitize/pilot-lsp \
+     node --test lsp/)
+fi

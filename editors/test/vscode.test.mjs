@@ -1,10 +1,11 @@
-// The VS Code extension folder: its manifest, language configuration, snippets and
-// problem matcher, and the .vsix that `npm run package` makes of it.
+// The VS Code extension folder: its manifest, language configuration, snippets, problem
+// matcher and language client, and the .vsix that `npm run package` makes of it.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
 import { JSON_PATH } from '../textmate/grammar.mjs';
 import { complaints, openingsOtherThanStatements } from './lib/expect.mjs';
@@ -48,6 +49,27 @@ describe('VS Code extension', async () => {
     assert.equal(join(EXTENSION, path), JSON_PATH);
   });
 
+  test('starts pilot-lsp through vscode-languageclient only when a setting names it', () => {
+    assert.equal(manifest.main, './extension.js');
+    assert.deepEqual(manifest.activationEvents, ['onLanguage:pilot']);
+    const { properties } = contributes.configuration;
+    assert.deepEqual(Object.keys(properties), ['pilot.languageServer.path', 'pilot.warnings']);
+    assert.equal(properties['pilot.languageServer.path'].default, '');
+    assert.deepEqual(properties['pilot.warnings'].default, []);
+    // The client library is a dependency of the extension itself, for a VS Code as old as it asks.
+    assert.deepEqual(Object.keys(manifest.dependencies), ['vscode-languageclient']);
+    const client = readJson(join(EXTENSION, 'node_modules', 'vscode-languageclient', 'package.json'));
+    assert.equal(client.version, manifest.dependencies['vscode-languageclient']);
+    assert.equal(client.engines.vscode, manifest.engines.vscode);
+    const extensionRequire = createRequire(join(EXTENSION, 'extension.js'));
+    assert.ok(extensionRequire.resolve('vscode-languageclient/node'));
+    const { serverCommand, initializationOptions } = extensionRequire('./server-command.js');
+    for (const none of ['', '   ', undefined, null, 3]) assert.equal(serverCommand(none), null, String(none));
+    assert.deepEqual(serverCommand(' /usr/bin/pilot-lsp '), { command: '/usr/bin/pilot-lsp', args: [] });
+    assert.deepEqual(initializationOptions(['all', 3, 'no-unreachable']), { warnings: ['all', 'no-unreachable'] });
+    assert.deepEqual(initializationOptions(undefined), { warnings: [] });
+  });
+
   test('Toggle Line Comment makes a remark of any line', () => {
     const { comments } = readJson(join(EXTENSION, 'language-configuration.json'));
     assert.equal(comments.lineComment, 'R:');
@@ -81,23 +103,30 @@ describe('VS Code extension', async () => {
     const copy = join(project, 'editors', 'vscode');
     mkdirSync(copy, { recursive: true });
     writeFileSync(join(project, 'LICENSE'), 'MIT License\n');
-    for (const entry of ['package.json', 'package.mjs', '.vscodeignore', 'README.md', 'language-configuration.json', 'syntaxes', 'snippets']) {
+    for (const entry of ['package.json', 'package.mjs', '.vscodeignore', 'README.md', 'language-configuration.json', 'syntaxes', 'snippets', 'extension.js', 'server-command.js']) {
       cpSync(join(EXTENSION, entry), join(copy, entry), { recursive: true });
     }
     assert.ok(existsSync(join(EXTENSION, 'node_modules', '@vscode', 'vsce')), 'run npm ci in editors/vscode first');
     symlinkSync(join(EXTENSION, 'node_modules'), join(copy, 'node_modules'));
     const vsix = join(project, 'pilot.vsix');
     execFileSync('npm', ['run', '--silent', 'package', '--', '--out', vsix], { cwd: copy, stdio: 'pipe', timeout: PACKAGE_TIMEOUT_MS });
-    assert.deepEqual(zipEntries(vsix), [
+    const entries = zipEntries(vsix);
+    assert.deepEqual(entries.filter((entry) => !entry.startsWith('extension/node_modules/')), [
       '[Content_Types].xml',
       'extension.vsixmanifest',
       'extension/LICENSE.txt',
+      'extension/extension.js',
       'extension/language-configuration.json',
       'extension/package.json',
       'extension/readme.md',
+      'extension/server-command.js',
       'extension/snippets/pilot.json',
       'extension/syntaxes/pilot.tmLanguage.json',
     ]);
+    // The language client and what it needs, and none of the packaging tools.
+    const modules = [...new Set(entries.filter((entry) => entry.startsWith('extension/node_modules/')).map((entry) => entry.split('/')[2]))];
+    assert.deepEqual(modules, ['semver', 'vscode-jsonrpc', 'vscode-languageclient', 'vscode-languageserver-protocol', 'vscode-languageserver-types']);
+    assert.ok(entries.includes('extension/node_modules/vscode-languageclient/node.js'));
     assert.ok(!existsSync(join(copy, 'LICENSE')), 'the copied LICENSE is removed again');
   });
 });

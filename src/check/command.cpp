@@ -11,6 +11,7 @@
 #include "check/checker.h"
 #include "check/print.h"
 #include "check/rules.h"
+#include "check/warning_option.h"
 
 namespace pilot::check {
 
@@ -61,29 +62,6 @@ int usage_error(output& err, const std::string& message) {
   return CHECK_TROUBLE;
 }
 
-// Turns a rule (or "all") on or off; false with `error` set when that cannot be done.
-bool set_rule(options& o, std::string_view name, bool on, std::string& error) {
-  if (name == "all") {
-    for (int i = 0; i < RULE_COUNT; i++) o.check.rules.set(static_cast<rule_id>(i), on);
-    return true;
-  }
-  rule_id id = find_rule(name);
-  if (id == rule_id::count) {
-    error = "no rule is named '" + std::string(name) + "' (pilot-check --list-rules lists them)";
-    return false;
-  }
-  if (!o.check.rules.set(id, on)) {
-    error = "'" + std::string(name) + "' is an error, which cannot be turned off";
-    return false;
-  }
-  return true;
-}
-
-bool set_warning_option(options& o, std::string_view value, std::string& error) {
-  if (value.substr(0, 3) == "no-") return set_rule(o, value.substr(3), false, error);
-  return set_rule(o, value, true, error);
-}
-
 // "" or the fault of the command line.
 std::string parse_options(const std::vector<std::string>& args, options& o) {
   option_reader r(args);
@@ -113,7 +91,7 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
       o.list_rules = true;
     } else if (r.take("-W", "a rule's name", value)) {
       std::string error;
-      if (!r.failed() && !set_warning_option(o, value, error)) return error;
+      if (!r.failed() && !apply_warning_option(o.check.rules, value, error)) return error;
     } else {
       return r.unknown();
     }

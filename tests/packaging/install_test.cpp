@@ -42,6 +42,9 @@ constexpr installed_tool kTools[] = {
     {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", false},
     {"bin/pilot-test", "share/man/man1/pilot-test.1", "docs/pilot-test.1", true},
     {"bin/pilot-check", "share/man/man1/pilot-check.1", "docs/pilot-check.1", true},
+#ifdef PILOT_LSP_BUILT
+    {"bin/pilot-lsp", "share/man/man1/pilot-lsp.1", "docs/pilot-lsp.1", true},
+#endif
 };
 constexpr const char* kInstalledPilot = "bin/pilot";
 constexpr const char* kInstalledTester = "bin/pilot-test";

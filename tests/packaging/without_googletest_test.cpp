@@ -1,7 +1,9 @@
 // A newcomer's first build, where GoogleTest is not installed: the source tree
 // is configured into a fresh build directory with GoogleTest hidden, says once
 // that the tests are not built, builds the interpreter alone, and that
-// interpreter runs an example lesson as the suite's own does.
+// interpreter runs an example lesson as the suite's own does. The JSON library
+// of the language server is hidden too: configuring says once that pilot-lsp is
+// not built, and pilot-check builds without it.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@ namespace {
 constexpr auto kBuildTimeout = std::chrono::minutes(5);
 // What the configure step says, once, when GoogleTest is missing.
 constexpr std::string_view kNotBuiltNotice = "the tests are not built";
+constexpr std::string_view kNoServerNotice = "pilot-lsp, the language server, is not built";
 constexpr const char* kLesson = "examples/capitals.pil";
 constexpr const char* kAnswers = "Bob\nLondon\nparis\n";
 
@@ -66,15 +69,19 @@ TEST(BuildWithoutGoogleTest, BuildsTheInterpreterThatRunsALesson) {
   ASSERT_EQ(run_cmake({"-S", PILOT_SOURCE_DIR, "-B", build.path, "-G", PILOT_GENERATOR,
                        "-DCMAKE_MAKE_PROGRAM=" + std::string(PILOT_MAKE_PROGRAM),
                        "-DCMAKE_CXX_COMPILER=" + std::string(PILOT_CXX_COMPILER),
-                       "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"},
+                       "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                       "-DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON"},
                       &configured),
             "");
   EXPECT_EQ(count_lines_with(configured.out + configured.err, kNotBuiltNotice), 1)
       << "configuring should say once that " << kNotBuiltNotice << ":\n"
       << configured.out << configured.err;
+  EXPECT_EQ(count_lines_with(configured.out + configured.err, kNoServerNotice), 1)
+      << "configuring should say once that " << kNoServerNotice << ":\n"
+      << configured.out << configured.err;
 
   RunResult built;
-  ASSERT_EQ(run_cmake({"--build", build.path, "--target", "pilot"}, &built), "");
+  ASSERT_EQ(run_cmake({"--build", build.path, "--target", "pilot", "pilot-check"}, &built), "");
 
   RunResult lesson = run_lesson(build.path + "/pilot");
   RunResult reference = run_lesson(pilot_binary());

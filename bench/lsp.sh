@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The language server on a lesson of 10,000 lines: the time from a one-character edit to its
+# diagnostics, and the server's peak memory (lsp.py says how each is measured).
+#
+# Usage: bench/lsp.sh [build-dir]        (default /tmp/pilot-bench-build)
+# Environment: BENCH_EDITS (one-character edits timed, default 200).
+# Exit status: 0 when the edits stay under 30 ms and the memory under 50 MiB, 1 when not,
+# 2 when the build or a run failed.
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+repo=$(dirname "$here")
+build=${1:-/tmp/pilot-bench-build}
+
+echo "== building pilot-lsp (Release) in $build"
+mkdir -p "$build"
+log=$build/bench-lsp-build.log
+if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    >"$log" 2>&1 || ! cmake --build "$build" --target pilot-lsp >>"$log" 2>&1; then
+  cat "$log"
+  echo "bench: build failed (pilot-lsp needs nlohmann-json3-dev)" >&2
+  exit 2
+fi
+python3 "$here/lsp.py" "$build/pilot-lsp" "${BENCH_EDITS:-200}"

@@ -1,0 +1,102 @@
+// A real editor as the client: Debian's Neovim (0.7), headless, with its built-in LSP client
+// attached to pilot-lsp: the diagnostics at pilot-check's places, go to definition, rename.
+// First as a user sets it up: editors/vim as a package, the configuration of docs/editors.md
+// as init.lua, pilot-lsp on the PATH; then with UTF-8 offered.
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
+import { EDITORS, REPO } from '../lib/paths.mjs';
+import { PILOT_LSP, skip as noServer } from './client.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+// The Lua block of docs/editors.md's Neovim section, as a user copies it.
+function documentedConfiguration() {
+  const guide = readFileSync(join(REPO, 'docs', 'editors.md'), 'utf8');
+  const section = guide.slice(guide.indexOf('## Neovim'));
+  const block = /```lua\n([\s\S]*?)```/.exec(section);
+  assert.ok(block, 'docs/editors.md has a lua block in its Neovim section');
+  return block[1];
+}
+const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
+const NVIM_TIMEOUT_MS = 60_000;
+const noNeovim = spawnSync('nvim', ['--version']).status === 0 ? false : 'no nvim on PATH (Debian: apt-get install neovim)';
+
+// A lesson with accented letters before its mistakes, so that columns in bytes and in
+// characters differ.
+const LESSON = [
+  'T:Bonjour, élève ! Comment t\'appelles-tu ?',
+  'A: $NOM',
+  'T:Très bien, $NOM. Ça va, $NON ?',
+  'U: *QUESTION',
+  'JY:*FÉLICITATIONS',
+  'E:',
+  '*QUESTION',
+  'T:Où est la tour Eiffel ?',
+  'A:',
+  'M: Paris paris PARIS',
+  'E:',
+  '',
+].join('\n');
+
+for (const utf8 of [false, true]) {
+  test(`Neovim shows the findings at their places, goes to a label and renames (${utf8 ? 'UTF-8' : 'UTF-16'})`, { skip: noServer || noNeovim }, () => {
+    const dir = mkdtempSync(join(tmpdir(), 'pilot-nvim-'));
+    const lesson = join(dir, 'lecon.pil');
+    const out = join(dir, 'out.json');
+    writeFileSync(lesson, LESSON);
+    // The user's Neovim: its data and configuration folders, and pilot-lsp on its PATH.
+    mkdirSync(join(dir, 'data', 'nvim', 'site', 'pack', 'pilot', 'start'), { recursive: true });
+    symlinkSync(join(EDITORS, 'vim'), join(dir, 'data', 'nvim', 'site', 'pack', 'pilot', 'start', 'pilot'));
+    mkdirSync(join(dir, 'config', 'nvim'), { recursive: true });
+    writeFileSync(join(dir, 'config', 'nvim', 'init.lua'), documentedConfiguration());
+    mkdirSync(join(dir, 'bin'));
+    symlinkSync(PILOT_LSP, join(dir, 'bin', 'pilot-lsp'));
+    const options = utf8 ? ['-u', 'NONE'] : [];
+    const run = spawnSync('nvim', ['--headless', ...options, '-i', 'NONE', '-n', `+luafile ${join(here, 'neovim.lua')}`, lesson], {
+      cwd: dir,
+      encoding: 'utf8',
+      timeout: NVIM_TIMEOUT_MS,
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: join(dir, 'data'),
+        XDG_CONFIG_HOME: join(dir, 'config'),
+        XDG_STATE_HOME: join(dir, 'state'),
+        PATH: `${join(dir, 'bin')}:${process.env.PATH}`,
+        PILOT_LSP,
+        PILOT_NVIM_OUT: out,
+        PILOT_NVIM_JUMP_LINE: '4', PILOT_NVIM_JUMP_COL: '5',        // on *QUESTION of "U: *QUESTION"
+        PILOT_NVIM_LABEL: 'ASK',                                   // its "*" added by the server
+        PILOT_NVIM_VARIABLE_LINE: '2', PILOT_NVIM_VARIABLE_COL: '4', // on $NOM of "A: $NOM"
+        PILOT_NVIM_VARIABLE: '$NAME',
+        PILOT_NVIM_UTF8: utf8 ? '1' : '0',
+      },
+    });
+    const result = JSON.parse(readFileSync(out, 'utf8'));
+    assert.equal(result.problem, null, `${result.problem}\n${run.stderr}`);
+    assert.equal(result.encoding, utf8 ? 'utf-8' : 'utf-16');
+
+    // The same findings as pilot-check -W all prints, at the same places (columns in bytes).
+    let findings;
+    try {
+      findings = JSON.parse(execFileSync(PILOT_CHECK, ['--format=json', '-W', 'all', lesson], { encoding: 'utf8' }));
+    } catch (error) {
+      findings = JSON.parse(error.stdout);
+    }
+    const severity = { error: 1, warning: 2, note: 3 };
+    const place = (list) => list.map((f) => `${f.line}:${f.col}-${f.end_col} ${f.severity} ${f.code}`).sort();
+    assert.deepEqual(place(result.diagnostics), place(findings.map((f) => ({
+      line: f.line - 1, col: f.column - 1, end_col: f.end_column - 1, severity: severity[f.severity], code: f.rule,
+    }))));
+    assert.ok(findings.some((f) => f.rule === 'undefined-variable' && f.line === 3));  // $NON, behind "Très" and "Ça"
+
+    // From "U: *QUESTION" to the line "*QUESTION" (line 7), cursor at its start.
+    assert.deepEqual(result.definition, [7, 0]);
+    // Every mention renamed, nothing else.
+    assert.deepEqual(result.lines, LESSON.replaceAll('*QUESTION', '*ASK').replaceAll('$NOM', '$NAME').split('\n').slice(0, -1));
+  });
+}
