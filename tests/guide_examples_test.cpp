@@ -16,7 +16,7 @@
 
 #include "byte_text.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 #ifndef PILOT_SOURCE_DIR
@@ -194,9 +194,9 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
         << "example at " << example.document << ":" << example.line << ": " << message;
   };
 
-  ScratchDir dir;
+  scratch_folder dir;
   std::string error;
-  if (!make_scratch_dir(&dir, &error)) return fail(error);
+  if (dir.path.empty()) return fail(dir.problem);
   if (!write_file(dir.path + "/" + kLessonFileName, example.program, &error)) return fail(error);
 
   RunRequest request;

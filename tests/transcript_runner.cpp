@@ -15,7 +15,7 @@
 #include "byte_text.h"
 #include "case_file.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 namespace pilot::transcript {
@@ -66,9 +66,9 @@ void run_case(const Case& c) {
     ADD_FAILURE_AT(c.file.c_str(), c.line) << "case '" << c.name << "': " << message;
   };
 
-  ScratchDir dir;
+  scratch_folder dir;
   std::string error;
-  if (!make_scratch_dir(&dir, &error)) return fail(error);
+  if (dir.path.empty()) return fail(dir.problem);
   Placeholders values;
   values.directory_path = dir.path;
   values.program_path =

@@ -14,7 +14,7 @@
 #include "case_file.h"
 #include "check_paths.h"
 #include "run_tool.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace pilot::check_test {
 namespace {
@@ -49,12 +49,12 @@ std::vector<loaded_case> load_cases(std::string& problem) {
 }
 
 void run_case(const transcript::Case& c) {
-  transcript::ScratchDir dir;
+  scratch_folder dir;
+  ASSERT_NE(dir.path, "") << dir.problem;
   std::string error;
-  ASSERT_TRUE(transcript::make_scratch_dir(&dir, &error)) << error;
   transcript::Placeholders values{dir.path + "/lesson.pil", dir.path};
   if (!c.program_missing) {
-    ASSERT_TRUE(transcript::write_file(values.program_path, c.program, &error)) << error;
+    ASSERT_TRUE(write_file(values.program_path, c.program, &error)) << error;
   }
   std::vector<std::string> argv = {c.argv0};
   for (const transcript::Template& arg : c.args) argv.push_back(transcript::expand(arg, values));

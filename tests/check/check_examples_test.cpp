@@ -20,7 +20,7 @@
 #include "byte_text.h"
 #include "check_paths.h"
 #include "run_tool.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace pilot::check_test {
 namespace {
@@ -28,11 +28,6 @@ namespace {
 constexpr std::string_view FENCE = "```";
 constexpr const char* LESSON_NAME = "lesson.pil";
 constexpr size_t FOR_EVER_BYTES = 1 << 20;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> words(std::string_view s) {
   std::vector<std::string> out;
@@ -64,7 +59,7 @@ struct example {
 };
 
 std::vector<example> read_document(const std::string& path, bool guide) {
-  std::istringstream in(read_file(path));
+  std::istringstream in(file_bytes(path));
   std::vector<example> out;
   int last_lesson = -1;
   std::string line;
@@ -169,13 +164,13 @@ struct document_example : testing::TestWithParam<example> {};
 TEST_P(document_example, ChecksAsTheDocumentShows) {
   const example& e = GetParam();
   ASSERT_EQ("", e.problem);
-  transcript::ScratchDir dir;
+  scratch_folder dir;
+  ASSERT_NE(dir.path, "") << dir.problem;
   std::string error;
-  ASSERT_TRUE(transcript::make_scratch_dir(&dir, &error)) << error;
   if (e.is_lesson) {
     for (const std::string& name :
          {std::string(LESSON_NAME), e.checks.empty() ? LESSON_NAME : e.checks[0].name}) {
-      ASSERT_TRUE(transcript::write_file(dir.path + "/" + name, e.program, &error)) << error;
+      ASSERT_TRUE(write_file(dir.path + "/" + name, e.program, &error)) << error;
     }
   }
   for (const expected_check& c : e.checks) expect_check(e, c, dir.path);
@@ -226,15 +221,15 @@ TEST(ExampleLessons, CleanOrShownInTheGuide) {
 TEST(Rules, EachHasASectionAndATest) {
   tool_run list = run_tool(check_binary(), {"pilot-check", "--list-rules"}, source_dir(), "");
   ASSERT_EQ(0, list.status);
-  std::string guide = read_file(guide_path());
-  std::string manual = read_file(source_dir() + "/docs/pilot-check.1");
+  std::string guide = file_bytes(guide_path());
+  std::string manual = file_bytes(source_dir() + "/docs/pilot-check.1");
   std::string expected;  // every check block and case file output
   for (const example& e : read_document(guide_path(), true)) {
     for (const expected_check& c : e.checks) expected += c.output;
   }
   for (const auto& entry :
        std::filesystem::directory_iterator(source_dir() + "/tests/check/cases")) {
-    expected += read_file(entry.path().string());
+    expected += file_bytes(entry.path().string());
   }
   std::istringstream rules(list.out);
   int count = 0;

@@ -17,7 +17,7 @@
 
 #include "byte_text.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 #if !defined(PILOT_BUILD_DIR) || !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_READELF) || \
@@ -57,9 +57,9 @@ std::string source_file(std::string_view relative) {
 class Install : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    prefix_ = std::make_unique<ScratchDir>();
-    problem_ = std::make_unique<std::string>();
-    if (!make_scratch_dir(prefix_.get(), problem_.get())) return;
+    prefix_ = std::make_unique<scratch_folder>();
+    problem_ = std::make_unique<std::string>(prefix_->problem);
+    if (prefix_->path.empty()) return;
     RunResult run;
     *problem_ = run_tool(
         {PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix", prefix_->path, "--strip"},
@@ -92,7 +92,7 @@ class Install : public testing::Test {
     return run;
   }
 
-  static inline std::unique_ptr<ScratchDir> prefix_;
+  static inline std::unique_ptr<scratch_folder> prefix_;
   static inline std::unique_ptr<std::string> problem_;  // "" when the install worked
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_folder.h"
 
 #ifndef PILOT_TEST_BINARY
 #error "PILOT_TEST_BINARY must be defined by the build"
@@ -46,11 +47,6 @@ std::vector<std::string> words(std::string_view s) {
   return out;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::vector<block> read_blocks(const std::string& text) {
   std::vector<block> blocks;
   bool inside = false;
@@ -78,7 +74,7 @@ std::vector<block> read_blocks(const std::string& text) {
 // the name the document gives pilot-test. Returns how many commands ran.
 int run_document(const std::string& document, const std::string& folder, const std::string& command,
                  bool may_write) {
-  std::vector<block> blocks = read_blocks(read_file(document));
+  std::vector<block> blocks = read_blocks(file_bytes(document));
   int commands = 0;
   for (const block& b : blocks) {
     if (b.info.empty()) continue;
@@ -91,7 +87,7 @@ int run_document(const std::string& document, const std::string& folder, const s
       }
       std::filesystem::path file = std::filesystem::path(folder) / b.info[1];
       if (b.info.size() == 3) {
-        EXPECT_EQ(b.body, read_file(file)) << where << ": the file holds something else";
+        EXPECT_EQ(b.body, file_bytes(file)) << where << ": the file holds something else";
       } else {
         std::ofstream(file, std::ios::binary) << b.body;
       }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "child_process.h"
+#include "scratch_folder.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
 
@@ -34,11 +35,6 @@ std::vector<std::string> example_lessons() {
   return stems;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct PipeCompare : testing::TestWithParam<std::string> {};
 
 TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
@@ -49,7 +45,7 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
   scenario_file file;
   file.path = scenarios.string();
   format_error error;
-  ASSERT_TRUE(parse_scenario_file(read_file(scenarios), file, error))
+  ASSERT_TRUE(parse_scenario_file(file_bytes(scenarios), file, error))
       << scenarios.string() << ":" << error.line << ": " << error.message;
   for (const scenario& s : file.scenarios) {
     SCOPED_TRACE(scenarios.string() + ":" + std::to_string(s.line) + ": " + s.name);
