@@ -88,10 +88,21 @@ TEST(CaseFile, ParsesCaseFields) {
       "--- input\n"
       "a\n"
       "\\---\n"
-      "--- status 255";
+      "--- status 255\n"
+      "=== fourth, another tool, files and the checker's verdict\n"
+      "tool: pilot-test\n"
+      "args: s.scenarios\n"
+      "--- file s.scenarios\n"
+      "lesson: x.pil\n"
+      "--- file x.pil\n"
+      "T:x\\\n"
+      "--- check -Wall {dir} status=1\n"
+      "{prog}:1:1\n"
+      "--- status 1\n"
+      "# comment\n";
   CaseFile file = parse_case_file(text, "x.t");
   ASSERT_TRUE(file.ok) << file.error_line << ": " << file.error;
-  ASSERT_EQ(file.cases.size(), 3u);
+  ASSERT_EQ(file.cases.size(), 4u);
   const Placeholders values{"/p", "/d"};
 
   const Case& first = file.cases[0];
@@ -99,7 +110,10 @@ TEST(CaseFile, ParsesCaseFields) {
   EXPECT_EQ(first.test_name, "first_defaults");
   EXPECT_EQ(first.file, "x.t");
   EXPECT_EQ(first.line, 3);
+  EXPECT_EQ(first.tool, "pilot");
   EXPECT_EQ(first.argv0, "pilot");
+  EXPECT_TRUE(first.files.empty());
+  EXPECT_FALSE(first.check);
   ASSERT_EQ(first.args.size(), 1u);
   EXPECT_EQ(expand(first.args[0], values), "/p");
   EXPECT_FALSE(first.program_missing);
@@ -129,6 +143,25 @@ TEST(CaseFile, ParsesCaseFields) {
   EXPECT_TRUE(third.args.empty());
   EXPECT_EQ(third.input, "a\n---\n");
   EXPECT_EQ(third.status, 255);
+
+  const Case& fourth = file.cases[3];
+  EXPECT_EQ(fourth.tool, "pilot-test");
+  EXPECT_EQ(fourth.argv0, "pilot-test");
+  ASSERT_EQ(fourth.args.size(), 1u);
+  EXPECT_EQ(expand(fourth.args[0], values), "s.scenarios");
+  ASSERT_EQ(fourth.files.size(), 2u);
+  EXPECT_EQ(fourth.files[0].name, "s.scenarios");
+  EXPECT_EQ(fourth.files[0].bytes, "lesson: x.pil\n");
+  EXPECT_EQ(fourth.files[1].name, "x.pil");
+  EXPECT_EQ(fourth.files[1].bytes, "T:x");
+  EXPECT_EQ(fourth.status, 1);
+  ASSERT_TRUE(fourth.check);
+  EXPECT_EQ(fourth.check->line, 33);
+  ASSERT_EQ(fourth.check->options.size(), 2u);
+  EXPECT_EQ(expand(fourth.check->options[0], values), "-Wall");
+  EXPECT_EQ(expand(fourth.check->options[1], values), "/d");
+  EXPECT_EQ(fourth.check->status, 1);
+  EXPECT_EQ(expand(fourth.check->output, values), "/p:1:1\n");
 }
 
 TEST(CaseFile, ReportsBadFilesWithLine) {
@@ -159,6 +192,15 @@ TEST(CaseFile, ReportsBadFilesWithLine) {
       {"=== a\n--- input closed\n\n--- status 0\n", 3},
       {"=== a\n--- output\nok\nbad \\q\n--- status 0\n", 4},
       {"=== a\r\n--- status 0\n", 1},
+      {"=== a\ntool: pilot-tester\n--- status 0\n", 2},
+      {"=== a\ntool: pilot\ntool: pilot\n--- status 0\n", 3},
+      {"=== a\n--- file\n--- status 0\n", 2},
+      {"=== a\n--- file sub/x.txt\n--- status 0\n", 2},
+      {"=== a\n--- file lesson.pil\n--- status 0\n", 2},
+      {"=== a\n--- file x\n--- file x\n--- status 0\n", 3},
+      {"=== a\n--- check\n--- check\n--- status 0\n", 3},
+      {"=== a\n--- check status=256\n--- status 0\n", 2},
+      {"=== a\n--- check\nbad \\q\n--- status 0\n", 3},
   };
   for (const Row& row : rows) {
     CaseFile file = parse_case_file(row.text, "bad.t");

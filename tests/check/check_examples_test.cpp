@@ -202,13 +202,14 @@ TEST(Rules, EachHasASectionAndATest) {
   ASSERT_EQ(0, list.status);
   std::string guide = file_bytes(guide_path());
   std::string manual = file_bytes(source_dir() + "/docs/pilot-check.1");
-  std::string expected;  // every check block and case file output
+  std::string expected;  // every check block and case file
   for (const example& e : read_document(guide_path(), true)) {
     for (const expected_check& c : e.checks) expected += c.output;
   }
-  for (const auto& entry :
-       std::filesystem::directory_iterator(source_dir() + "/tests/check/cases")) {
-    expected += file_bytes(entry.path().string());
+  for (const char* folder : {"/tests/check/cases", "/tests/transcripts"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(source_dir() + folder)) {
+      expected += file_bytes(entry.path().string());
+    }
   }
   std::istringstream rules(list.out);
   int count = 0;

@@ -123,7 +123,11 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
     for (const Case& c : parsed.cases) {
       // A missing program, a closed standard input or output that names the program's path
       // say nothing about how the program is read.
-      if (c.program_missing || c.stdin_closed || c.argv0 != "pilot") continue;
+      // Nor do the files beside it, nor another tool's run.
+      if (c.program_missing || c.stdin_closed || c.argv0 != "pilot" || c.tool != "pilot" ||
+          !c.files.empty()) {
+        continue;
+      }
       RunSpec run;
       run.program = c.program;
       run.input = c.input;

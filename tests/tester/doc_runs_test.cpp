@@ -14,10 +14,8 @@
 #include "child_process.h"
 #include "markdown_blocks.h"
 #include "scratch_folder.h"
+#include "test_paths.h"
 
-#ifndef PILOT_TEST_BINARY
-#error "PILOT_TEST_BINARY must be defined by the build"
-#endif
 #ifndef PILOT_SOURCE_DIR
 #error "PILOT_SOURCE_DIR must be defined by the build"
 #endif
@@ -73,7 +71,7 @@ int run_document(const std::string& document, const std::string& folder, const s
       continue;
     }
     transcript::RunRequest request;
-    request.binary = PILOT_TEST_BINARY;
+    request.binary = transcript::tester_binary();
     request.argv = argv;
     request.working_directory = folder;
     request.timeout = RUN_TIMEOUT;
