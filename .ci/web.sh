@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The playground (web/): Emscripten and Chromium from Debian, the browser driver from npm
 # (web/package-lock.json), the module and page built into build-web/site, and the browser
-# tests, which compare the page with the native pilot and pilot-check in build/.
+# tests, which compare the page with the native pilot and pilot-check in build/ and read the
+# case and scenario files through build/tests/case_json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,7 @@ if ((${#missing[@]} > 0)); then
 fi
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target pilot pilot-check
+cmake --build build --target pilot pilot-check case_json
 web/build.sh build-web
 cd web
 npm ci --no-audit --no-fund

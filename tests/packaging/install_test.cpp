@@ -2,8 +2,8 @@
 // `cmake --install BUILD --prefix PREFIX --strip`, and checks what lands there:
 // every tool stripped, with its manual page; the guide without a maintainers'
 // comment; every example lesson and its scenario file; the installed
-// interpreter running an installed lesson, and the installed tester passing
-// the installed scenarios.
+// interpreter printing what the installed scenario files write for the installed
+// lessons, and the installed tester passing them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "scratch_folder.h"
 #include "test_paths.h"
+#include "tester/scenario_parser.h"
 
 #if !defined(PILOT_BUILD_DIR) || !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_READELF) || \
     !defined(PILOT_GROFF)
@@ -192,31 +193,34 @@ TEST_F(Install, InstalledCheckerPassesTheInstalledLessons) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(Install, InstalledInterpreterRunsAnInstalledLesson) {
-  RunRequest request;
-  request.binary = installed(kInstalledPilot);
-  request.argv = {"pilot", installed(kInstalledExamples) + "/arithmetic.pil"};
-  request.input = "15\n63\n54\n-5\n8\n42\n";
-  RunResult run = run_child(request);
-  ASSERT_EQ(run_trouble(request, run), "");
-  EXPECT_EQ(run.exit_status(), 0) << run.status_text();
-  constexpr std::string_view kExpected =
-      "Arithmetic drill: five sums, two tries each.\n"
-      "Type each answer as a whole number, for example 12 or -3, and press Enter.\n"
-      "What is 7 plus 8?\n"
-      "> Right!\n"
-      "What is 6 times 9?\n"
-      "> Too big.\n"
-      "What is 6 times 9?\n"
-      "> Right!\n"
-      "What is 3 minus 8?\n"
-      "> Right!\n"
-      "What is 56 divided by 7?\n"
-      "> Right!\n"
-      "What is 25 plus 17?\n"
-      "> Right!\n"
-      "Your score: 9 points out of 10.\n";
-  EXPECT_TRUE(run.out == kExpected) << describe_mismatch("stdout", kExpected, run.out);
+// The installed interpreter prints, for the installed lessons, the whole outputs that the
+// installed scenario files write, fed their answers through a pipe.
+TEST_F(Install, InstalledInterpreterPrintsWhatTheScenariosWrite) {
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+    if (entry.path().extension() != ".scenarios") continue;
+    tester::scenario_file file;
+    tester::format_error error;
+    ASSERT_TRUE(tester::parse_scenario_file(file_bytes(entry.path()), file, error))
+        << entry.path() << ":" << error.line << ": " << error.message;
+    for (const tester::scenario& s : file.scenarios) {
+      if (!s.output) continue;
+      SCOPED_TRACE(entry.path().filename().string() + ":" + std::to_string(s.line));
+      RunRequest request;
+      request.binary = installed(kInstalledPilot);
+      request.argv = {"pilot"};
+      if (s.trace) request.argv.push_back("-d");
+      request.argv.push_back(s.lesson);
+      request.working_directory = installed(kInstalledExamples);
+      for (const std::string& answer : s.answers) request.input += answer + "\n";
+      RunResult run = run_child(request);
+      ASSERT_EQ(run_trouble(request, run), "");
+      EXPECT_EQ(run.exit_status(), s.status) << run.status_text();
+      EXPECT_TRUE(run.out == *s.output) << describe_mismatch("stdout", *s.output, run.out);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0) << "no installed scenario writes a whole output";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Every lesson in examples/ has a scenario file, and every scenario in it prints, in-process,
 // byte for byte what the pilot command prints for the same lesson file with the same answers
-// on a pipe, and ends with the same status.
+// on a pipe, and ends with the same status; where the scenario writes the whole output, the
+// pilot command prints exactly that. The scenario files are the one place the examples'
+// expected output is written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +12,10 @@
 
 #include "child_process.h"
 #include "scratch_folder.h"
+#include "test_paths.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
 
-#ifndef PILOT_BINARY
-#error "PILOT_BINARY must be defined by the build"
-#endif
 #ifndef PILOT_EXAMPLES_DIR
 #error "PILOT_EXAMPLES_DIR must be defined by the build"
 #endif
@@ -57,7 +57,7 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
     std::string answers;
     for (const std::string& a : s.answers) answers += a + '\n';
     transcript::RunRequest request;
-    request.binary = PILOT_BINARY;
+    request.binary = transcript::pilot_binary();
     request.argv = {"pilot"};
     if (s.trace) request.argv.push_back("-d");
     request.argv.push_back(lesson);
@@ -68,6 +68,10 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
     EXPECT_EQ(piped.out, in_process.output);
     EXPECT_EQ(piped.exit_status(), in_process.status);
     EXPECT_EQ("", piped.err);
+    if (s.output) {
+      EXPECT_EQ(piped.out, *s.output) << "the scenario's output";
+    }
+    EXPECT_EQ(piped.exit_status(), s.status) << "the scenario's status";
   }
 }
 
