@@ -40,7 +40,7 @@ struct installed_tool {
   bool has_version;  // answers --version with "<name> <version>"
 };
 constexpr installed_tool kTools[] = {
-    {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", false},
+    {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", true},
     {"bin/pilot-test", "share/man/man1/pilot-test.1", "docs/pilot-test.1", true},
     {"bin/pilot-check", "share/man/man1/pilot-check.1", "docs/pilot-check.1", true},
 };
