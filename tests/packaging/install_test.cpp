@@ -1,9 +1,9 @@
 // Installs the build into a fresh prefix as a user would, with
 // `cmake --install BUILD --prefix PREFIX --strip`, and checks what lands there:
 // every tool stripped, with its manual page; the guide without a maintainers'
-// comment; every example lesson and its scenario file; the installed
-// interpreter printing what the installed scenario files write for the installed
-// lessons, and the installed tester passing them.
+// comment; every example lesson and its scenario file; the licence and the editor files; the
+// installed interpreter printing what the installed scenario files write for the installed lessons,
+// and the installed tester passing them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -49,6 +49,10 @@ constexpr const char* kInstalledTester = "bin/pilot-test";
 constexpr const char* kInstalledChecker = "bin/pilot-check";
 constexpr const char* kInstalledGuide = "share/doc/pilot/language.md";
 constexpr const char* kInstalledExamples = "share/doc/pilot/examples";
+constexpr const char* kInstalledLicence = "share/doc/pilot/LICENSE";
+constexpr const char* kInstalledVim = "share/pilot/vim";
+constexpr const char* kInstalledGrammars = "share/pilot/textmate";
+constexpr const char* kInstalledExtension = "share/pilot/vscode";
 
 std::string source_file(std::string_view relative) {
   return std::string(PILOT_SOURCE_DIR) + "/" + std::string(relative);
@@ -120,6 +124,40 @@ TEST_F(Install, PutsEveryFileInPlace) {
     ++lessons;
   }
   EXPECT_GT(lessons, 0) << "no example lessons in the source tree";
+}
+
+// The licence beside the guide, and the editor files under share/pilot/ as the sources have
+// them: the Vim package, the TextMate grammar in both its forms, and the VS Code extension's
+// package when one has been built (`npm run package` in editors/vscode).
+TEST_F(Install, InstallsTheEditorFilesAndTheLicence) {
+  expect_same_file(source_file("LICENSE"), installed(kInstalledLicence));
+  int vim_files = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(source_file("editors/vim"))) {
+    if (!entry.is_regular_file()) continue;
+    std::string relative =
+        std::filesystem::relative(entry.path(), source_file("editors/vim")).string();
+    SCOPED_TRACE(relative);
+    expect_same_file(entry.path().string(), installed(kInstalledVim) + "/" + relative);
+    ++vim_files;
+  }
+  EXPECT_GT(vim_files, 0) << "no Vim files in the source tree";
+  for (const char* grammar :
+       {"editors/textmate/pilot.tmLanguage", "editors/vscode/syntaxes/pilot.tmLanguage.json"}) {
+    expect_same_file(source_file(grammar), installed(kInstalledGrammars) + "/" +
+                                               std::filesystem::path(grammar).filename().string());
+  }
+  int packages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source_file("editors/vscode"))) {
+    if (entry.path().extension() != ".vsix") continue;
+    expect_same_file(entry.path().string(),
+                     installed(kInstalledExtension) + "/" + entry.path().filename().string());
+    ++packages;
+  }
+  if (packages == 0) {
+    EXPECT_FALSE(std::filesystem::exists(installed(kInstalledExtension)))
+        << "no .vsix was built, yet " << kInstalledExtension << " is installed";
+  }
 }
 
 // The guide as the source tree has it, less any comment for the test suite's
