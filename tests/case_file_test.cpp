@@ -1,5 +1,5 @@
-// Checks of the case file parser and the failure display, so a broken
-// runner cannot pass transcripts by accident.
+// Checks of the case file parser, the runner and the failure display, so a broken
+// runner cannot pass cases by accident.
 
 #include "case_file.h"
 
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "byte_text.h"
+#include "case_run.h"
 
 namespace pilot::transcript {
 namespace {
@@ -207,6 +208,41 @@ TEST(CaseFile, ReportsBadFilesWithLine) {
     EXPECT_FALSE(file.ok) << row.text;
     EXPECT_EQ(file.error_line, row.line) << row.text << "(" << file.error << ")";
     EXPECT_FALSE(file.error.empty()) << row.text;
+  }
+}
+
+// The runner holds each tool, and pilot-check on the case's lesson, to their bytes and status:
+// a case that says something else fails, and says which verdict differs.
+TEST(CaseRun, HoldsEachToolAndTheCheckerToTheirBytes) {
+  struct Row {
+    std::string_view text;
+    std::string_view problem;  // a part of what run_case says; "" when the case must pass
+  };
+  const Row rows[] = {
+      {"=== a\n--- program\nT:x\n--- check\n--- output\nx\n--- status 0\n", ""},
+      {"=== a\n--- program\nT:x\n--- output\ny\n--- status 0\n", "stdout differs"},
+      {"=== a\n--- program\nT:x\n--- output\nx\n--- status 1\n", "pilot's exit status"},
+      {"=== a\n--- program\nT:x\n--- check\nnothing\n--- output\nx\n--- status 0\n",
+       "the checker's verdict (line 4): pilot-check's stdout differs"},
+      {"=== a\n--- program\nT:x\n--- check status=1\n--- output\nx\n--- status 0\n",
+       "pilot-check's exit status: expected 1, got 0"},
+      {"=== a\ntool: pilot-check\nargs: b.pil\n--- file b.pil\nJ: *NOWHERE\n--- output\n--- "
+       "status 0\n",
+       "pilot-check's exit status: expected 0, got 1"},
+      {"=== a\ntool: pilot-test\nargs: s.scenarios\n--- program\nT:x\n--- file s.scenarios\n"
+       "lesson: lesson.pil\nscenario: x\n| x\n--- output\nok   s.scenarios:2: x\n1 passed, 0 "
+       "failed\n--- stderr\n--- status 0\n",
+       ""},
+  };
+  for (const Row& row : rows) {
+    CaseFile file = parse_case_file(row.text, "run.t");
+    ASSERT_TRUE(file.ok) << row.text << file.error;
+    std::string problem = run_case(file.cases.at(0));
+    if (row.problem.empty()) {
+      EXPECT_EQ(problem, "") << row.text;
+    } else {
+      EXPECT_NE(problem.find(row.problem), std::string::npos) << row.text << problem;
+    }
   }
 }
 
