@@ -2,7 +2,8 @@
 # The playground (web/): Emscripten and Chromium from Debian, the browser driver from npm
 # (web/package-lock.json), the module and page built into build-web/site, pilot-page built
 # with that page, and the browser tests, which compare the playground and the learner pages
-# with the native pilot, pilot-check and pilot-test in build/.
+# with the native pilot, pilot-check and pilot-test in build/ and read the case and scenario
+# files through build/tests/case_json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +20,7 @@ if ((${#missing[@]} > 0)); then
 fi
 
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target pilot pilot-check pilot-test
+cmake --build build --target pilot pilot-check pilot-test case_json
 web/build.sh build-web
 # pilot-page holds the learner page of that build: configured with its site, built after it.
 cmake -S . -B build -G Ninja -DPILOT_PAGE_SITE="$PWD/build-web/site" >/dev/null

@@ -13,6 +13,8 @@ constexpr std::string_view kCaseMarker = "===";
 constexpr std::string_view kSectionMarker = "---";
 constexpr std::string_view kArgsKey = "args:";
 constexpr std::string_view kArgv0Key = "argv0:";
+constexpr std::string_view kToolKey = "tool:";
+constexpr std::string_view kStatusWord = "status=";
 constexpr std::string_view kProgramToken = "{prog}";
 constexpr std::string_view kDirectoryToken = "{dir}";
 constexpr std::string_view kProgramFileOption = "file";
@@ -156,7 +158,7 @@ std::string flatten(const Template& text) {
   return out;
 }
 
-enum class Section { none, program, input, output, error_output, status };
+enum class Section { none, program, file, input, output, error_output, check, status };
 
 enum class State { before_cases, header, body, after_status };
 
@@ -169,6 +171,7 @@ struct Parser {
   std::set<Section> seen;
   bool args_given = false;
   bool argv0_given = false;
+  bool tool_given = false;
   Case current;
   Body body;
   std::set<std::string> test_names;
@@ -188,6 +191,8 @@ void store_body(Parser* p) {
     case Section::input: p->current.input = flatten(p->body.text); break;
     case Section::output: p->current.output = std::move(p->body.text); break;
     case Section::error_output: p->current.expected_stderr = std::move(p->body.text); break;
+    case Section::file: p->current.files.back().bytes = flatten(p->body.text); break;
+    case Section::check: p->current.check->output = std::move(p->body.text); break;
     case Section::none:
     case Section::status: break;
   }
@@ -203,6 +208,7 @@ bool finish_case(Parser* p) {
     return fail(p, "case '" + p->current.name + "' (line " + std::to_string(p->current.line) +
                        ") does not end with '--- status N'");
   }
+  if (!p->argv0_given) p->current.argv0 = p->current.tool;
   if (!p->args_given) {
     p->current.args.push_back(Template{Piece{PieceKind::program_path, {}}});
   }
@@ -230,20 +236,65 @@ bool start_case(Parser* p, std::string_view line) {
   p->seen.clear();
   p->args_given = false;
   p->argv0_given = false;
+  p->tool_given = false;
   p->state = State::header;
   return true;
 }
 
+// An exit status, 0 to kMaxExitStatus, in digits alone.
+bool read_exit_status(std::string_view value, int* status) {
+  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), *status);
+  return !value.empty() && ec == std::errc() && end == value.data() + value.size() &&
+         *status >= 0 && *status <= kMaxExitStatus;
+}
+
+std::string bad_status(std::string_view what, std::string_view value) {
+  return std::string(what) + " needs a number from 0 to " + std::to_string(kMaxExitStatus) +
+         ", got '" + std::string(value) + "'";
+}
+
 bool parse_status(Parser* p, std::string_view value) {
-  int status = -1;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), status);
-  if (value.empty() || ec != std::errc() || end != value.data() + value.size() || status < 0 ||
-      status > kMaxExitStatus) {
-    return fail(p, "'--- status' needs a number from 0 to " + std::to_string(kMaxExitStatus) +
-                       ", got '" + std::string(value) + "'");
+  if (!read_exit_status(value, &p->current.status)) {
+    return fail(p, bad_status("'--- status'", value));
   }
-  p->current.status = status;
   p->state = State::after_status;
+  return true;
+}
+
+// "--- file NAME": a file of the scratch folder beside the program, named as a file of that
+// folder and not as the program.
+bool start_named_file(Parser* p, std::string_view name) {
+  if (name.empty() || name.find_first_of(" \t/") != std::string_view::npos || name == "." ||
+      name == "..") {
+    return fail(
+        p, "'--- file' needs a file name without blanks or '/', got '" + std::string(name) + "'");
+  }
+  if (name == kProgramFileName || name == kMissingProgramFileName) {
+    return fail(p, "'" + std::string(name) + "' is the program's file: write it as '--- program'");
+  }
+  for (const NamedFile& f : p->current.files) {
+    if (f.name == name) return fail(p, "file '" + std::string(name) + "' given twice");
+  }
+  p->current.files.push_back(NamedFile{std::string(name), std::string()});
+  return true;
+}
+
+// "--- check [OPTION...] [status=N]": pilot-check OPTION... {prog}, and its exit status.
+bool start_check(Parser* p, std::string_view words) {
+  CheckVerdict check;
+  check.line = p->line_number;
+  for (Template& word : parse_args(words)) {
+    std::string text = flatten(word);
+    if (word.size() == 1 && starts_with(text, kStatusWord)) {
+      std::string_view value = std::string_view(text).substr(kStatusWord.size());
+      if (!read_exit_status(value, &check.status)) {
+        return fail(p, bad_status("'status=' of '--- check'", value));
+      }
+      continue;
+    }
+    check.options.push_back(std::move(word));
+  }
+  p->current.check = std::move(check);
   return true;
 }
 
@@ -272,6 +323,8 @@ bool start_section(Parser* p, std::string_view line) {
   if (p->state == State::before_cases) {
     return fail(p, "section before the first '=== name' line");
   }
+  // A body runs to the next "---" or "===" line: with the status last, the blank lines and
+  // comments between cases belong to no body.
   if (p->state == State::after_status) {
     return fail(p, "'--- status N' must be the last section of a case");
   }
@@ -293,15 +346,24 @@ bool start_section(Parser* p, std::string_view line) {
     section = Section::error_output;
   else if (word == "status")
     section = Section::status;
+  else if (word == "file")
+    section = Section::file;
+  else if (word == "check")
+    section = Section::check;
   else
     return fail(p, "unknown section '" + std::string(rest) + "'");
 
-  if (!p->seen.insert(section).second) {
+  // A case may hold several files, each under its own name.
+  if (section != Section::file && !p->seen.insert(section).second) {
     return fail(p, "section '" + std::string(word) + "' given twice");
   }
   if (section == Section::status) return parse_status(p, option);
 
   p->body_forbidden = false;
+  p->section = section;
+  p->state = State::body;
+  if (section == Section::file) return start_named_file(p, option);
+  if (section == Section::check) return start_check(p, option);
   std::string_view option_word = option.substr(0, option.find_first_of(" \t"));
   if (section == Section::program && option == "none") {
     p->current.program_missing = true;
@@ -316,8 +378,6 @@ bool start_section(Parser* p, std::string_view line) {
     return fail(p, "unexpected text after '--- " + std::string(word) + "'");
   }
   if (section == Section::error_output) p->current.check_stderr = true;
-  p->section = section;
-  p->state = State::body;
   return true;
 }
 
@@ -335,15 +395,29 @@ bool header_line(Parser* p, std::string_view line) {
     p->current.argv0 = std::string(trim(t.substr(kArgv0Key.size())));
     return true;
   }
+  if (starts_with(t, kToolKey)) {
+    if (p->tool_given) return fail(p, "'tool:' given twice");
+    p->tool_given = true;
+    std::string_view tool = trim(t.substr(kToolKey.size()));
+    for (const char* known : kTools) {
+      if (tool == known) p->current.tool = known;
+    }
+    if (p->current.tool != tool) {
+      return fail(
+          p, "'tool:' names pilot, pilot-check or pilot-test, not '" + std::string(tool) + "'");
+    }
+    return true;
+  }
   if (is_ignorable(line)) return true;
-  return fail(p, "expected 'args:', 'argv0:', a comment or a '---' section");
+  return fail(p, "expected 'tool:', 'args:', 'argv0:', a comment or a '---' section");
 }
 
 bool body_line(Parser* p, std::string_view line) {
   if (p->body_forbidden) {
     return fail(p, "this section takes no body (use '\\---' for a literal line)");
   }
-  bool placeholders = p->section == Section::output || p->section == Section::error_output;
+  bool placeholders = p->section == Section::output || p->section == Section::error_output ||
+                      p->section == Section::check;
   std::string error;
   if (!decode_body_line(line, placeholders, &p->body, &error)) return fail(p, error);
   return true;
@@ -363,7 +437,8 @@ bool parse_line(Parser* p, std::string_view line) {
     case State::body: return body_line(p, line);
     case State::after_status:
       if (is_ignorable(line)) return true;
-      return fail(p, "text after '--- status N'; start the next case with '=== name'");
+      return fail(p,
+                  "'--- status N' takes no body; start a section with '---' or a case with '==='");
   }
   return true;
 }

@@ -1,8 +1,9 @@
-// Parsing of transcript case files (*.t). The format is described in
-// tests/transcripts/README.md.
+// Parsing of case files (*.t): the runs of pilot, pilot-check and pilot-test that the suite
+// holds to their exact output. The format is described in tests/transcripts/README.md.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ inline constexpr std::size_t kMaxSectionBytes = std::size_t{64} * 1024 * 1024;
 inline constexpr std::size_t kMaxRepeatCount = 10'000'000;
 // Largest exit status a case may expect.
 inline constexpr int kMaxExitStatus = 255;
+// The tools a case may run ("tool: NAME"); the first is the default.
+inline constexpr const char* kTools[] = {"pilot", "pilot-check", "pilot-test"};
+// Where a case's program is saved in its scratch folder, and the path {prog} names when the
+// case has none ("--- program none"): no "--- file" section may take these names.
+inline constexpr const char* kProgramFileName = "lesson.pil";
+inline constexpr const char* kMissingProgramFileName = "no-such-lesson.pil";
 
 // Piece of a text that still contains run-time placeholders.
 enum class PieceKind { literal, program_path, directory_path };
@@ -34,17 +41,34 @@ struct Placeholders {
 
 std::string expand(const Template& text, const Placeholders& values);
 
+// A file of the case's scratch folder beside the program ("--- file NAME").
+struct NamedFile {
+  std::string name;
+  std::string bytes;
+};
+
+// What pilot-check prints for the case's program ("--- check"), beside what the case's tool
+// prints: the two verdicts on one lesson.
+struct CheckVerdict {
+  int line = 0;                   // of the "--- check" line
+  std::vector<Template> options;  // given before {prog}
+  int status = 0;
+  Template output;
+};
+
 struct Case {
   std::string file;       // path of the case file
   int line = 0;           // line of the "=== name" header
   std::string name;       // name as written
   std::string test_name;  // name reduced to [A-Za-z0-9_]
 
-  std::string argv0 = "pilot";
-  std::vector<Template> args;  // defaults to a single "{prog}"
+  std::string tool = kTools[0];  // the program the case runs, one of kTools
+  std::string argv0;             // defaults to the tool's name
+  std::vector<Template> args;    // defaults to a single "{prog}"
 
   bool program_missing = false;  // "--- program none"
   std::string program;           // also the bytes of "--- program file PATH"
+  std::vector<NamedFile> files;  // in the order written
 
   bool stdin_closed = false;  // "--- input closed"
   std::string input;
@@ -53,6 +77,8 @@ struct Case {
   bool check_stderr = false;
   Template expected_stderr;
   int status = 0;
+
+  std::optional<CheckVerdict> check;
 };
 
 struct CaseFile {

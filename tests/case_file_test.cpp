@@ -1,5 +1,5 @@
-// Checks of the case file parser and the failure display, so a broken
-// runner cannot pass transcripts by accident.
+// Checks of the case file parser, the runner and the failure display, so a broken
+// runner cannot pass cases by accident.
 
 #include "case_file.h"
 
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "byte_text.h"
+#include "case_run.h"
 
 namespace pilot::transcript {
 namespace {
@@ -88,10 +89,21 @@ TEST(CaseFile, ParsesCaseFields) {
       "--- input\n"
       "a\n"
       "\\---\n"
-      "--- status 255";
+      "--- status 255\n"
+      "=== fourth, another tool, files and the checker's verdict\n"
+      "tool: pilot-test\n"
+      "args: s.scenarios\n"
+      "--- file s.scenarios\n"
+      "lesson: x.pil\n"
+      "--- file x.pil\n"
+      "T:x\\\n"
+      "--- check -Wall {dir} status=1\n"
+      "{prog}:1:1\n"
+      "--- status 1\n"
+      "# comment\n";
   CaseFile file = parse_case_file(text, "x.t");
   ASSERT_TRUE(file.ok) << file.error_line << ": " << file.error;
-  ASSERT_EQ(file.cases.size(), 3u);
+  ASSERT_EQ(file.cases.size(), 4u);
   const Placeholders values{"/p", "/d"};
 
   const Case& first = file.cases[0];
@@ -99,7 +111,10 @@ TEST(CaseFile, ParsesCaseFields) {
   EXPECT_EQ(first.test_name, "first_defaults");
   EXPECT_EQ(first.file, "x.t");
   EXPECT_EQ(first.line, 3);
+  EXPECT_EQ(first.tool, "pilot");
   EXPECT_EQ(first.argv0, "pilot");
+  EXPECT_TRUE(first.files.empty());
+  EXPECT_FALSE(first.check);
   ASSERT_EQ(first.args.size(), 1u);
   EXPECT_EQ(expand(first.args[0], values), "/p");
   EXPECT_FALSE(first.program_missing);
@@ -129,6 +144,25 @@ TEST(CaseFile, ParsesCaseFields) {
   EXPECT_TRUE(third.args.empty());
   EXPECT_EQ(third.input, "a\n---\n");
   EXPECT_EQ(third.status, 255);
+
+  const Case& fourth = file.cases[3];
+  EXPECT_EQ(fourth.tool, "pilot-test");
+  EXPECT_EQ(fourth.argv0, "pilot-test");
+  ASSERT_EQ(fourth.args.size(), 1u);
+  EXPECT_EQ(expand(fourth.args[0], values), "s.scenarios");
+  ASSERT_EQ(fourth.files.size(), 2u);
+  EXPECT_EQ(fourth.files[0].name, "s.scenarios");
+  EXPECT_EQ(fourth.files[0].bytes, "lesson: x.pil\n");
+  EXPECT_EQ(fourth.files[1].name, "x.pil");
+  EXPECT_EQ(fourth.files[1].bytes, "T:x");
+  EXPECT_EQ(fourth.status, 1);
+  ASSERT_TRUE(fourth.check);
+  EXPECT_EQ(fourth.check->line, 33);
+  ASSERT_EQ(fourth.check->options.size(), 2u);
+  EXPECT_EQ(expand(fourth.check->options[0], values), "-Wall");
+  EXPECT_EQ(expand(fourth.check->options[1], values), "/d");
+  EXPECT_EQ(fourth.check->status, 1);
+  EXPECT_EQ(expand(fourth.check->output, values), "/p:1:1\n");
 }
 
 TEST(CaseFile, ReportsBadFilesWithLine) {
@@ -159,12 +193,56 @@ TEST(CaseFile, ReportsBadFilesWithLine) {
       {"=== a\n--- input closed\n\n--- status 0\n", 3},
       {"=== a\n--- output\nok\nbad \\q\n--- status 0\n", 4},
       {"=== a\r\n--- status 0\n", 1},
+      {"=== a\ntool: pilot-tester\n--- status 0\n", 2},
+      {"=== a\ntool: pilot\ntool: pilot\n--- status 0\n", 3},
+      {"=== a\n--- file\n--- status 0\n", 2},
+      {"=== a\n--- file sub/x.txt\n--- status 0\n", 2},
+      {"=== a\n--- file lesson.pil\n--- status 0\n", 2},
+      {"=== a\n--- file x\n--- file x\n--- status 0\n", 3},
+      {"=== a\n--- check\n--- check\n--- status 0\n", 3},
+      {"=== a\n--- check status=256\n--- status 0\n", 2},
+      {"=== a\n--- check\nbad \\q\n--- status 0\n", 3},
   };
   for (const Row& row : rows) {
     CaseFile file = parse_case_file(row.text, "bad.t");
     EXPECT_FALSE(file.ok) << row.text;
     EXPECT_EQ(file.error_line, row.line) << row.text << "(" << file.error << ")";
     EXPECT_FALSE(file.error.empty()) << row.text;
+  }
+}
+
+// The runner holds each tool, and pilot-check on the case's lesson, to their bytes and status:
+// a case that says something else fails, and says which verdict differs.
+TEST(CaseRun, HoldsEachToolAndTheCheckerToTheirBytes) {
+  struct Row {
+    std::string_view text;
+    std::string_view problem;  // a part of what run_case says; "" when the case must pass
+  };
+  const Row rows[] = {
+      {"=== a\n--- program\nT:x\n--- check\n--- output\nx\n--- status 0\n", ""},
+      {"=== a\n--- program\nT:x\n--- output\ny\n--- status 0\n", "stdout differs"},
+      {"=== a\n--- program\nT:x\n--- output\nx\n--- status 1\n", "pilot's exit status"},
+      {"=== a\n--- program\nT:x\n--- check\nnothing\n--- output\nx\n--- status 0\n",
+       "the checker's verdict (line 4): pilot-check's stdout differs"},
+      {"=== a\n--- program\nT:x\n--- check status=1\n--- output\nx\n--- status 0\n",
+       "pilot-check's exit status: expected 1, got 0"},
+      {"=== a\ntool: pilot-check\nargs: b.pil\n--- file b.pil\nJ: *NOWHERE\n--- output\n--- "
+       "status 0\n",
+       "pilot-check's exit status: expected 0, got 1"},
+      {"=== a\ntool: pilot-test\nargs: s.scenarios\n--- program\nT:x\n--- file s.scenarios\n"
+       "lesson: lesson.pil\nscenario: x\n| x\n--- output\nok   s.scenarios:2: x\n1 passed, 0 "
+       "failed\n--- stderr\n--- status 0\n",
+       ""},
+  };
+  for (const Row& row : rows) {
+    CaseFile file = parse_case_file(row.text, "run.t");
+    ASSERT_TRUE(file.ok) << row.text << file.error;
+    std::string problem = run_case(file.cases.at(0));
+    if (row.problem.empty()) {
+      EXPECT_EQ(problem, "") << row.text;
+    } else {
+      EXPECT_NE(problem.find(row.problem), std::string::npos) << row.text << problem;
+    }
   }
 }
 

@@ -16,7 +16,8 @@
 
 #include "byte_text.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "markdown_blocks.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 #ifndef PILOT_SOURCE_DIR
@@ -26,9 +27,6 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr std::string_view kFence = "```";
-constexpr std::string_view kStatusOption = "status=";
-constexpr int kMaxExitStatus = 255;
 // The lesson file every example runs as; its name shows in no output.
 constexpr const char* kLessonFileName = "lesson.pil";
 // The documents whose examples are run, relative to the repository.
@@ -47,113 +45,47 @@ struct Example {
   std::string problem;  // set when the document could not be read as examples
 };
 
-// One fenced block of a document.
-struct Block {
-  int line = 0;
-  std::string info;            // the fence's info string, e.g. "output status=1"
-  std::string body;            // every line with its line feed
-  bool follows_block = false;  // only blank lines since the previous block
-};
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
+std::string at(const markdown::fenced_block& block) {
+  return "line " + std::to_string(block.line) + ": ";
 }
-
-std::vector<std::string_view> words(std::string_view s) {
-  std::vector<std::string_view> out;
-  while (!(s = trim(s)).empty()) {
-    std::size_t end = s.find_first_of(" \t");
-    if (end == std::string_view::npos) end = s.size();
-    out.push_back(s.substr(0, end));
-    s.remove_prefix(end);
-  }
-  return out;
-}
-
-// Cuts a document into fenced blocks; returns "" or a problem.
-std::string read_blocks(std::string_view text, std::vector<Block>* blocks) {
-  bool in_block = false;
-  bool only_blank_since_block = false;
-  int line_number = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_number;
-    bool fence = line.substr(0, kFence.size()) == kFence;
-    if (in_block) {
-      if (fence && trim(line.substr(kFence.size())).empty()) {
-        in_block = false;
-        only_blank_since_block = true;
-      } else {
-        blocks->back().body.append(line).push_back('\n');
-      }
-    } else if (fence) {
-      Block block;
-      block.line = line_number;
-      block.info = std::string(trim(line.substr(kFence.size())));
-      block.follows_block = only_blank_since_block;
-      blocks->push_back(block);
-      in_block = true;
-    } else if (!trim(line).empty()) {
-      only_blank_since_block = false;
-    }
-  }
-  if (in_block)
-    return "the block at line " + std::to_string(blocks->back().line) + " is not closed";
-  return "";
-}
-
-std::string at(const Block& block) { return "line " + std::to_string(block.line) + ": "; }
 
 // Reads a document's blocks as examples; other blocks (```sh, ```text, ...)
 // are left alone.
-std::string read_examples(const char* document, const std::vector<Block>& blocks,
+std::string read_examples(const char* document, const std::vector<markdown::fenced_block>& blocks,
                           std::vector<Example>* examples) {
+  auto kind = [&](std::size_t i) { return blocks[i].info.empty() ? "" : blocks[i].info[0]; };
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    std::vector<std::string_view> info = words(blocks[i].info);
-    if (info.empty()) continue;
-    if (info[0] == "input" || info[0] == "output") {
-      return at(blocks[i]) + "```" + std::string(info[0]) + " without a ```pilot block before it";
+    if (kind(i) == "input" || kind(i) == "output") {
+      return at(blocks[i]) + "```" + kind(i) + " without a ```pilot block before it";
     }
-    if (info[0] != "pilot") continue;
+    if (kind(i) != "pilot") continue;
 
     Example example;
     example.document = document;
     example.line = blocks[i].line;
     example.program = blocks[i].body;
-    for (std::size_t w = 1; w < info.size(); ++w) {
-      if (info[w] != "-d") return at(blocks[i]) + "unknown option '" + std::string(info[w]) + "'";
+    for (std::size_t w = 1; w < blocks[i].info.size(); ++w) {
+      if (blocks[i].info[w] != "-d") {
+        return at(blocks[i]) + "unknown option '" + blocks[i].info[w] + "'";
+      }
       example.trace = true;
     }
-    auto next_is = [&](std::string_view kind) {
-      if (i + 1 >= blocks.size() || !blocks[i + 1].follows_block) return false;
-      std::vector<std::string_view> next = words(blocks[i + 1].info);
-      return !next.empty() && next[0] == kind;
+    auto next_is = [&](std::string_view next) {
+      return i + 1 < blocks.size() && blocks[i + 1].follows_block && kind(i + 1) == next;
     };
     if (next_is("input")) {
       ++i;
-      if (words(blocks[i].info).size() != 1) return at(blocks[i]) + "```input takes no options";
+      if (blocks[i].info.size() != 1) return at(blocks[i]) + "```input takes no options";
       example.input = blocks[i].body;
     }
     if (!next_is("output")) {
       return at(blocks[i]) + "an example needs an ```output block right after it";
     }
     ++i;
-    std::vector<std::string_view> out_info = words(blocks[i].info);
-    for (std::size_t w = 1; w < out_info.size(); ++w) {
-      std::string_view option = out_info[w];
-      std::string_view value = option.substr(kStatusOption.size());
-      if (option.substr(0, kStatusOption.size()) != kStatusOption || value.empty() ||
-          value.find_first_not_of("0123456789") != std::string_view::npos || value.size() > 3 ||
-          std::stoi(std::string(value)) > kMaxExitStatus) {
-        return at(blocks[i]) + "unknown option '" + std::string(option) + "'";
+    for (std::size_t w = 1; w < blocks[i].info.size(); ++w) {
+      if (!markdown::read_status_word(blocks[i].info[w], &example.status)) {
+        return at(blocks[i]) + "unknown option '" + blocks[i].info[w] + "'";
       }
-      example.status = std::stoi(std::string(value));
     }
     example.output = blocks[i].body;
     examples->push_back(example);
@@ -165,11 +97,14 @@ std::string read_examples(const char* document, const std::vector<Block>& blocks
 std::vector<Example> load_examples(const char* document) {
   std::string path = std::string(PILOT_SOURCE_DIR) + "/" + document;
   std::string text;
-  std::vector<Block> blocks;
+  std::vector<markdown::fenced_block> blocks;
   std::vector<Example> examples;
-  std::string problem =
-      !read_file(path, &text) ? "cannot read the file" : read_blocks(text, &blocks);
-  if (problem.empty()) problem = read_examples(document, blocks, &examples);
+  std::string problem;
+  if (!read_file(path, &text)) {
+    problem = "cannot read the file";
+  } else if (markdown::read_fenced_blocks(text, &blocks, &problem)) {
+    problem = read_examples(document, blocks, &examples);
+  }
   for (Example& example : examples) example.path = path;
   if (problem.empty()) return examples;
   Example broken;
@@ -194,9 +129,9 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
         << "example at " << example.document << ":" << example.line << ": " << message;
   };
 
-  ScratchDir dir;
+  scratch_folder dir;
   std::string error;
-  if (!make_scratch_dir(&dir, &error)) return fail(error);
+  if (dir.path.empty()) return fail(dir.problem);
   if (!write_file(dir.path + "/" + kLessonFileName, example.program, &error)) return fail(error);
 
   RunRequest request;

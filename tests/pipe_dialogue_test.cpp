@@ -12,7 +12,7 @@
 
 #include "byte_text.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 namespace pilot::transcript {
@@ -62,9 +62,9 @@ std::string exchange(Child* child, Captured* captured, std::string_view answer,
 }
 
 TEST(PipeDialogue, EachAnswerFollowsItsPrompt) {
-  ScratchDir dir;
+  scratch_folder dir;
+  ASSERT_NE(dir.path, "") << dir.problem;
   std::string error;
-  ASSERT_TRUE(make_scratch_dir(&dir, &error)) << error;
   std::string program = dir.path + "/dialogue.pil";
   ASSERT_TRUE(write_file(program, kDialogueProgram, &error)) << error;
 

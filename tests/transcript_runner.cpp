@@ -1,31 +1,40 @@
-// Black-box transcript tests: every case in tests/transcripts/*.t runs the
-// built pilot binary as a child process and compares its stdout, exit status
-// and (when given) stderr byte for byte. Each case is its own gtest, named
-// <file stem>.<case name>.
+// Black-box tests of the tools: every case of the case files (tests/transcripts/*.t for pilot,
+// tests/check/cases/*.t for pilot-check, tests/tester/cases/*.t for pilot-test) runs its tool
+// as a child process (case_run.h) and is held to its bytes and status. Each case is its own
+// gtest, named <file stem>.<case name>; the check and tester cases' suites are prefixed
+// pilot_check_ and pilot_test_.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "byte_text.h"
 #include "case_file.h"
-#include "child_process.h"
-#include "scratch_dir.h"
+#include "case_run.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 namespace pilot::transcript {
 namespace {
 
-constexpr const char* kProgramFileName = "program.pil";
-constexpr const char* kMissingProgramFileName = "no-such-program.pil";
 constexpr const char* kCaseFileExtension = ".t";
 constexpr const char* kProblemSuite = "transcripts";
 constexpr const char* kProblemTest = "case_file_error";
+
+// The folders of case files, relative to the source tree, and the prefix of their tests'
+// suite names (a suite is named after its file's stem).
+struct CaseFolder {
+  const char* path;
+  const char* suite_prefix;
+};
+constexpr CaseFolder kCaseFolders[] = {
+    {"tests/transcripts", ""},
+    {"tests/check/cases", "pilot_check_"},
+    {"tests/tester/cases", "pilot_test_"},
+};
 
 // A case file that could not be used; reported as a failing test.
 struct Problem {
@@ -41,78 +50,17 @@ struct Loaded {
   std::vector<Problem> problems;
 };
 
-std::string show_arg(std::string_view arg) { return "'" + escape_bytes(arg) + "'"; }
-
-std::string command_line(const SpawnRequest& request) {
-  std::string out = request.binary + " (argv:";
-  for (const std::string& arg : request.argv) out += " " + show_arg(arg);
-  out += ")";
-  return out;
-}
-
-std::string status_problem(const RunResult& run, int expected) {
-  if (!run.exited()) {
-    return "pilot was " + run.status_text() + ", expected exit status " + std::to_string(expected) +
-           "\n";
+void run_one(const Case& c) {
+  std::string problems = run_case(c);
+  if (!problems.empty()) {
+    ADD_FAILURE_AT(c.file.c_str(), c.line) << "case '" << c.name << "': " << problems;
   }
-  int got = run.exit_status();
-  if (got == expected) return "";
-  return "exit status: expected " + std::to_string(expected) + ", got " + std::to_string(got) +
-         "\n";
-}
-
-void run_case(const Case& c) {
-  auto fail = [&c](const std::string& message) {
-    ADD_FAILURE_AT(c.file.c_str(), c.line) << "case '" << c.name << "': " << message;
-  };
-
-  ScratchDir dir;
-  std::string error;
-  if (!make_scratch_dir(&dir, &error)) return fail(error);
-  Placeholders values;
-  values.directory_path = dir.path;
-  values.program_path =
-      dir.path + "/" + (c.program_missing ? kMissingProgramFileName : kProgramFileName);
-  if (!c.program_missing && !write_file(values.program_path, c.program, &error)) {
-    return fail(error);
-  }
-
-  RunRequest request;
-  request.binary = pilot_binary();
-  request.argv.push_back(c.argv0);
-  for (const Template& arg : c.args) request.argv.push_back(expand(arg, values));
-  request.working_directory = dir.path;
-  request.stdin_closed = c.stdin_closed;
-  request.input = c.input;
-
-  RunResult run = run_child(request);
-  std::string context = "\n  command: " + command_line(request) + "\n";
-  if (std::string trouble = run_trouble(request, run); !trouble.empty()) {
-    return fail(trouble + context + "  stdout so far:\n" + show_block(run.out, run.out.size()));
-  }
-
-  std::string problems = status_problem(run, c.status);
-  std::string expected_out = expand(c.output, values);
-  if (run.out != expected_out) {
-    problems += describe_mismatch("stdout", expected_out, run.out);
-  }
-  if (c.check_stderr) {
-    std::string expected_err = expand(c.expected_stderr, values);
-    if (run.err != expected_err) {
-      problems += describe_mismatch("stderr", expected_err, run.err);
-    }
-  }
-  if (problems.empty()) return;
-  if (!c.check_stderr && !run.err.empty()) {
-    problems += "  stderr (not compared):\n" + show_block(run.err, 0);
-  }
-  fail(problems + context);
 }
 
 // gtest requires a Test subclass for registered tests; this is the only one.
 struct CaseTest : testing::Test {
   explicit CaseTest(const Case* c) : test_case(c) {}
-  void TestBody() override { run_case(*test_case); }
+  void TestBody() override { run_one(*test_case); }
   const Case* test_case;
 };
 
@@ -127,8 +75,9 @@ struct ProblemTest : testing::Test {
   const Problem* problem;
 };
 
-Loaded load_cases(const std::filesystem::path& directory) {
-  Loaded loaded;
+// Adds the cases of every case file in `directory` to `loaded`.
+void load_cases(const std::filesystem::path& directory, const std::string& suite_prefix,
+                std::set<std::string>& full_names, Loaded& loaded) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (auto it = std::filesystem::directory_iterator(directory, ec);
@@ -139,13 +88,12 @@ Loaded load_cases(const std::filesystem::path& directory) {
     std::string why = ec ? ec.message() : "no *" + std::string(kCaseFileExtension) + " files";
     loaded.problems.push_back(
         Problem{kProblemSuite, directory.string(), 0, "cannot load cases: " + why});
-    return loaded;
+    return;
   }
   std::sort(files.begin(), files.end());
 
-  std::set<std::string> full_names;
   for (const std::filesystem::path& path : files) {
-    std::string suite = sanitize_name(path.stem().string());
+    std::string suite = sanitize_name(suite_prefix + path.stem().string());
     if (suite.empty()) suite = kProblemSuite;
     std::string contents;
     if (!read_file(path.string(), &contents)) {
@@ -167,6 +115,16 @@ Loaded load_cases(const std::filesystem::path& directory) {
       loaded.suites.push_back(suite);
       loaded.cases.push_back(std::move(c));
     }
+  }
+}
+
+Loaded load_all_cases() {
+  Loaded loaded;
+  std::set<std::string> full_names;
+  for (const CaseFolder& folder : kCaseFolders) {
+    std::string directory = std::string(PILOT_SOURCE_DIR) + "/" + folder.path;
+    if (folder.suite_prefix[0] == '\0') directory = cases_directory();
+    load_cases(directory, folder.suite_prefix, full_names, loaded);
   }
   return loaded;
 }
@@ -194,8 +152,7 @@ void register_tests(const Loaded& loaded) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  const pilot::transcript::Loaded loaded =
-      pilot::transcript::load_cases(pilot::transcript::cases_directory());
+  const pilot::transcript::Loaded loaded = pilot::transcript::load_all_cases();
   pilot::transcript::register_tests(loaded);
   return RUN_ALL_TESTS();
 }

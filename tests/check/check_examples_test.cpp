@@ -19,27 +19,15 @@
 
 #include "byte_text.h"
 #include "check_paths.h"
+#include "markdown_blocks.h"
 #include "run_tool.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace pilot::check_test {
 namespace {
 
-constexpr std::string_view FENCE = "```";
 constexpr const char* LESSON_NAME = "lesson.pil";
 constexpr size_t FOR_EVER_BYTES = 1 << 20;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> words(std::string_view s) {
-  std::vector<std::string> out;
-  std::istringstream in{std::string(s)};
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 // One ```check block: what pilot-check prints when run so.
 struct expected_check {
@@ -64,54 +52,40 @@ struct example {
 };
 
 std::vector<example> read_document(const std::string& path, bool guide) {
-  std::istringstream in(read_file(path));
   std::vector<example> out;
   int last_lesson = -1;
-  std::string line;
-  int number = 0;
-  auto broken = [&](const std::string& why) {
+  auto broken = [&](int line, const std::string& why) {
     example e;
     e.document = path;
-    e.problem = path + ":" + std::to_string(number) + ": " + why;
+    e.problem = path + ":" + std::to_string(line) + ": " + why;
     return std::vector<example>{e};
   };
-  while (std::getline(in, line)) {
-    number++;
-    if (line.compare(0, FENCE.size(), FENCE) != 0 || line.size() == FENCE.size()) continue;
-    std::vector<std::string> info = words(std::string_view(line).substr(FENCE.size()));
-    int fence_line = number;
-    std::string body;
-    bool closed = false;
-    while (std::getline(in, line)) {
-      number++;
-      if (line == FENCE) {
-        closed = true;
-        break;
-      }
-      body += line + "\n";
-    }
-    if (!closed) return broken("a block is not closed");
+  std::vector<markdown::fenced_block> blocks;
+  std::string problem;
+  if (!markdown::read_fenced_blocks(file_bytes(path), &blocks, &problem)) return broken(0, problem);
+  for (const markdown::fenced_block& block : blocks) {
+    const std::vector<std::string>& info = block.info;
     if (info.empty()) continue;
     if (info[0] == "pilot" || info[0] == "lesson") {
       example e;
       e.document = path;
-      e.line = fence_line;
+      e.line = block.line;
       e.is_lesson = true;
       e.never_ends = info[0] == "lesson";
       e.must_be_clean = guide;
-      e.program = body;
+      e.program = block.body;
       out.push_back(e);
       last_lesson = static_cast<int>(out.size()) - 1;
       continue;
     }
     if (info[0] != "check") continue;
     expected_check c;
-    c.line = fence_line;
-    c.output = body;
+    c.line = block.line;
+    c.output = block.body;
     for (size_t i = 1; i < info.size(); i++) {
       const std::string& w = info[i];
       if (w.rfind("status=", 0) == 0) {
-        c.status = std::stoi(w.substr(7));
+        if (!markdown::read_status_word(w, &c.status)) return broken(block.line, "bad " + w);
       } else if (w.rfind("as=", 0) == 0) {
         c.name = w.substr(3);
       } else if (w.rfind("file=", 0) == 0) {
@@ -123,16 +97,16 @@ std::vector<example> read_document(const std::string& path, bool guide) {
     if (!c.file.empty()) {
       example e;
       e.document = path;
-      e.line = fence_line;
+      e.line = block.line;
       e.checks.push_back(c);
       out.push_back(e);
     } else if (last_lesson < 0) {
-      return broken("a ```check block with no lesson before it");
+      return broken(block.line, "a ```check block with no lesson before it");
     } else {
       out[static_cast<size_t>(last_lesson)].checks.push_back(c);
     }
   }
-  if (out.empty()) return broken("no lessons found");
+  if (out.empty()) return broken(0, "no lessons found");
   return out;
 }
 
@@ -169,13 +143,13 @@ struct document_example : testing::TestWithParam<example> {};
 TEST_P(document_example, ChecksAsTheDocumentShows) {
   const example& e = GetParam();
   ASSERT_EQ("", e.problem);
-  transcript::ScratchDir dir;
+  scratch_folder dir;
+  ASSERT_NE(dir.path, "") << dir.problem;
   std::string error;
-  ASSERT_TRUE(transcript::make_scratch_dir(&dir, &error)) << error;
   if (e.is_lesson) {
     for (const std::string& name :
          {std::string(LESSON_NAME), e.checks.empty() ? LESSON_NAME : e.checks[0].name}) {
-      ASSERT_TRUE(transcript::write_file(dir.path + "/" + name, e.program, &error)) << error;
+      ASSERT_TRUE(write_file(dir.path + "/" + name, e.program, &error)) << error;
     }
   }
   for (const expected_check& c : e.checks) expect_check(e, c, dir.path);
@@ -226,20 +200,21 @@ TEST(ExampleLessons, CleanOrShownInTheGuide) {
 TEST(Rules, EachHasASectionAndATest) {
   tool_run list = run_tool(check_binary(), {"pilot-check", "--list-rules"}, source_dir(), "");
   ASSERT_EQ(0, list.status);
-  std::string guide = read_file(guide_path());
-  std::string manual = read_file(source_dir() + "/docs/pilot-check.1");
-  std::string expected;  // every check block and case file output
+  std::string guide = file_bytes(guide_path());
+  std::string manual = file_bytes(source_dir() + "/docs/pilot-check.1");
+  std::string expected;  // every check block and case file
   for (const example& e : read_document(guide_path(), true)) {
     for (const expected_check& c : e.checks) expected += c.output;
   }
-  for (const auto& entry :
-       std::filesystem::directory_iterator(source_dir() + "/tests/check/cases")) {
-    expected += read_file(entry.path().string());
+  for (const char* folder : {"/tests/check/cases", "/tests/transcripts"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(source_dir() + folder)) {
+      expected += file_bytes(entry.path().string());
+    }
   }
   std::istringstream rules(list.out);
   int count = 0;
   for (std::string line; std::getline(rules, line); count++) {
-    std::string name = words(line).at(0);
+    std::string name = markdown::split_words(line).at(0);
     EXPECT_NE(std::string::npos, guide.find("\n#### " + name + "\n"))
         << name << " has no section in the guide";
     bool in_manual = manual.find(".B " + name + "\n") != std::string::npos ||

@@ -8,7 +8,7 @@
 
 #include "check_paths.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace pilot::check_test {
 namespace {
@@ -19,10 +19,10 @@ const char* const COLORED_START = "\033[1m";
 // Runs pilot-check with its standard output on a terminal; NO_COLOR set to `no_color` unless
 // it is null. Returns what the terminal showed.
 std::string on_terminal(const std::vector<std::string>& args, const char* no_color) {
-  transcript::ScratchDir dir;
+  scratch_folder dir;
   std::string error;
-  if (!transcript::make_scratch_dir(&dir, &error)) return "scratch: " + error;
-  if (!transcript::write_file(dir.path + "/lesson.pil", LESSON, &error)) return "write: " + error;
+  if (dir.path.empty()) return "scratch: " + dir.problem;
+  if (!write_file(dir.path + "/lesson.pil", LESSON, &error)) return "write: " + error;
   transcript::RunRequest request;
   request.binary = check_binary();
   request.argv = {"pilot-check"};

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 namespace pilot::transcript {
@@ -41,7 +41,7 @@ RunResult run_pilot(std::vector<std::string> args, RunRequest how = RunRequest()
   return run;
 }
 
-std::string make_program(const ScratchDir& dir, std::string_view text) {
+std::string make_program(const scratch_folder& dir, std::string_view text) {
   std::string path = dir.path + "/program.pil";
   std::string error;
   EXPECT_TRUE(write_file(path, text, &error)) << error;
@@ -49,11 +49,8 @@ std::string make_program(const ScratchDir& dir, std::string_view text) {
 }
 
 struct HostileTest : ::testing::Test {
-  ScratchDir dir;
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(make_scratch_dir(&dir, &error)) << error;
-  }
+  scratch_folder dir;
+  void SetUp() override { ASSERT_NE(dir.path, "") << dir.problem; }
 };
 
 // Starts pilot with `argv`, writes `input` without closing standard input, and reads until

@@ -24,7 +24,7 @@
 
 #include "case_file.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 namespace pilot::transcript {
@@ -32,11 +32,6 @@ namespace {
 
 constexpr auto kRunTimeout = std::chrono::seconds(60);
 constexpr size_t kBlock = size_t{1} << 16;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct Outcome {
   std::string out;
@@ -65,7 +60,7 @@ void write_all_and_close(int fd, std::string bytes) {
 }
 
 // Runs pilot on `run.program` given as a file, through a pipe (/dev/fd/3) or through a FIFO.
-Outcome run_pilot(const ScratchDir& dir, const RunSpec& run, Via via) {
+Outcome run_pilot(const scratch_folder& dir, const RunSpec& run, Via via) {
   std::string error;
   std::string program_path;
   RunRequest request;
@@ -106,11 +101,10 @@ Outcome run_pilot(const ScratchDir& dir, const RunSpec& run, Via via) {
 }
 
 struct ProgramStreamTest : ::testing::Test {
-  ScratchDir dir;
+  scratch_folder dir;
   void SetUp() override {
     signal(SIGPIPE, SIG_IGN);  // a run that ends early closes the pipe under the writer
-    std::string error;
-    ASSERT_TRUE(make_scratch_dir(&dir, &error)) << error;
+    ASSERT_NE(dir.path, "") << dir.problem;
   }
 };
 
@@ -124,12 +118,16 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
   ASSERT_FALSE(files.empty());
   int compared = 0;
   for (const std::filesystem::path& file : files) {
-    CaseFile parsed = parse_case_file(read_file(file.string()), file.string());
+    CaseFile parsed = parse_case_file(file_bytes(file.string()), file.string());
     ASSERT_TRUE(parsed.ok) << file << ":" << parsed.error_line << ": " << parsed.error;
     for (const Case& c : parsed.cases) {
       // A missing program, a closed standard input or output that names the program's path
       // say nothing about how the program is read.
-      if (c.program_missing || c.stdin_closed || c.argv0 != "pilot") continue;
+      // Nor do the files beside it, nor another tool's run.
+      if (c.program_missing || c.stdin_closed || c.argv0 != "pilot" || c.tool != "pilot" ||
+          !c.files.empty()) {
+        continue;
+      }
       RunSpec run;
       run.program = c.program;
       run.input = c.input;

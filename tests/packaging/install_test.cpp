@@ -1,9 +1,9 @@
 // Installs the build into a fresh prefix as a user would, with
 // `cmake --install BUILD --prefix PREFIX --strip`, and checks what lands there:
 // every tool stripped, with its manual page; the guide without a maintainers'
-// comment; every example lesson and its scenario file; the installed
-// interpreter running an installed lesson, and the installed tester passing
-// the installed scenarios.
+// comment; every example lesson and its scenario file; the licence and the editor files; the
+// installed interpreter printing what the installed scenario files write for the installed lessons,
+// and the installed tester passing them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,8 +17,9 @@
 
 #include "byte_text.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
+#include "tester/scenario_parser.h"
 
 #if !defined(PILOT_BUILD_DIR) || !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_READELF) || \
     !defined(PILOT_GROFF)
@@ -39,7 +40,7 @@ struct installed_tool {
   bool has_version;  // answers --version with "<name> <version>"
 };
 constexpr installed_tool kTools[] = {
-    {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", false},
+    {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", true},
     {"bin/pilot-test", "share/man/man1/pilot-test.1", "docs/pilot-test.1", true},
     {"bin/pilot-check", "share/man/man1/pilot-check.1", "docs/pilot-check.1", true},
 #ifdef PILOT_LSP_BUILT
@@ -51,6 +52,10 @@ constexpr const char* kInstalledTester = "bin/pilot-test";
 constexpr const char* kInstalledChecker = "bin/pilot-check";
 constexpr const char* kInstalledGuide = "share/doc/pilot/language.md";
 constexpr const char* kInstalledExamples = "share/doc/pilot/examples";
+constexpr const char* kInstalledLicence = "share/doc/pilot/LICENSE";
+constexpr const char* kInstalledVim = "share/pilot/vim";
+constexpr const char* kInstalledGrammars = "share/pilot/textmate";
+constexpr const char* kInstalledExtension = "share/pilot/vscode";
 
 std::string source_file(std::string_view relative) {
   return std::string(PILOT_SOURCE_DIR) + "/" + std::string(relative);
@@ -60,9 +65,9 @@ std::string source_file(std::string_view relative) {
 class Install : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    prefix_ = std::make_unique<ScratchDir>();
-    problem_ = std::make_unique<std::string>();
-    if (!make_scratch_dir(prefix_.get(), problem_.get())) return;
+    prefix_ = std::make_unique<scratch_folder>();
+    problem_ = std::make_unique<std::string>(prefix_->problem);
+    if (prefix_->path.empty()) return;
     RunResult run;
     *problem_ = run_tool(
         {PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix", prefix_->path, "--strip"},
@@ -95,7 +100,7 @@ class Install : public testing::Test {
     return run;
   }
 
-  static inline std::unique_ptr<ScratchDir> prefix_;
+  static inline std::unique_ptr<scratch_folder> prefix_;
   static inline std::unique_ptr<std::string> problem_;  // "" when the install worked
 };
 
@@ -122,6 +127,40 @@ TEST_F(Install, PutsEveryFileInPlace) {
     ++lessons;
   }
   EXPECT_GT(lessons, 0) << "no example lessons in the source tree";
+}
+
+// The licence beside the guide, and the editor files under share/pilot/ as the sources have
+// them: the Vim package, the TextMate grammar in both its forms, and the VS Code extension's
+// package when one has been built (`npm run package` in editors/vscode).
+TEST_F(Install, InstallsTheEditorFilesAndTheLicence) {
+  expect_same_file(source_file("LICENSE"), installed(kInstalledLicence));
+  int vim_files = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(source_file("editors/vim"))) {
+    if (!entry.is_regular_file()) continue;
+    std::string relative =
+        std::filesystem::relative(entry.path(), source_file("editors/vim")).string();
+    SCOPED_TRACE(relative);
+    expect_same_file(entry.path().string(), installed(kInstalledVim) + "/" + relative);
+    ++vim_files;
+  }
+  EXPECT_GT(vim_files, 0) << "no Vim files in the source tree";
+  for (const char* grammar :
+       {"editors/textmate/pilot.tmLanguage", "editors/vscode/syntaxes/pilot.tmLanguage.json"}) {
+    expect_same_file(source_file(grammar), installed(kInstalledGrammars) + "/" +
+                                               std::filesystem::path(grammar).filename().string());
+  }
+  int packages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source_file("editors/vscode"))) {
+    if (entry.path().extension() != ".vsix") continue;
+    expect_same_file(entry.path().string(),
+                     installed(kInstalledExtension) + "/" + entry.path().filename().string());
+    ++packages;
+  }
+  if (packages == 0) {
+    EXPECT_FALSE(std::filesystem::exists(installed(kInstalledExtension)))
+        << "no .vsix was built, yet " << kInstalledExtension << " is installed";
+  }
 }
 
 // The guide as the source tree has it, less any comment for the test suite's
@@ -195,31 +234,34 @@ TEST_F(Install, InstalledCheckerPassesTheInstalledLessons) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(Install, InstalledInterpreterRunsAnInstalledLesson) {
-  RunRequest request;
-  request.binary = installed(kInstalledPilot);
-  request.argv = {"pilot", installed(kInstalledExamples) + "/arithmetic.pil"};
-  request.input = "15\n63\n54\n-5\n8\n42\n";
-  RunResult run = run_child(request);
-  ASSERT_EQ(run_trouble(request, run), "");
-  EXPECT_EQ(run.exit_status(), 0) << run.status_text();
-  constexpr std::string_view kExpected =
-      "Arithmetic drill: five sums, two tries each.\n"
-      "Type each answer as a whole number, for example 12 or -3, and press Enter.\n"
-      "What is 7 plus 8?\n"
-      "> Right!\n"
-      "What is 6 times 9?\n"
-      "> Too big.\n"
-      "What is 6 times 9?\n"
-      "> Right!\n"
-      "What is 3 minus 8?\n"
-      "> Right!\n"
-      "What is 56 divided by 7?\n"
-      "> Right!\n"
-      "What is 25 plus 17?\n"
-      "> Right!\n"
-      "Your score: 9 points out of 10.\n";
-  EXPECT_TRUE(run.out == kExpected) << describe_mismatch("stdout", kExpected, run.out);
+// The installed interpreter prints, for the installed lessons, the whole outputs that the
+// installed scenario files write, fed their answers through a pipe.
+TEST_F(Install, InstalledInterpreterPrintsWhatTheScenariosWrite) {
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+    if (entry.path().extension() != ".scenarios") continue;
+    tester::scenario_file file;
+    tester::format_error error;
+    ASSERT_TRUE(tester::parse_scenario_file(file_bytes(entry.path()), file, error))
+        << entry.path() << ":" << error.line << ": " << error.message;
+    for (const tester::scenario& s : file.scenarios) {
+      if (!s.output) continue;
+      SCOPED_TRACE(entry.path().filename().string() + ":" + std::to_string(s.line));
+      RunRequest request;
+      request.binary = installed(kInstalledPilot);
+      request.argv = {"pilot"};
+      if (s.trace) request.argv.push_back("-d");
+      request.argv.push_back(s.lesson);
+      request.working_directory = installed(kInstalledExamples);
+      for (const std::string& answer : s.answers) request.input += answer + "\n";
+      RunResult run = run_child(request);
+      ASSERT_EQ(run_trouble(request, run), "");
+      EXPECT_EQ(run.exit_status(), s.status) << run.status_text();
+      EXPECT_TRUE(run.out == *s.output) << describe_mismatch("stdout", *s.output, run.out);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0) << "no installed scenario writes a whole output";
 }
 
 }  // namespace

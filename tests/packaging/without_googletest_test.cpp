@@ -15,7 +15,7 @@
 
 #include "byte_text.h"
 #include "child_process.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 #include "test_paths.h"
 
 #if !defined(PILOT_CMAKE_COMMAND) || !defined(PILOT_GENERATOR) || !defined(PILOT_MAKE_PROGRAM) || \
@@ -61,9 +61,9 @@ int count_lines_with(std::string_view text, std::string_view part) {
 }
 
 TEST(BuildWithoutGoogleTest, BuildsTheInterpreterThatRunsALesson) {
-  ScratchDir build;
+  scratch_folder build;
+  ASSERT_NE(build.path, "") << build.problem;
   std::string error;
-  ASSERT_TRUE(make_scratch_dir(&build, &error)) << error;
 
   RunResult configured;
   ASSERT_EQ(run_cmake({"-S", PILOT_SOURCE_DIR, "-B", build.path, "-G", PILOT_GENERATOR,

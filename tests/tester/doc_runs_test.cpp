@@ -4,7 +4,6 @@
 // prints on standard output ("```console status=N": it exits with N, else 0). The guide's
 // runs happen in a folder with a copy of every example lesson; the README's in the source tree.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,10 +12,10 @@
 #include <vector>
 
 #include "child_process.h"
+#include "markdown_blocks.h"
+#include "scratch_folder.h"
+#include "test_paths.h"
 
-#ifndef PILOT_TEST_BINARY
-#error "PILOT_TEST_BINARY must be defined by the build"
-#endif
 #ifndef PILOT_SOURCE_DIR
 #error "PILOT_SOURCE_DIR must be defined by the build"
 #endif
@@ -25,62 +24,20 @@ namespace pilot::tester {
 namespace {
 
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(30);
-constexpr std::string_view FENCE = "```";
 constexpr std::string_view PROMPT = "$ ";
-
-struct block {
-  int line = 0;
-  std::vector<std::string> info;  // the words after the fence
-  std::string body;
-};
-
-std::vector<std::string> words(std::string_view s) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while ((pos = s.find_first_not_of(" \t", pos)) != std::string_view::npos) {
-    size_t end = s.find_first_of(" \t", pos);
-    if (end == std::string_view::npos) end = s.size();
-    out.emplace_back(s.substr(pos, end - pos));
-    pos = end;
-  }
-  return out;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<block> read_blocks(const std::string& text) {
-  std::vector<block> blocks;
-  bool inside = false;
-  int number = 0;
-  for (size_t pos = 0; pos < text.size();) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + pos, end - pos);
-    pos = end + 1;
-    number++;
-    bool fence = line.substr(0, FENCE.size()) == FENCE;
-    if (inside && fence && words(line.substr(FENCE.size())).empty()) {
-      inside = false;
-    } else if (inside) {
-      blocks.back().body.append(line).push_back('\n');
-    } else if (fence) {
-      blocks.push_back({number, words(line.substr(FENCE.size())), ""});
-      inside = true;
-    }
-  }
-  return blocks;
-}
 
 // Runs the document's scenario blocks and console blocks in order, in `folder`; `command` is
 // the name the document gives pilot-test. Returns how many commands ran.
 int run_document(const std::string& document, const std::string& folder, const std::string& command,
                  bool may_write) {
-  std::vector<block> blocks = read_blocks(read_file(document));
+  std::vector<markdown::fenced_block> blocks;
+  std::string problem;
+  if (!markdown::read_fenced_blocks(file_bytes(document), &blocks, &problem)) {
+    ADD_FAILURE() << document << ": " << problem;
+    return 0;
+  }
   int commands = 0;
-  for (const block& b : blocks) {
+  for (const markdown::fenced_block& b : blocks) {
     if (b.info.empty()) continue;
     std::string where = document + ":" + std::to_string(b.line);
     if (b.info[0] == "scenarios") {
@@ -91,7 +48,7 @@ int run_document(const std::string& document, const std::string& folder, const s
       }
       std::filesystem::path file = std::filesystem::path(folder) / b.info[1];
       if (b.info.size() == 3) {
-        EXPECT_EQ(b.body, read_file(file)) << where << ": the file holds something else";
+        EXPECT_EQ(b.body, file_bytes(file)) << where << ": the file holds something else";
       } else {
         std::ofstream(file, std::ios::binary) << b.body;
       }
@@ -99,22 +56,22 @@ int run_document(const std::string& document, const std::string& folder, const s
     }
     if (b.info[0] != "console") continue;
     int status = 0;
-    if (b.info.size() > 2 || (b.info.size() == 2 && b.info[1].rfind("status=", 0) != 0)) {
+    if (b.info.size() > 2 ||
+        (b.info.size() == 2 && !markdown::read_status_word(b.info[1], &status))) {
       ADD_FAILURE() << where << ": a ```console block takes no option but status=N";
       continue;
     }
-    if (b.info.size() == 2) status = std::stoi(b.info[1].substr(7));
     size_t first_end = b.body.find('\n');
     std::string first = b.body.substr(0, first_end);
     std::vector<std::string> argv = first.size() > PROMPT.size()
-                                        ? words(first.substr(PROMPT.size()))
+                                        ? markdown::split_words(first.substr(PROMPT.size()))
                                         : std::vector<std::string>{};
     if (first.rfind(PROMPT, 0) != 0 || argv.empty() || argv[0] != command) {
       ADD_FAILURE() << where << ": a ```console block begins with '$ " << command << " ...'";
       continue;
     }
     transcript::RunRequest request;
-    request.binary = PILOT_TEST_BINARY;
+    request.binary = transcript::tester_binary();
     request.argv = argv;
     request.working_directory = folder;
     request.timeout = RUN_TIMEOUT;
@@ -128,11 +85,9 @@ int run_document(const std::string& document, const std::string& folder, const s
 }
 
 TEST(DocRuns, Guide) {
-  std::string folder =
-      (std::filesystem::temp_directory_path() / ("pilot-test-guide-" + std::to_string(getpid())))
-          .string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  scratch_folder scratch;
+  ASSERT_NE(scratch.path, "") << scratch.problem;
+  const std::string& folder = scratch.path;
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(PILOT_SOURCE_DIR) + "/examples")) {
     if (entry.path().extension() == ".pil") {
@@ -143,7 +98,6 @@ TEST(DocRuns, Guide) {
   int commands =
       run_document(std::string(PILOT_SOURCE_DIR) + "/docs/language.md", folder, "pilot-test", true);
   EXPECT_GT(commands, 0) << "the guide shows no run of pilot-test";
-  std::filesystem::remove_all(folder);
 }
 
 TEST(DocRuns, Readme) {

@@ -1,6 +1,8 @@
 // Every lesson in examples/ has a scenario file, and every scenario in it prints, in-process,
 // byte for byte what the pilot command prints for the same lesson file with the same answers
-// on a pipe, and ends with the same status.
+// on a pipe, and ends with the same status; where the scenario writes the whole output, the
+// pilot command prints exactly that. The scenario files are the one place the examples'
+// expected output is written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +11,11 @@
 #include <iterator>
 
 #include "child_process.h"
+#include "scratch_folder.h"
+#include "test_paths.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
 
-#ifndef PILOT_BINARY
-#error "PILOT_BINARY must be defined by the build"
-#endif
 #ifndef PILOT_EXAMPLES_DIR
 #error "PILOT_EXAMPLES_DIR must be defined by the build"
 #endif
@@ -34,11 +35,6 @@ std::vector<std::string> example_lessons() {
   return stems;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct PipeCompare : testing::TestWithParam<std::string> {};
 
 TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
@@ -49,7 +45,7 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
   scenario_file file;
   file.path = scenarios.string();
   format_error error;
-  ASSERT_TRUE(parse_scenario_file(read_file(scenarios), file, error))
+  ASSERT_TRUE(parse_scenario_file(file_bytes(scenarios), file, error))
       << scenarios.string() << ":" << error.line << ": " << error.message;
   for (const scenario& s : file.scenarios) {
     SCOPED_TRACE(scenarios.string() + ":" + std::to_string(s.line) + ": " + s.name);
@@ -61,7 +57,7 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
     std::string answers;
     for (const std::string& a : s.answers) answers += a + '\n';
     transcript::RunRequest request;
-    request.binary = PILOT_BINARY;
+    request.binary = transcript::pilot_binary();
     request.argv = {"pilot"};
     if (s.trace) request.argv.push_back("-d");
     request.argv.push_back(lesson);
@@ -72,6 +68,10 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
     EXPECT_EQ(piped.out, in_process.output);
     EXPECT_EQ(piped.exit_status(), in_process.status);
     EXPECT_EQ("", piped.err);
+    if (s.output) {
+      EXPECT_EQ(piped.out, *s.output) << "the scenario's output";
+    }
+    EXPECT_EQ(piped.exit_status(), s.status) << "the scenario's status";
   }
 }
 

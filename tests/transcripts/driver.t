@@ -29,6 +29,46 @@ argv0: qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq
 Usage: \{300:q} [-d] <filename>
 --- status 255
 
+=== --help alone prints the usage and every form of the command line
+args: --help
+--- output
+Usage: pilot [-d] <filename>
+  pilot FILE       run the lesson in FILE
+  pilot -d FILE    run it with the trace: each line echoed with its number before it
+                   runs, each search for a label shown, the variables and labels listed
+                   at the end
+  pilot --help     print this help
+  pilot --version  print the version
+
+Exit status: 0 when the lesson ran to its end; 1 after a fatal report, or when the
+file could not be opened or read or the output could not be written; on a wrong
+command line, the length of the usage message. The guide for lesson authors is
+language.md, installed in share/doc/pilot/.
+--- stderr
+--- status 0
+
+=== --help and --version are options only alone, so a file named --help runs as ./--help
+args: ./--help
+--- file --help
+T:A lesson named --help.
+--- output
+A lesson named --help.
+--- stderr
+--- status 0
+
+=== an argument before --help turns the trace on for the file named --help
+args: --version --help
+--- file --help
+T:traced
+--- output
+  1 > T:traced
+traced
+
+Dump of symbol table:
+
+Dump of label table:
+--- status 0
+
 === any first argument of two turns the trace on
 args: x {prog}
 --- program

@@ -1,13 +1,13 @@
 // The transcript cases a learner could give the page (tests/transcripts/*.t; see
 // case-files.mjs for which), the program typed into the editor and the answers into the
 // answer field: the pane shows exactly what the pilot command prints, with the same status.
-// The example lessons' cases run in examples.test.mjs, through their buttons.
+// The example lessons run in examples.test.mjs, through their buttons.
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 import { answerLines, pageCases, readAllCases } from './case-files.mjs';
-import { ROOT, playLesson, runNative, setLesson, usePlayground } from './helpers.mjs';
+import { playLesson, runNative, setLesson, usePlayground } from './helpers.mjs';
 
-const cases = pageCases(readAllCases(ROOT)).filter((c) => !c.programFile);
+const cases = pageCases(readAllCases());
 
 describe('transcript cases in the page', () => {
   const shared = usePlayground();
@@ -20,7 +20,7 @@ describe('transcript cases in the page', () => {
 
   for (const c of cases) {
     test(`${c.file}: ${c.name}`, async () => {
-      const trace = c.args === '-d {prog}';
+      const trace = c.args.join(' ') === '-d {prog}';
       const expected = runNative(c.program, c.input, trace);
       await setLesson(page, c.program.toString('utf8'));
       const shown = await playLesson(page, { trace, ...answerLines(c.input) });

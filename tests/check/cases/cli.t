@@ -2,6 +2,7 @@
 # lessons, and exit statuses. argv0 is not shown by pilot-check.
 
 === a clean lesson prints nothing and exits with 0
+tool: pilot-check
 --- program
 T:Hello.
 --- output
@@ -9,6 +10,7 @@ T:Hello.
 --- status 0
 
 === warnings alone exit with 0, and with 1 under --werror
+tool: pilot-check
 args: --werror {prog}
 --- program
 A:
@@ -21,6 +23,7 @@ M: Rome rome
 --- status 1
 
 === a warning turned off, and one turned on
+tool: pilot-check
 args: -Wno-keyword-case -W keyword-overlap {prog}
 --- program
 A:
@@ -33,6 +36,7 @@ M: Rome rome Romes
 --- status 0
 
 === -Wno-all leaves only the errors, and -Wall turns everything on again
+tool: pilot-check
 args: -Wno-all -Wkeyword-short {prog}
 --- program
 TY:no match yet
@@ -50,6 +54,7 @@ J: *NOWHERE
 --- status 1
 
 === an error cannot be turned off
+tool: pilot-check
 args: -Wno-label-not-found {prog}
 --- program
 T:x
@@ -61,6 +66,7 @@ Try 'pilot-check --help' for more.
 --- status 2
 
 === an unknown rule
+tool: pilot-check
 args: -W such-rule {prog}
 --- output
 --- stderr
@@ -70,6 +76,7 @@ Try 'pilot-check --help' for more.
 --- status 2
 
 === -W without a rule
+tool: pilot-check
 args: {prog} -W
 --- output
 --- stderr
@@ -79,6 +86,7 @@ Try 'pilot-check --help' for more.
 --- status 2
 
 === an unknown option
+tool: pilot-check
 args: --colour {prog}
 --- output
 --- stderr
@@ -88,6 +96,7 @@ Try 'pilot-check --help' for more.
 --- status 2
 
 === no lesson named
+tool: pilot-check
 args:
 --- output
 --- stderr
@@ -97,6 +106,7 @@ Try 'pilot-check --help' for more.
 --- status 2
 
 === the version
+tool: pilot-check
 args: --version
 --- output
 pilot-check 1.1.0
@@ -104,6 +114,7 @@ pilot-check 1.1.0
 --- status 0
 
 === a missing file and a directory are reported, the other files still checked
+tool: pilot-check
 args: {dir}/no-such-lesson.pil {dir} {prog}
 --- program
 J: *NOWHERE
@@ -118,6 +129,7 @@ pilot-check: {dir}: is a directory, not a lesson
 --- status 2
 
 === a binary file
+tool: pilot-check
 --- program
 \x7fELF\x02\x01\x01\0\0\0\0\0\0\0\0\0
 --- output
@@ -126,6 +138,7 @@ pilot-check: {prog}: holds NUL bytes, as a binary file does: it is not a lesson
 --- status 2
 
 === a huge line
+tool: pilot-check
 --- program
 T:\{70000:x}
 --- output
@@ -134,6 +147,7 @@ pilot-check: {prog}: line 1 is longer than 65536 characters: this is not a lesso
 --- status 2
 
 === a lesson from standard input, and the same file twice
+tool: pilot-check
 args: - {prog}
 --- program
 C: #N = 1 / 0
@@ -152,6 +166,7 @@ T(#A >< 1):x
 --- status 1
 
 === json with no findings is an empty array
+tool: pilot-check
 args: --format=json {prog}
 --- program
 T:Hello.
@@ -160,6 +175,7 @@ T:Hello.
 --- status 0
 
 === json of several files is one array
+tool: pilot-check
 args: --format=json {prog} {prog}
 --- program
 T(#A =< 1):x
@@ -172,6 +188,7 @@ C: #A = 1
 --- status 0
 
 === colors when asked for
+tool: pilot-check
 args: --color {prog}
 --- program
 Thello
@@ -184,6 +201,7 @@ Thello
 --- status 1
 
 === --no-color wins over --color
+tool: pilot-check
 args: --color --no-color {prog}
 --- program
 Thello
@@ -196,6 +214,7 @@ Thello
 --- status 1
 
 === a file named like an option after --
+tool: pilot-check
 args: -- {prog}
 --- program
 T:fine
@@ -203,6 +222,7 @@ T:fine
 --- status 0
 
 === lines ending in carriage return and line feed read as pilot reads them
+tool: pilot-check
 --- program
 J: *end\r
 T:never\r
