@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
 import { ROOT, nextPause, openPage, paneOutput, playLesson, runNative, runState, setLesson,
   usePlayground } from './helpers.mjs';
 
@@ -191,6 +192,29 @@ describe('the playground page', () => {
       assert.match(await other.textContent('#load-message'), /could not be read/);
       assert.equal(await other.isVisible('#load-message'), true);
       assert.equal(await other.inputValue('#editor'), CAPITALS);
+    } finally {
+      await other.context().close();
+    }
+  });
+
+  test('a link that inflates past the lesson limit is refused, and the lesson stays', async () => {
+    // 87 KB of link that inflate to 64 MiB.
+    const bomb = '#lesson=' + deflateRawSync(Buffer.alloc(64 << 20, 'A'), { level: 9 })
+      .toString('base64url');
+    const other = await openPage(browser, server.url);
+    try {
+      await setLesson(other, 'T:my own lesson\n');
+      const refused = /^The lesson in this link is larger than 1 MiB, the most a lesson may be here/;
+      await other.evaluate((hash) => { location.hash = hash; }, bomb);
+      await other.waitForSelector('#load-message:visible');
+      assert.match(await other.textContent('#load-message'), refused);
+      assert.equal(await other.inputValue('#editor'), 'T:my own lesson\n');
+      // Opened with the link, the page says the same and shows the lesson it had.
+      await other.reload();
+      await other.waitForSelector('body[data-ready="true"]');
+      assert.match(await other.textContent('#load-message'), refused);
+      assert.equal(await other.inputValue('#editor'), 'T:my own lesson\n');
+      assert.deepEqual(other.errors, []);
     } finally {
       await other.context().close();
     }

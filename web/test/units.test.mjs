@@ -2,6 +2,8 @@
 // line numbers on the editor's lines, and the lesson in a link.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
+import { MAX_LESSON_BYTES } from '../page/lesson_size.js';
 import { ReportScanner, editorLines } from '../page/reports.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from '../page/share.js';
 
@@ -76,5 +78,17 @@ describe('a lesson in the link', () => {
       await assert.rejects(lessonFromFragment(bad), /could not be read/);
     }
     assert.equal(hasLesson('#other'), false);
+  });
+
+  test("a link inflates to at most a lesson's limit", async () => {
+    const fragment = (bytes) => '#lesson=' + deflateRawSync(bytes, { level: 9 }).toString('base64url');
+    const full = 'T:x\n'.repeat(MAX_LESSON_BYTES / 4);
+    assert.equal(await lessonFromFragment(fragment(Buffer.from(full))), full);
+    // One byte more, and a payload of 87 KB that inflates to 64 MiB.
+    for (const bytes of [Buffer.from(full + 'x'), Buffer.alloc(64 << 20, 'A')]) {
+      await assert.rejects(lessonFromFragment(fragment(bytes)),
+        { message: 'The lesson in this link is larger than 1 MiB, the most a lesson may be here: ' +
+          'it was not opened.' });
+    }
   });
 });
