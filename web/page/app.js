@@ -25,7 +25,7 @@ const editor = new LessonEditor({
   gutter: document.querySelector('.gutter'),
   numbers: $('numbers'),
   markers: $('markers'),
-  list: $('findings'),
+  lists: { check: $('check-findings'), run: $('run-findings') },
   note: $('findings-stale'),
 });
 const terminal = new Terminal({ pane: $('pane'), screen: $('screen'), tail: $('tail') });

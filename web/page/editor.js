@@ -1,5 +1,6 @@
 // web/page/editor.js: the lesson editor: a textarea with line numbers, findings marked beside
-// their lines and listed below, each a button that takes the cursor to its line.
+// their lines and listed below, each source in a list of its own, each finding a button that
+// takes the cursor to its line.
 //
 // Findings come from sources that replace their own: 'check' (the checker, re-run as the
 // lesson changes) and 'run' (the interpreter's reports of the last run, which grow stale
@@ -12,8 +13,10 @@ const SEVERITY_WORDS = { fatal: 'Fatal error', error: 'Error', warning: 'Warning
 const LIVE_SOURCES = new Set(['check']);
 
 export class LessonEditor {
-  constructor({ textarea, gutter, numbers, markers, list, note }) {
-    Object.assign(this, { textarea, gutter, numbers, markers, list, note });
+  // `lists`: the list of each source's findings, { check, run }; `note` says the findings of
+  // a source are of an older text.
+  constructor({ textarea, gutter, numbers, markers, lists, note }) {
+    Object.assign(this, { textarea, gutter, numbers, markers, lists, note });
     this.lineCount = 0;
     this.findings = new Map();  // source -> findings
     this.stale = new Set();     // the sources whose findings are of an older text
@@ -85,8 +88,10 @@ export class LessonEditor {
     this.show();
   }
 
-  allFindings() {
-    const all = [...this.findings.values()].flat();
+  // The findings of `source`, or of all sources, by line and then by severity.
+  sortedFindings(source = null) {
+    const all = source === null ? [...this.findings.values()].flat()
+      : [...(this.findings.get(source) ?? [])];
     return all.sort((a, b) => a.line - b.line ||
       SEVERITY_ORDER.indexOf(a.severity) - SEVERITY_ORDER.indexOf(b.severity));
   }
@@ -94,9 +99,9 @@ export class LessonEditor {
   // Findings of an older text are dimmed, and a note says the lesson has changed.
   showStale() {
     let any = false;
-    for (const item of this.list.children) {
-      const stale = this.stale.has(item.dataset.source);
-      item.classList.toggle('stale', stale);
+    for (const [source, list] of Object.entries(this.lists)) {
+      const stale = this.stale.has(source) && list.children.length > 0;
+      list.classList.toggle('stale', stale);
       any ||= stale;
     }
     this.note.hidden = !any;
@@ -116,29 +121,21 @@ export class LessonEditor {
   }
 
   show() {
-    const findings = this.allFindings();
     const lineHeight = parseFloat(getComputedStyle(this.textarea).lineHeight);
     this.markers.replaceChildren();
-    this.list.replaceChildren();
     const marked = new Map();  // line -> the most severe finding on it
-    for (const finding of findings) {
-      const line = Math.min(Math.max(finding.line, 1), this.lineCount);
+    for (const finding of this.sortedFindings()) {
+      const line = this.onText(finding.line);
       const known = marked.get(line);
       if (!known || SEVERITY_ORDER.indexOf(finding.severity) <
           SEVERITY_ORDER.indexOf(known.severity)) {
         marked.set(line, finding);
       }
-      const item = document.createElement('li');
-      item.dataset.source = finding.source;
-      item.append(this.lineButton(`finding ${finding.severity}`, line,
-        `${this.place(line, finding.column)}: ` +
-        `${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ${finding.message}`));
-      for (const note of finding.notes ?? []) {
-        const noteLine = Math.min(Math.max(note.line, 1), this.lineCount);
-        item.append(this.lineButton('finding-note', noteLine,
-          `${this.place(noteLine, note.column)}: Note: ${note.message}`));
-      }
-      this.list.append(item);
+    }
+    for (const [source, list] of Object.entries(this.lists)) {
+      const findings = this.sortedFindings(source);
+      list.replaceChildren(...findings.map((finding) => this.listItem(finding)));
+      list.hidden = findings.length === 0;
     }
     for (const [line, finding] of marked) {
       const marker = document.createElement('div');
@@ -150,8 +147,27 @@ export class LessonEditor {
       marker.textContent = String(line);
       this.markers.append(marker);
     }
-    this.list.hidden = findings.length === 0;
     this.showStale();
+  }
+
+  // `line` kept within the text's lines.
+  onText(line) {
+    return Math.min(Math.max(line, 1), this.lineCount);
+  }
+
+  listItem(finding) {
+    const line = this.onText(finding.line);
+    const item = document.createElement('li');
+    item.dataset.source = finding.source;
+    item.append(this.lineButton(`finding ${finding.severity}`, line,
+      `${this.place(line, finding.column)}: ` +
+      `${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ${finding.message}`));
+    for (const note of finding.notes ?? []) {
+      const noteLine = this.onText(note.line);
+      item.append(this.lineButton('finding-note', noteLine,
+        `${this.place(noteLine, note.column)}: Note: ${note.message}`));
+    }
+    return item;
   }
 
   // Selects line `line` (1-based) and scrolls it into the middle of the editor.

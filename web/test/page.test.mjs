@@ -19,7 +19,7 @@ function markers(page) {
 
 // The interpreter's reports listed below the editor (the checker's are tested on their own).
 function findingTexts(page) {
-  return page.$$eval('#findings li[data-source="run"] button', (all) => all.map((b) => b.textContent));
+  return page.$$eval('#run-findings li button', (all) => all.map((b) => b.textContent));
 }
 
 describe('the playground page', () => {
@@ -80,7 +80,7 @@ describe('the playground page', () => {
         "Line 4: Fatal error: Label '*NOWHERE' not found in program",
       ]);
       // A report takes the cursor to its line.
-      await page.locator('#findings li[data-source="run"] button').nth(2).click();
+      await page.locator('#run-findings li button').nth(2).click();
       const selected = await page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
       assert.equal(selected, 'J: *NOWHERE');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
