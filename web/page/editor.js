@@ -5,7 +5,11 @@
 // Findings come from sources that replace their own: 'check' (the checker, re-run as the
 // lesson changes) and 'run' (the interpreter's reports of the last run, which grow stale
 // when the lesson changes). Each is { line, severity, message, source } with the editor's
-// line numbers, and may have a `column` and `notes` ({ line, column, message } each).
+// line numbers, and may have a `column` and `notes` ({ line, column, message } each). While
+// the teacher edits, the findings of a stale source follow their lines; one whose line was
+// taken away, cut or joined has no line (null) to go to, and keeps the last it had (`lastLine`).
+
+import { changedLines, lineAfter } from './line_map.js';
 
 const SEVERITY_ORDER = ['fatal', 'error', 'warning', 'note'];
 const SEVERITY_WORDS = { fatal: 'Fatal error', error: 'Error', warning: 'Warning', note: 'Note' };
@@ -22,13 +26,23 @@ export class LessonEditor {
     this.stale = new Set();     // the sources whose findings are of an older text
     this.changeListeners = [];
     this.settingText = false;
+    this.shownText = textarea.value;  // the text the findings' lines are lines of
     textarea.addEventListener('input', () => {
       if (this.settingText) return;
+      const before = this.shownText;
+      this.shownText = this.text;
       this.renumber();
-      for (const source of this.findings.keys()) {
-        if (!LIVE_SOURCES.has(source)) this.stale.add(source);
+      let moved = false;
+      for (const [source, findings] of this.findings) {
+        if (LIVE_SOURCES.has(source)) continue;
+        this.stale.add(source);
+        if (findings.length > 0) {
+          this.findings.set(source, this.followEdit(findings, before));
+          moved = true;
+        }
       }
-      this.showStale();
+      if (moved) this.show();
+      else this.showStale();
       for (const listener of this.changeListeners) listener();
     });
     textarea.addEventListener('scroll', () => this.followScroll());
@@ -54,6 +68,7 @@ export class LessonEditor {
       area.value = text;
     }
     this.settingText = false;
+    this.shownText = area.value;
     area.setSelectionRange(0, 0);
     area.scrollTop = 0;
     this.renumber();
@@ -88,11 +103,18 @@ export class LessonEditor {
     this.show();
   }
 
+  // `findings` of the text `before`, on the lines of the text now in the editor.
+  followEdit(findings, before) {
+    const change = changedLines(before, this.shownText);
+    return findings.map((f) => f.line === null ? f
+      : { ...f, lastLine: f.line, line: lineAfter(f.line, change) });
+  }
+
   // The findings of `source`, or of all sources, by line and then by severity.
   sortedFindings(source = null) {
     const all = source === null ? [...this.findings.values()].flat()
       : [...(this.findings.get(source) ?? [])];
-    return all.sort((a, b) => a.line - b.line ||
+    return all.sort((a, b) => (a.line ?? a.lastLine) - (b.line ?? b.lastLine) ||
       SEVERITY_ORDER.indexOf(a.severity) - SEVERITY_ORDER.indexOf(b.severity));
   }
 
@@ -125,6 +147,7 @@ export class LessonEditor {
     this.markers.replaceChildren();
     const marked = new Map();  // line -> the most severe finding on it
     for (const finding of this.sortedFindings()) {
+      if (finding.line === null) continue;
       const line = this.onText(finding.line);
       const known = marked.get(line);
       if (!known || SEVERITY_ORDER.indexOf(finding.severity) <
@@ -156,12 +179,20 @@ export class LessonEditor {
   }
 
   listItem(finding) {
-    const line = this.onText(finding.line);
     const item = document.createElement('li');
     item.dataset.source = finding.source;
+    const what = `${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ${finding.message}`;
+    if (finding.line === null) {
+      // Its line is no longer in the text: nowhere to go.
+      const gone = document.createElement('span');
+      gone.className = `finding gone ${finding.severity}`;
+      gone.textContent = `${this.place(finding.lastLine, finding.column)}, changed since: ${what}`;
+      item.append(gone);
+      return item;
+    }
+    const line = this.onText(finding.line);
     item.append(this.lineButton(`finding ${finding.severity}`, line,
-      `${this.place(line, finding.column)}: ` +
-      `${SEVERITY_WORDS[finding.severity] ?? finding.severity}: ${finding.message}`));
+      `${this.place(line, finding.column)}: ${what}`));
     for (const note of finding.notes ?? []) {
       const noteLine = this.onText(note.line);
       item.append(this.lineButton('finding-note', noteLine,

@@ -17,6 +17,10 @@ function markers(page) {
     Object.fromEntries(all.map((m) => [m.dataset.line, m.className.replace('marker ', '')])));
 }
 
+function selectedText(page) {
+  return page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
+}
+
 // The interpreter's reports listed below the editor (the checker's are tested on their own).
 function findingTexts(page) {
   return page.$$eval('#run-findings li button', (all) => all.map((b) => b.textContent));
@@ -81,13 +85,33 @@ describe('the playground page', () => {
       ]);
       // A report takes the cursor to its line.
       await page.locator('#run-findings li button').nth(2).click();
-      const selected = await page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
-      assert.equal(selected, 'J: *NOWHERE');
+      assert.equal(await selectedText(page), 'J: *NOWHERE');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
-      // Editing marks the reports as older than the text; a new run replaces them.
+      // Editing marks the reports as older than the text; they follow their lines.
       await page.keyboard.press('End');
       await page.keyboard.type(' ');
       assert.equal(await page.isVisible('#findings-stale'), true);
+      await page.keyboard.press('Control+Home');
+      await page.keyboard.insertText('R: a line put in above\n');  // as a paste
+      assert.deepEqual(await findingTexts(page), [
+        'Line 2: Error: Unknown statement',
+        "Line 3: Error: Undefined variable: '$WHO'",
+        "Line 5: Fatal error: Label '*NOWHERE' not found in program",
+      ]);
+      await page.locator('#run-findings li button').nth(2).click();
+      assert.equal(await selectedText(page), 'J: *NOWHERE ');
+      // A report whose line is cut in two has no line to go to.
+      await page.locator('#run-findings li button').nth(1).click();
+      await page.keyboard.press('ArrowRight');
+      for (let i = 0; i < '$WHO'.length; i++) await page.keyboard.press('ArrowLeft');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await page.$$eval('#run-findings li', (all) => all.map((li) =>
+        [li.firstElementChild.tagName, li.textContent])), [
+        ['BUTTON', 'Line 2: Error: Unknown statement'],
+        ['SPAN', "Line 3, changed since: Error: Undefined variable: '$WHO'"],
+        ['BUTTON', "Line 6: Fatal error: Label '*NOWHERE' not found in program"],
+      ]);
+      // A new run replaces them.
       await setLesson(page, 'T:fine\n');
       await playLesson(page);
       assert.deepEqual(await markers(page), {});

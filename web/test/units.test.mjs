@@ -5,6 +5,7 @@ import { describe, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
 import { MAX_LESSON_BYTES } from '../page/lesson_size.js';
 import { ReportScanner, editorLines } from '../page/reports.js';
+import { changedLines, lineAfter } from '../page/line_map.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from '../page/share.js';
 
 describe('reports in the output', () => {
@@ -53,6 +54,28 @@ describe("the interpreter's lines on the editor's lines", () => {
   for (const [text, lines] of cases) {
     test(`${JSON.stringify(text.slice(0, 12))}... (${text.length} characters)`, () => {
       assert.deepEqual(editorLines(text), lines);
+    });
+  }
+});
+
+describe('lines through an edit', () => {
+  const before = 'T:a\nT:b\nT:c\nT:d';
+  // [after, where lines 1 to 4 of `before` are in it]
+  const cases = [
+    [before, [1, 2, 3, 4]],
+    ['T:a\nT:bb\nT:c\nT:d', [1, 2, 3, 4]],                 // a line edited in place
+    ['R: new\nT:a\nT:b\nT:c\nT:d', [2, 3, 4, 5]],          // a line put in above
+    ['T:a\nT:c\nT:d', [1, null, 2, 3]],                     // a line taken out
+    ['T:a\nT:b\nT:c\nT:d\n', [1, 2, 3, 4]],                // a line feed at the end
+    ['T:a\nT:\nb\nT:c\nT:d', [1, null, 4, 5]],             // a line cut in two
+    ['T:aT:b\nT:c\nT:d', [null, null, 2, 3]],               // two lines joined
+    ['T:a\nX:1\nX:2\nT:d', [1, 2, 3, 4]],                  // two lines replaced by two
+    ['', [null, null, null, null]],
+  ];
+  for (const [after, lines] of cases) {
+    test(JSON.stringify(after), () => {
+      const change = changedLines(before, after);
+      assert.deepEqual([1, 2, 3, 4].map((line) => lineAfter(line, change)), lines);
     });
   }
 });
