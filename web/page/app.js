@@ -3,6 +3,7 @@
 import { Checker } from './checker.js';
 import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
+import { LESSON_LIMITS, fitsLesson } from './lesson_size.js';
 import { ReportScanner, editorLines } from './reports.js';
 import { Runner } from './runner.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from './share.js';
@@ -34,6 +35,15 @@ const status = $('status');
 let scanner = null;      // reads the reports of the run going on
 let runLesson = '';      // the text the run going on was started with
 let inputClosed = false;
+
+// The page's message (a link or a text it refused), until the next one or `clearMessage`.
+function showMessage(text) {
+  $('load-message').textContent = text;
+  $('load-message').hidden = false;
+}
+function clearMessage() {
+  $('load-message').hidden = true;
+}
 
 function setStatus(state, text) {
   status.dataset.state = state;
@@ -92,6 +102,20 @@ function checkSoon() {
   checkTimer = setTimeout(checkNow, CHECK_DELAY_MS);
 }
 editor.onChange(checkSoon);
+
+// A paste, a drop or a key that would make the lesson larger than the page takes is refused.
+$('editor').addEventListener('beforeinput', (event) => {
+  if (!event.inputType.startsWith('insert')) return;
+  const area = event.target;
+  const inserted = event.inputType === 'insertLineBreak' ? '\n'
+    : event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+  const after = area.value.slice(0, area.selectionStart) + inserted +
+    area.value.slice(area.selectionEnd);
+  if (fitsLesson(after)) return;
+  event.preventDefault();
+  showMessage(`That was not put in: the lesson would be larger than a lesson may be here ` +
+    `(${LESSON_LIMITS}). The pilot command runs larger lessons.`);
+});
 
 // A new text in the editor: the old reports are gone.
 function loadLesson(text, undoable = true) {
@@ -261,15 +285,13 @@ $('copy-link').addEventListener('click', async () => {
 });
 
 async function loadFromAddress(undoable = true) {
-  const message = $('load-message');
-  message.hidden = true;
+  clearMessage();
   if (!hasLesson(location.hash)) return false;
   try {
     loadLesson(await lessonFromFragment(location.hash), undoable);
     return true;
   } catch (error) {
-    message.textContent = error.message;
-    message.hidden = false;
+    showMessage(error.message);
     return false;
   }
 }

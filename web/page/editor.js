@@ -15,6 +15,12 @@ const SEVERITY_ORDER = ['fatal', 'error', 'warning', 'note'];
 const SEVERITY_WORDS = { fatal: 'Fatal error', error: 'Error', warning: 'Warning', note: 'Note' };
 // Sources whose findings follow the text by themselves: they are not dimmed while it changes.
 const LIVE_SOURCES = new Set(['check']);
+// The gutter holds the numbers and markers of the lines in view and of this many lines above
+// and below: a lesson of thousands of lines, numbered whole, was laid out again at each key
+// and scroll (seconds for 200,000 lines).
+const GUTTER_MARGIN_LINES = 30;
+// Each list shows at most this many findings, the first by line; the gutter marks them all.
+const MAX_LISTED_FINDINGS = 200;
 
 export class LessonEditor {
   // `lists`: the list of each source's findings, { check, run }; `note` says the findings of
@@ -22,6 +28,8 @@ export class LessonEditor {
   constructor({ textarea, gutter, numbers, markers, lists, note }) {
     Object.assign(this, { textarea, gutter, numbers, markers, lists, note });
     this.lineCount = 0;
+    this.drawn = null;          // { first, last }: the lines the gutter holds
+    this.marked = [];           // [line, finding]: the most severe finding of each line, by line
     this.findings = new Map();  // source -> findings
     this.stale = new Set();     // the sources whose findings are of an older text
     this.changeListeners = [];
@@ -82,17 +90,49 @@ export class LessonEditor {
   }
 
   renumber() {
-    const count = this.text.split('\n').length;
+    const text = this.text;
+    let count = 1;
+    for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) count++;
     if (count === this.lineCount) return;
     this.lineCount = count;
-    const rows = new Array(count);
-    for (let i = 0; i < count; i++) rows[i] = String(i + 1);
-    this.numbers.textContent = rows.join('\n');
+    // As wide as the widest number, whichever are in view.
+    this.numbers.style.setProperty('--digits', String(String(count).length));
+    this.drawn = null;
     this.followScroll();
   }
 
+  lineHeight() {
+    return parseFloat(getComputedStyle(this.textarea).lineHeight);
+  }
+
+  // Moves the gutter with the text, and fills it with the lines in view.
   followScroll() {
-    this.gutter.firstElementChild.style.transform = `translateY(${-this.textarea.scrollTop}px)`;
+    const area = this.textarea;
+    const lineHeight = this.lineHeight();
+    this.gutter.firstElementChild.style.transform = `translateY(${-area.scrollTop}px)`;
+    const first = Math.max(1, Math.floor(area.scrollTop / lineHeight) + 1 - GUTTER_MARGIN_LINES);
+    const last = Math.min(this.lineCount,
+      Math.ceil((area.scrollTop + area.clientHeight) / lineHeight) + GUTTER_MARGIN_LINES);
+    if (this.drawn?.first === first && this.drawn?.last === last) return;
+    this.drawn = { first, last };
+    const rows = [];
+    for (let line = first; line <= last; line++) rows.push(String(line));
+    this.numbers.textContent = rows.join('\n');
+    this.numbers.style.transform = `translateY(${(first - 1) * lineHeight}px)`;
+    const markers = [];
+    for (let i = firstMarkedAtOrAfter(this.marked, first);
+      i < this.marked.length && this.marked[i][0] <= last; i++) {
+      const [line, finding] = this.marked[i];
+      const marker = document.createElement('div');
+      marker.className = `marker ${finding.severity}`;
+      marker.dataset.line = String(line);
+      marker.style.top = `${(line - 1) * lineHeight}px`;
+      marker.style.height = `${lineHeight}px`;
+      marker.title = finding.message;
+      marker.textContent = String(line);
+      markers.push(marker);
+    }
+    this.markers.replaceChildren(...markers);
   }
 
   // The findings of `source` for the text now in the editor, replacing the ones it gave
@@ -143,8 +183,6 @@ export class LessonEditor {
   }
 
   show() {
-    const lineHeight = parseFloat(getComputedStyle(this.textarea).lineHeight);
-    this.markers.replaceChildren();
     const marked = new Map();  // line -> the most severe finding on it
     for (const finding of this.sortedFindings()) {
       if (finding.line === null) continue;
@@ -155,21 +193,22 @@ export class LessonEditor {
         marked.set(line, finding);
       }
     }
+    this.marked = [...marked].sort((a, b) => a[0] - b[0]);
     for (const [source, list] of Object.entries(this.lists)) {
       const findings = this.sortedFindings(source);
-      list.replaceChildren(...findings.map((finding) => this.listItem(finding)));
+      const items = findings.slice(0, MAX_LISTED_FINDINGS).map((finding) => this.listItem(finding));
+      if (findings.length > MAX_LISTED_FINDINGS) {
+        const more = document.createElement('li');
+        more.className = 'more';
+        more.textContent = `The first ${MAX_LISTED_FINDINGS} of ` +
+          `${findings.length.toLocaleString('en')} are listed; the line numbers mark them all.`;
+        items.push(more);
+      }
+      list.replaceChildren(...items);
       list.hidden = findings.length === 0;
     }
-    for (const [line, finding] of marked) {
-      const marker = document.createElement('div');
-      marker.className = `marker ${finding.severity}`;
-      marker.dataset.line = String(line);
-      marker.style.top = `${(line - 1) * lineHeight}px`;
-      marker.style.height = `${lineHeight}px`;
-      marker.title = finding.message;
-      marker.textContent = String(line);
-      this.markers.append(marker);
-    }
+    this.drawn = null;
+    this.followScroll();
     this.showStale();
   }
 
@@ -210,8 +249,19 @@ export class LessonEditor {
     const area = this.textarea;
     area.focus();
     area.setSelectionRange(start, start + lines[target - 1].length);
-    const lineHeight = parseFloat(getComputedStyle(area).lineHeight);
-    area.scrollTop = Math.max(0, (target - 1) * lineHeight - area.clientHeight / 2);
+    area.scrollTop = Math.max(0, (target - 1) * this.lineHeight() - area.clientHeight / 2);
     this.followScroll();
   }
+}
+
+// The index in `marked` (by line) of the first line at or after `line`.
+function firstMarkedAtOrAfter(marked, line) {
+  let low = 0;
+  let high = marked.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (marked[middle][0] < line) low = middle + 1;
+    else high = middle;
+  }
+  return low;
 }

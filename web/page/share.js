@@ -1,7 +1,7 @@
 // web/page/share.js: a lesson in the page address and back: the text compressed
 // (deflate-raw), in base64url, in the fragment "#lesson=...". Nothing leaves the browser.
 
-import { MAX_LESSON_BYTES, MAX_LESSON_SIZE } from './lesson_size.js';
+import { LESSON_LIMITS, MAX_LESSON_BYTES, fitsLesson } from './lesson_size.js';
 
 const FRAGMENT_KEY = 'lesson=';
 // A link's payload is inflated this many bytes at a time, so that a payload crafted to
@@ -79,7 +79,7 @@ async function inflateAtMost(packed, limit) {
 }
 
 // The lesson in `hash`; throws an Error with a message for the teacher when it is damaged
-// or larger than MAX_LESSON_BYTES (`limit`).
+// or larger than a lesson may be (`limit` bytes, or more lines than the page takes).
 export async function lessonFromFragment(hash, limit = MAX_LESSON_BYTES) {
   let bytes;
   try {
@@ -87,13 +87,17 @@ export async function lessonFromFragment(hash, limit = MAX_LESSON_BYTES) {
   } catch {
     throw new Error(DAMAGED);
   }
-  if (bytes === null) {
-    throw new Error(`The lesson in this link is larger than ${MAX_LESSON_SIZE}, the most a ` +
-      'lesson may be here: it was not opened.');
+  let lesson = null;
+  if (bytes !== null) {
+    try {
+      lesson = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch {
+      throw new Error(DAMAGED);
+    }
   }
-  try {
-    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-  } catch {
-    throw new Error(DAMAGED);
+  if (lesson === null || !fitsLesson(lesson)) {
+    throw new Error('The lesson in this link is larger than a lesson may be here ' +
+      `(${LESSON_LIMITS}): it was not opened.`);
   }
+  return lesson;
 }

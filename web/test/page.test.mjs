@@ -228,7 +228,7 @@ describe('the playground page', () => {
     const other = await openPage(browser, server.url);
     try {
       await setLesson(other, 'T:my own lesson\n');
-      const refused = /^The lesson in this link is larger than 1 MiB, the most a lesson may be here/;
+      const refused = /^The lesson in this link is larger than a lesson may be here \(1 MiB or 20,000 lines\)/;
       await other.evaluate((hash) => { location.hash = hash; }, bomb);
       await other.waitForSelector('#load-message:visible');
       assert.match(await other.textContent('#load-message'), refused);

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
-import { MAX_LESSON_BYTES } from '../page/lesson_size.js';
+import { MAX_LESSON_BYTES, MAX_LESSON_LINES } from '../page/lesson_size.js';
 import { ReportScanner, editorLines } from '../page/reports.js';
 import { changedLines, lineAfter } from '../page/line_map.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from '../page/share.js';
@@ -103,15 +103,19 @@ describe('a lesson in the link', () => {
     assert.equal(hasLesson('#other'), false);
   });
 
-  test("a link inflates to at most a lesson's limit", async () => {
+  test('a link holds at most a lesson of the limits, and inflates no further', async () => {
     const fragment = (bytes) => '#lesson=' + deflateRawSync(bytes, { level: 9 }).toString('base64url');
-    const full = 'T:x\n'.repeat(MAX_LESSON_BYTES / 4);
-    assert.equal(await lessonFromFragment(fragment(Buffer.from(full))), full);
-    // One byte more, and a payload of 87 KB that inflates to 64 MiB.
-    for (const bytes of [Buffer.from(full + 'x'), Buffer.alloc(64 << 20, 'A')]) {
+    const fullBytes = `R:${'x'.repeat(MAX_LESSON_BYTES - 3)}\n`;
+    const fullLines = 'T:x\n'.repeat(MAX_LESSON_LINES);
+    for (const lesson of [fullBytes, fullLines]) {
+      assert.equal(await lessonFromFragment(fragment(Buffer.from(lesson))), lesson);
+    }
+    // A byte more, a line more, and a payload of 87 KB that inflates to 64 MiB.
+    for (const bytes of [Buffer.from(fullBytes + 'x'), Buffer.from(fullLines + 'T:x'),
+      Buffer.alloc(64 << 20, 'A')]) {
       await assert.rejects(lessonFromFragment(fragment(bytes)),
-        { message: 'The lesson in this link is larger than 1 MiB, the most a lesson may be here: ' +
-          'it was not opened.' });
+        { message: 'The lesson in this link is larger than a lesson may be here ' +
+          '(1 MiB or 20,000 lines): it was not opened.' });
     }
   });
 });
