@@ -1,15 +1,17 @@
-// web/page/app.js: the playground page: the editor, the examples, Run and Stop, the pane,
-// Share, and the checker's findings and the interpreter's reports beside the lesson's lines.
+// web/page/app.js: the playground page: the editor, the teacher's lesson, the examples and a
+// link's lesson apart from it, Run and Stop, the pane, Share, and the checker's findings and
+// the interpreter's reports beside the lesson's lines.
 import { Checker } from './checker.js';
 import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
 import { LESSON_LIMITS, fitsLesson } from './lesson_size.js';
+import { DEFAULT_NAME, LessonShelf, exampleName, exampleView } from './lessons.js';
 import { ReportScanner, editorLines } from './reports.js';
 import { Runner } from './runner.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from './share.js';
 import { Terminal } from './terminal.js';
 
-const DRAFT_KEY = 'pilot-playground-draft';
+// The teacher's lesson starts as a copy of this example.
 const FIRST_LESSON = 'capitals.pil';
 // Links longer than this are cut by some mail and chat programs.
 const LONG_LINK_CHARS = 8000;
@@ -237,30 +239,92 @@ $('run').addEventListener('click', run);
 $('stop').addEventListener('click', stop);
 $('close-input').addEventListener('click', closeInput);
 
-// ---- examples ----
+// ---- the lessons shown: the teacher's own, the examples, a link's ----
+let storage = null;
+try {
+  storage = window.localStorage;
+} catch {
+  storage = null;  // storage is off: the lessons are kept for this visit only
+}
+const firstExample = examples.find((e) => e.name === FIRST_LESSON) ?? examples[0];
+const shelf = new LessonShelf(storage, examples, firstExample.text);
+let view = 'mine';   // what the editor shows
+let kept = true;     // false when the browser refused to keep its text
+
+const exampleButtons = new Map();
 for (const example of examples) {
   const button = document.createElement('button');
   button.type = 'button';
-  button.textContent = example.name;
-  button.addEventListener('click', () => {
-    loadLesson(example.text);
-    saveDraft();
-  });
+  // The list is short enough for one row: the name without its ".pil", which the line over
+  // the editor and the button's name give.
+  button.textContent = example.name.replace(/\.pil$/, '');
+  button.setAttribute('aria-label', example.name);
+  button.addEventListener('click', () => chooseView(exampleView(example.name)));
+  exampleButtons.set(exampleView(example.name), button);
   $('examples').append(button);
 }
+$('mine').addEventListener('click', () => chooseView('mine'));
+$('link-view').addEventListener('click', () => chooseView('link'));
 
-// ---- the draft, the address and Share ----
-function saveDraft() {
-  try {
-    localStorage.setItem(DRAFT_KEY, editor.text);
-  } catch {
-    // Storage may be off or full; the lesson stays in the editor all the same.
-  }
-  // The address no longer holds this lesson: reloading must not bring back the old one.
+// The address no longer holds the lesson shown: a reload must not bring back the old one.
+function forgetAddress() {
   if (hasLesson(location.hash)) history.replaceState(null, '', location.pathname + location.search);
 }
-editor.onChange(saveDraft);
 
+// Says what the editor shows, and whether it is kept.
+function describeView() {
+  for (const [id, button] of [['mine', $('mine')], ['link', $('link-view')], ...exampleButtons]) {
+    button.setAttribute('aria-pressed', String(id === view));
+  }
+  $('link-view').hidden = shelf.original('link') === null;
+  const changed = shelf.changed(view);
+  const keeping = kept ? 'kept in this browser' : 'which this browser does not keep: save it to a file';
+  const yours = 'Your own lesson is kept: "Your lesson" brings it back.';
+  let text;
+  if (view === 'mine') {
+    const name = shelf.fileName('mine');
+    text = `Your lesson${name === DEFAULT_NAME ? '' : ` (${name})`}, ${keeping}.`;
+  } else {
+    const what = view === 'link' ? 'The lesson of the link' : `The example ${exampleName(view)}`;
+    text = changed ? `${what}, with your changes, ${keeping}. ${yours}` : `${what}. ${yours}`;
+  }
+  if ($('shown').textContent !== text) $('shown').textContent = text;  // read out when it changes
+  $('shown').classList.toggle('not-kept', !kept);
+  $('put-back').hidden = !changed;
+  $('put-back').textContent = view === 'link' ? 'Put back the lesson of the link'
+    : 'Put back the example';
+}
+
+function showView(next, undoable = false) {
+  view = next;
+  shelf.remember(view);
+  forgetAddress();
+  loadLesson(shelf.text(view), undoable);
+  kept = shelf.keep(view, editor.text);
+  describeView();
+}
+
+// The teacher's choice of a view: a message of before is no longer of use.
+function chooseView(next) {
+  clearMessage();
+  showView(next);
+}
+
+editor.onChange(() => {
+  kept = shelf.keep(view, editor.text);
+  forgetAddress();
+  describeView();
+});
+
+// An example or a link's lesson as it was, asking first: the changes are not kept.
+$('put-back').addEventListener('click', () => {
+  if (!confirm('Put back the lesson as it was? Your changes to it are not kept (Ctrl+Z in ' +
+    'the editor brings them back until the page is closed).')) return;
+  shelf.putBack(view);
+  showView(view, true);
+});
+
+// ---- Share and the address ----
 $('share').addEventListener('click', async () => {
   const fragment = await lessonFragment(editor.text);
   history.replaceState(null, '', fragment);
@@ -284,31 +348,43 @@ $('copy-link').addEventListener('click', async () => {
   }
 });
 
-async function loadFromAddress(undoable = true) {
-  clearMessage();
+// Shows the lesson in the address, if it holds one: as the view that already has that text
+// (the address of Share), or as the link's lesson, asking first before the changes made to
+// an earlier link's lesson are dropped. False when none is shown.
+async function showAddress() {
   if (!hasLesson(location.hash)) return false;
+  let text;
   try {
-    loadLesson(await lessonFromFragment(location.hash), undoable);
-    return true;
+    text = await lessonFromFragment(location.hash);
   } catch (error) {
     showMessage(error.message);
     return false;
   }
-}
-window.addEventListener('hashchange', () => loadFromAddress());
-
-async function loadFirstLesson() {
-  if (await loadFromAddress(false)) return;
-  let draft = null;
-  try {
-    draft = localStorage.getItem(DRAFT_KEY);
-  } catch {
-    draft = null;
+  const last = shelf.lastShown();
+  if (last !== null && shelf.text(last) === text) {
+    showView(last);
+    return true;
   }
-  const first = examples.find((e) => e.name === FIRST_LESSON) ?? examples[0];
-  loadLesson(draft ?? first.text, false);
+  if (shelf.changed('link') && shelf.text('link') !== text &&
+      !confirm('Open the lesson of this link in place of the lesson of an earlier link, ' +
+        'with the changes you made to it?')) {
+    showMessage('The lesson of this link was not opened.');
+    return false;
+  }
+  shelf.openLink(text);
+  showView('link');
+  return true;
 }
-loadFirstLesson().then(() => {
+window.addEventListener('hashchange', () => {
+  clearMessage();
+  showAddress();
+});
+
+async function showFirstLesson() {
+  if (await showAddress()) return;
+  showView(shelf.lastShown() ?? 'mine');
+}
+showFirstLesson().then(() => {
   document.body.dataset.ready = 'true';
   $('run').focus();
 });

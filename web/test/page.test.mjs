@@ -10,6 +10,7 @@ import { ROOT, nextPause, openPage, paneOutput, playLesson, runNative, runState,
   usePlayground } from './helpers.mjs';
 
 const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'), 'utf8');
+const QUIZ = readFileSync(join(ROOT, 'examples/quiz.pil'), 'utf8');
 
 // The markers beside the editor's lines: { line: severity }.
 function markers(page) {
@@ -38,12 +39,56 @@ describe('the playground page', () => {
     await page.waitForFunction(() => /interpreter: \d/.test(document.getElementById('version').textContent));
     const numbers = await page.textContent('#numbers');
     assert.equal(numbers.split('\n').length, CAPITALS.split('\n').length);
-    // An example replaces the lesson, and Ctrl+Z brings the old one back.
-    await page.getByRole('button', { name: 'quiz.pil', exact: true }).click();
-    assert.notEqual(await page.inputValue('#editor'), CAPITALS);
-    await page.focus('#editor');
-    await page.keyboard.press('Control+Z');
-    assert.equal(await page.inputValue('#editor'), CAPITALS);
+    assert.equal(await page.textContent('#shown'), 'Your lesson, kept in this browser.');
+  });
+
+  test("an example is shown apart from the teacher's lesson, and a reload brings back what " +
+    'was shown', async () => {
+    const other = await openPage(browser, server.url);
+    const example = (name) => other.getByRole('button', { name, exact: true });
+    const reload = async () => {
+      await other.reload();
+      await other.waitForSelector('body[data-ready="true"]');
+    };
+    const mine = 'T:the lesson I am writing\n';
+    try {
+      await setLesson(other, mine);
+      await example('quiz.pil').click();
+      assert.equal(await other.inputValue('#editor'), QUIZ);
+      assert.equal(await example('quiz.pil').getAttribute('aria-pressed'), 'true');
+      assert.equal(await other.getAttribute('#mine', 'aria-pressed'), 'false');
+      assert.equal(await other.textContent('#shown'),
+        'The example quiz.pil. Your own lesson is kept: "Your lesson" brings it back.');
+      await reload();
+      assert.equal(await other.inputValue('#editor'), QUIZ);
+      // The example changed is kept as such, apart from the teacher's lesson.
+      await other.focus('#editor');
+      await other.keyboard.type('R: tried\n');
+      assert.equal(await other.textContent('#shown'), 'The example quiz.pil, with your ' +
+        'changes, kept in this browser. Your own lesson is kept: "Your lesson" brings it back.');
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), mine);
+      await reload();
+      assert.equal(await other.inputValue('#editor'), mine);
+      await example('quiz.pil').click();
+      assert.equal(await other.inputValue('#editor'), `R: tried\n${QUIZ}`);
+      // Put back as it was, after a question; Ctrl+Z brings the changes back.
+      other.once('dialog', (dialog) => dialog.accept());
+      await other.click('#put-back');
+      assert.equal(await other.inputValue('#editor'), QUIZ);
+      assert.equal(await other.isVisible('#put-back'), false);
+      await other.focus('#editor');
+      await other.keyboard.press('Control+Z');
+      assert.equal(await other.inputValue('#editor'), `R: tried\n${QUIZ}`);
+      await example('capitals.pil').click();
+      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      await reload();
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), mine);
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context().close();
+    }
   });
 
   test('the trace switch runs the lesson as pilot -d does', async () => {
@@ -252,9 +297,9 @@ describe('the playground page', () => {
       for (let i = 0; i < 20; i++) {
         await other.keyboard.press('Tab');
         reached.add(await other.evaluate(() => document.activeElement.id ||
-          document.activeElement.textContent));
+          document.activeElement.ariaLabel || document.activeElement.textContent));
       }
-      for (const id of ['capitals.pil', 'quiz.pil', 'run', 'trace', 'share', 'editor']) {
+      for (const id of ['mine', 'share', 'capitals.pil', 'quiz.pil', 'run', 'trace', 'editor']) {
         assert.ok(reached.has(id), `Tab does not reach ${id}`);
       }
       // Ctrl+Enter runs; the answer field has the focus; Enter answers.
