@@ -1,9 +1,10 @@
 // web/page/app.js: the playground page: the editor, the teacher's lesson, the examples and a
-// link's lesson apart from it, Run and Stop, the pane, Share, and the checker's findings and
-// the interpreter's reports beside the lesson's lines.
+// link's lesson apart from it, files opened, dropped and saved, Run and Stop, the pane, Share,
+// and the checker's findings and the interpreter's reports beside the lesson's lines.
 import { Checker } from './checker.js';
 import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
+import { readLessonFile, saveLessonFile } from './lesson_files.js';
 import { LESSON_LIMITS, fitsLesson } from './lesson_size.js';
 import { DEFAULT_NAME, LessonShelf, exampleName, exampleView } from './lessons.js';
 import { ReportScanner, editorLines } from './reports.js';
@@ -322,6 +323,65 @@ $('put-back').addEventListener('click', () => {
     'the editor brings them back until the page is closed).')) return;
   shelf.putBack(view);
   showView(view, true);
+});
+
+// ---- files ----
+// A file's lesson becomes the teacher's own lesson, asking first when that holds another.
+async function openLessonFile(file) {
+  clearMessage();
+  let text;
+  try {
+    text = await readLessonFile(file);
+  } catch (error) {
+    showMessage(error.message);
+    return;
+  }
+  const mine = shelf.text('mine');
+  if (mine !== '' && mine !== text && !confirm(`Replace your lesson with ${file.name}? ` +
+    'What your lesson holds now is lost unless you save it first.')) return;
+  shelf.openFile(text, file.name);
+  showView('mine', true);
+}
+
+$('open').addEventListener('click', () => $('open-file').click());
+$('open-file').addEventListener('change', () => {
+  const file = $('open-file').files[0];
+  $('open-file').value = '';  // the same file may be opened again
+  if (file) openLessonFile(file);
+});
+
+function saveLesson() {
+  saveLessonFile(editor.text, shelf.fileName(view));
+}
+$('save').addEventListener('click', saveLesson);
+document.addEventListener('keydown', (event) => {
+  if ((event.key === 's' || event.key === 'S') && (event.ctrlKey || event.metaKey) &&
+      !event.altKey && !event.shiftKey) {
+    event.preventDefault();  // the browser would save the page
+    saveLesson();
+  }
+});
+
+// A file dropped on the editor is opened; a text dropped there is put in as usual.
+const editorBox = document.querySelector('.editor');
+const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+editorBox.addEventListener('dragover', (event) => {
+  if (!carriesFiles(event)) return;
+  event.preventDefault();
+  event.dataTransfer.dropEffect = 'copy';
+  editorBox.classList.add('dropping');
+});
+editorBox.addEventListener('dragleave', () => editorBox.classList.remove('dropping'));
+editorBox.addEventListener('drop', (event) => {
+  editorBox.classList.remove('dropping');
+  if (!carriesFiles(event)) return;
+  event.preventDefault();
+  const files = event.dataTransfer.files;
+  if (files.length !== 1) {
+    showMessage(`Drop one file: ${files.length} were dropped, and none was opened.`);
+    return;
+  }
+  openLessonFile(files[0]);
 });
 
 // ---- Share and the address ----

@@ -289,6 +289,76 @@ describe('the playground page', () => {
     }
   });
 
+  test('a lesson is opened from a file, dropped on the editor, and saved as a file', async () => {
+    const other = await openPage(browser, server.url, { acceptDownloads: true });
+    const lesson = 'T:Grüße from a file\nE:\n';
+    const chosen = (files) => Promise.all([other.waitForEvent('filechooser'), other.click('#open')])
+      .then(([chooser]) => chooser.setFiles(files));
+    const file = (name, text) => ({ name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+    const drop = async (files) => {
+      const transfer = await other.evaluateHandle((all) => {
+        const data = new DataTransfer();
+        for (const [name, bytes] of all) data.items.add(new File([new Uint8Array(bytes)], name));
+        return data;
+      }, files.map(([name, bytes]) => [name, [...bytes]]));
+      await other.dispatchEvent('#editor', 'drop', { dataTransfer: transfer });
+    };
+    const saved = async (press) => {
+      const [download] = await Promise.all([other.waitForEvent('download'), press()]);
+      const chunks = [];
+      for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+      return [download.suggestedFilename(), Buffer.concat(chunks).toString()];
+    };
+    // Does `action`, answers the question it asks, and returns the question.
+    const asked = async (accept, action) => {
+      const [dialog] = await Promise.all([other.waitForEvent('dialog'), action()]);
+      await (accept ? dialog.accept() : dialog.dismiss());
+      return dialog.message();
+    };
+    try {
+      // The teacher's lesson holds the capitals lesson: opening a file asks first.
+      assert.match(await asked(false, () => chosen(file('unit3.pil', lesson))),
+        /^Replace your lesson with unit3\.pil\? What your lesson holds now is lost/);
+      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      await asked(true, () => chosen(file('unit3.pil', lesson)));
+      await other.waitForFunction((text) => document.getElementById('editor').value === text, lesson);
+      assert.equal(await other.textContent('#shown'), 'Your lesson (unit3.pil), kept in this browser.');
+      // Saved under its name, with the edit, by the button or Ctrl+S.
+      await other.focus('#editor');
+      await other.keyboard.press('Control+End');
+      await other.keyboard.type('R: more\n');
+      assert.deepEqual(await saved(() => other.click('#save')), ['unit3.pil', `${lesson}R: more\n`]);
+      assert.deepEqual(await saved(() => other.keyboard.press('Control+S')),
+        ['unit3.pil', `${lesson}R: more\n`]);
+      // A file dropped on the editor is opened the same way.
+      await asked(true, () => drop([['dropped.pil', Buffer.from('T:dropped\n')]]));
+      await other.waitForFunction(() => document.getElementById('editor').value === 'T:dropped\n');
+      await other.reload();
+      await other.waitForSelector('body[data-ready="true"]');
+      assert.equal(await other.inputValue('#editor'), 'T:dropped\n');
+      // What cannot be a lesson is refused with a message, and the lesson stays.
+      for (const [files, message] of [
+        [[['latin1.pil', Buffer.from('T:Gr\xfc\xdfe\n', 'latin1')]],
+          'The file latin1.pil could not be opened: it is not text in UTF-8.'],
+        [[['big.pil', Buffer.alloc((1 << 20) + 1, 'x')]], 'The file big.pil is larger than a ' +
+          'lesson may be here (1 MiB or 20,000 lines): it was not opened.'],
+        [[['a.pil', Buffer.from('T:a\n')], ['b.pil', Buffer.from('T:b\n')]],
+          'Drop one file: 2 were dropped, and none was opened.'],
+      ]) {
+        await drop(files);
+        await other.waitForFunction(() => !document.getElementById('load-message').hidden);
+        assert.equal(await other.textContent('#load-message'), message);
+        assert.equal(await other.inputValue('#editor'), 'T:dropped\n');
+      }
+      // An example is saved under its own name.
+      await other.getByRole('button', { name: 'quiz.pil', exact: true }).click();
+      assert.deepEqual(await saved(() => other.click('#save')), ['quiz.pil', QUIZ]);
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context().close();
+    }
+  });
+
   test('works from the keyboard alone', async () => {
     const other = await openPage(browser, server.url);
     try {
@@ -299,7 +369,8 @@ describe('the playground page', () => {
         reached.add(await other.evaluate(() => document.activeElement.id ||
           document.activeElement.ariaLabel || document.activeElement.textContent));
       }
-      for (const id of ['mine', 'share', 'capitals.pil', 'quiz.pil', 'run', 'trace', 'editor']) {
+      for (const id of ['mine', 'open', 'save', 'share', 'capitals.pil', 'quiz.pil', 'run', 'trace',
+        'editor']) {
         assert.ok(reached.has(id), `Tab does not reach ${id}`);
       }
       // Ctrl+Enter runs; the answer field has the focus; Enter answers.
