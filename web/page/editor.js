@@ -51,6 +51,7 @@ export class LessonEditor {
       }
       if (moved) this.show();
       else this.showStale();
+      this.followScroll();
       for (const listener of this.changeListeners) listener();
     });
     textarea.addEventListener('scroll', () => this.followScroll());
@@ -105,11 +106,14 @@ export class LessonEditor {
     return parseFloat(getComputedStyle(this.textarea).lineHeight);
   }
 
-  // Moves the gutter with the text, and fills it with the lines in view.
+  // Moves the gutter with the text, and fills it with the lines in view. Lines that go on
+  // past the right edge are shown by a shade there (on a phone, a scroll bar may not be).
   followScroll() {
     const area = this.textarea;
     const lineHeight = this.lineHeight();
     this.gutter.firstElementChild.style.transform = `translateY(${-area.scrollTop}px)`;
+    area.parentElement.classList.toggle('more-right',
+      area.scrollLeft + area.clientWidth < area.scrollWidth - 1);
     const first = Math.max(1, Math.floor(area.scrollTop / lineHeight) + 1 - GUTTER_MARGIN_LINES);
     const last = Math.min(this.lineCount,
       Math.ceil((area.scrollTop + area.clientHeight) / lineHeight) + GUTTER_MARGIN_LINES);

@@ -424,6 +424,61 @@ describe('the playground page', () => {
     }
   });
 
+  test('on a phone, lines scroll inside the editor, shaded where they go on, and no keyboard ' +
+    'hints are shown', async () => {
+    const phone = await openPage(browser, server.url,
+      { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+    try {
+      const editor = () => phone.evaluate(() => {
+        const area = document.getElementById('editor');
+        const style = getComputedStyle(area);
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = `${style.fontSize} ${style.fontFamily}`;
+        const room = area.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        return { columns: Math.floor(room / context.measureText('x').width),
+          shaded: area.parentElement.classList.contains('more-right'),
+          page: document.documentElement.scrollWidth - document.documentElement.clientWidth };
+      });
+      let shown = await editor();
+      assert.equal(shown.page, 0);
+      assert.ok(shown.columns >= 38, `${shown.columns} columns in view`);
+      assert.equal(shown.shaded, true);
+      // Scrolled to the end of its longest line, the editor has no shade.
+      await phone.$eval('#editor', (area) => { area.scrollLeft = area.scrollWidth; });
+      await phone.waitForFunction(() => !document.querySelector('.editor.more-right'));
+      shown = await editor();
+      assert.equal(shown.page, 0);
+      assert.deepEqual(await phone.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
+        [false, false]);
+      assert.equal(await phone.innerText('#close-input'), 'Close input');
+      // With a mouse and a keyboard they are shown.
+      assert.deepEqual(await page.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
+        [true, true]);
+    } finally {
+      await phone.context().close();
+    }
+  });
+
+  test('at 1280 pixels wide the examples are in one row', async () => {
+    const wide = await openPage(browser, server.url, { viewport: { width: 1280, height: 800 } });
+    try {
+      // Each whole in the row, and the row one button high.
+      const row = await wide.$eval('.examples-row', (toolbar) => {
+        const box = toolbar.getBoundingClientRect();
+        return { height: box.height, items: [...toolbar.querySelectorAll('.label, button')].map((e) => {
+          const item = e.getBoundingClientRect();
+          return { height: item.height, inside: item.left >= box.left && item.right <= box.right };
+        }) };
+      });
+      assert.equal(row.items.length, 6);
+      const tallest = Math.max(...row.items.map((item) => item.height));
+      assert.ok(row.items.every((item) => item.inside) && row.height < 1.5 * tallest,
+        JSON.stringify(row));
+    } finally {
+      await wide.context().close();
+    }
+  });
+
   test('a module that cannot be loaded is reported at Run, and the page stays usable',
     async () => {
       const context = await browser.newContext();
