@@ -9,6 +9,7 @@
 // the teacher edits, the findings of a stale source follow their lines; one whose line was
 // taken away, cut or joined has no line (null) to go to, and keeps the last it had (`lastLine`).
 
+import { countLines } from './lesson_size.js';
 import { changedLines, lineAfter } from './line_map.js';
 
 const SEVERITY_ORDER = ['fatal', 'error', 'warning', 'note'];
@@ -19,6 +20,10 @@ const LIVE_SOURCES = new Set(['check']);
 // and below: a lesson of thousands of lines, numbered whole, was laid out again at each key
 // and scroll (seconds for 200,000 lines).
 const GUTTER_MARGIN_LINES = 30;
+// A text put in so that Ctrl-Z takes it out again goes through the browser's typing, which
+// takes about a millisecond a line (Chromium 156) and more for longer texts: a longer text is
+// put in at once, and cannot be taken out with Ctrl-Z.
+const UNDOABLE_LINES = 100;
 // Each list shows at most this many findings, the first by line; the gutter marks them all.
 const MAX_LISTED_FINDINGS = 200;
 
@@ -64,11 +69,13 @@ export class LessonEditor {
   }
 
   // Replaces the whole text and forgets the findings of the old one. With `undoable`, the
-  // replacement can be undone with Ctrl-Z where the browser keeps it in the textarea's undo
-  // history. Change listeners are not told: the caller knows.
+  // replacement of a text of at most UNDOABLE_LINES can be undone with Ctrl-Z where the
+  // browser keeps it in the textarea's undo history. Change listeners are not told: the
+  // caller knows.
   setText(text, undoable = true) {
     const area = this.textarea;
     this.settingText = true;
+    undoable &&= countLines(text) <= UNDOABLE_LINES;
     if (undoable) {
       area.focus();
       area.select();

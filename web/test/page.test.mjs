@@ -350,6 +350,11 @@ describe('the playground page', () => {
         assert.equal(await other.textContent('#load-message'), message);
         assert.equal(await other.inputValue('#editor'), 'T:dropped\n');
       }
+      // A file as long as a lesson may be is opened at once.
+      const long = 'T:a line of a long lesson\n'.repeat(20_000);
+      await asked(true, () => chosen(file('long.pil', long)));
+      await other.waitForFunction((length) => document.getElementById('editor').value.length === length,
+        long.length);
       // An example is saved under its own name.
       await other.getByRole('button', { name: 'quiz.pil', exact: true }).click();
       assert.deepEqual(await saved(() => other.click('#save')), ['quiz.pil', QUIZ]);
