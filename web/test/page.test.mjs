@@ -42,6 +42,29 @@ describe('the playground page', () => {
     assert.equal(await page.textContent('#shown'), 'Your lesson, kept in this browser.');
   });
 
+  test('a lesson the browser refuses to keep is said to be so', async () => {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    const other = await context.newPage();
+    try {
+      await other.goto(server.url);
+      await other.waitForSelector('body[data-ready="true"]');
+      await setLesson(other, 'T:a lesson\n');
+      assert.equal(await other.textContent('#shown'),
+        'Your lesson, which this browser does not keep: save it to a file.');
+      // The examples and the lesson are kept for the visit all the same.
+      await other.getByRole('button', { name: 'quiz.pil', exact: true }).click();
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), 'T:a lesson\n');
+    } finally {
+      await context.close();
+    }
+  });
+
   test("an example is shown apart from the teacher's lesson, and a reload brings back what " +
     'was shown', async () => {
     const other = await openPage(browser, server.url);
@@ -239,6 +262,13 @@ describe('the playground page', () => {
     const other = await openPage(browser, link);
     try {
       assert.equal(await other.inputValue('#editor'), lesson);
+      // Shown apart from the teacher's own lesson, and shown again after a reload.
+      assert.equal(await other.getAttribute('#link-view', 'aria-pressed'), 'true');
+      assert.equal(await other.textContent('#shown'),
+        'The lesson of the link. Your own lesson is kept: "Your lesson" brings it back.');
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      await other.click('#link-view');
       const shown = await playLesson(other, { lines: ['Eva'] });
       assert.deepEqual(shown, runNative(lesson, Buffer.from('Eva\n'), false));
       assert.deepEqual(other.errors, []);
