@@ -1,17 +1,19 @@
-// web/build.sh: quiet when the build goes well, its whole output when it fails. Each test
-// removes the module's loader so that the module is linked again (a few seconds), and the
-// last one leaves the page built as before.
+// web/build.sh: quiet when the build goes well, its whole output when it fails. The good
+// build removes the module's loader first, so that the module is linked again (a few
+// seconds), as in a first build, and leaves the page built as before.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { homedir, tmpdir } from 'node:os';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { describe, test } from 'node:test';
 import { ROOT, SITE } from './helpers.mjs';
 
 const BUILD = dirname(SITE);
 const LOADER = join(SITE, 'pilot-web.js');
-const BUILT = existsSync(join(BUILD, 'CMakeCache.txt')) &&
+const CACHE = join(BUILD, 'CMakeCache.txt');
+// An Emscripten build of this source tree, which the tests may build again.
+const BUILT = existsSync(CACHE) &&
+  readFileSync(CACHE, 'utf8').includes(`CMAKE_HOME_DIRECTORY:INTERNAL=${ROOT}\n`) &&
   spawnSync('emcmake', ['--help'], { stdio: 'ignore' }).error === undefined;
 
 function build(env = {}) {
@@ -21,32 +23,14 @@ function build(env = {}) {
   return result;
 }
 
-// Emscripten's configuration file, as emcc finds it.
-function emscriptenConfig() {
-  const root = spawnSync('em-config', ['EMSCRIPTEN_ROOT'], { encoding: 'utf8' }).stdout?.trim();
-  return [process.env.EM_CONFIG, join(homedir(), '.emscripten'), root && join(root, '.emscripten')]
-    .find((path) => path && existsSync(path));
-}
-
-describe('web/build.sh', { skip: !BUILT && `no Emscripten build in ${BUILD}` }, () => {
-  test('a failing link is shown whole, with a non-zero status', { skip: !emscriptenConfig() },
-    () => {
-      // A configuration whose node cannot be found makes the link itself fail.
-      const dir = mkdtempSync(join(tmpdir(), 'pilot-em-'));
-      try {
-        const config = join(dir, 'emscripten-config');
-        writeFileSync(config, readFileSync(emscriptenConfig(), 'utf8')
-          .replace(/^NODE_JS *=.*$/m, "NODE_JS = '/nonexistent/node'"));
-        rmSync(LOADER, { force: true });
-        const result = build({ EM_CONFIG: config });
-        assert.notEqual(result.status, 0);
-        assert.match(result.stderr, /FAILED: .*pilot-web\.js/);
-        assert.match(result.stderr, /em\+\+: error: .*\/nonexistent\/node/);
-        assert.match(result.stderr, /web\/build\.sh: the build failed/);
-      } finally {
-        rmSync(dir, { recursive: true, force: true });
-      }
-    });
+describe('web/build.sh', { skip: !BUILT && `no Emscripten build of this tree in ${BUILD}` }, () => {
+  test('a failing build is shown whole, with a non-zero status', () => {
+    // Emscripten without its configuration file fails as the build is configured.
+    const result = build({ EM_CONFIG: '/nonexistent/emscripten-config' });
+    assert.notEqual(result.status, 0);
+    assert.match(result.stderr, /emcmake: error: config file not found: \/nonexistent\/emscripten-config/);
+    assert.match(result.stderr, /web\/build\.sh: the build failed; its output is above\n$/);
+  });
 
   test('a good build prints two lines and nothing on standard error', () => {
     rmSync(LOADER, { force: true });
