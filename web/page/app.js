@@ -249,8 +249,9 @@ try {
 }
 const firstExample = examples.find((e) => e.name === FIRST_LESSON) ?? examples[0];
 const shelf = new LessonShelf(storage, examples, firstExample.text);
-let view = 'mine';   // what the editor shows
-let kept = true;     // false when the browser refused to keep its text
+let view = 'mine';       // what the editor shows
+let viewOriginal = null; // the text it starts from (null for the teacher's lesson)
+let kept = true;         // false when the browser refused to keep its text
 
 const exampleButtons = new Map();
 for (const example of examples) {
@@ -277,8 +278,7 @@ function describeView() {
   for (const [id, button] of [['mine', $('mine')], ['link', $('link-view')], ...exampleButtons]) {
     button.setAttribute('aria-pressed', String(id === view));
   }
-  $('link-view').hidden = shelf.original('link') === null;
-  const changed = shelf.changed(view);
+  const changed = viewOriginal !== null && editor.text !== viewOriginal;
   const keeping = kept ? 'kept in this browser' : 'which this browser does not keep: save it to a file';
   const yours = 'Your own lesson is kept: "Your lesson" brings it back.';
   let text;
@@ -298,6 +298,8 @@ function describeView() {
 
 function showView(next, undoable = false) {
   view = next;
+  viewOriginal = shelf.original(view);
+  $('link-view').hidden = shelf.original('link') === null;
   shelf.remember(view);
   forgetAddress();
   loadLesson(shelf.text(view), undoable);

@@ -6,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
+import { lessonFragment } from '../page/share.js';
 import { ROOT, nextPause, openPage, paneOutput, playLesson, runNative, runState, setLesson,
   usePlayground } from './helpers.mjs';
 
@@ -271,6 +272,24 @@ describe('the playground page', () => {
       await other.click('#link-view');
       const shown = await playLesson(other, { lines: ['Eva'] });
       assert.deepEqual(shown, runNative(lesson, Buffer.from('Eva\n'), false));
+      // Another link asks first before the changes made to this lesson are dropped.
+      await other.focus('#editor');
+      await other.keyboard.press('Control+End');
+      await other.keyboard.type('R: changed\n');
+      const next = await lessonFragment('T:the next lesson\n');
+      for (const accept of [false, true]) {
+        const [dialog] = await Promise.all([other.waitForEvent('dialog'),
+          other.evaluate((hash) => { location.hash = hash; }, next)]);
+        assert.match(dialog.message(), /^Open the lesson of this link in place of/);
+        await (accept ? dialog.accept() : dialog.dismiss());
+        if (!accept) {
+          await other.waitForSelector('#load-message:visible');
+          assert.equal(await other.textContent('#load-message'), 'The lesson of this link was not opened.');
+          assert.equal(await other.inputValue('#editor'), `${lesson}R: changed\n`);
+          await other.evaluate(() => { location.hash = ''; });
+        }
+      }
+      await other.waitForFunction(() => document.getElementById('editor').value === 'T:the next lesson\n');
       assert.deepEqual(other.errors, []);
     } finally {
       await other.context().close();
