@@ -1,7 +1,7 @@
 // web/bench.mjs: the playground's figures (a benchmark, not a test): the size of the page
 // with its module, compressed; the time from loading the page to the first prompt of the
-// capitals lesson; and the far-loop workload of bench/generate.py run in the page against the
-// native pilot.
+// capitals lesson; a lesson at the page's limits pasted and typed in; and the far-loop
+// workload of bench/generate.py run in the page against the native pilot.
 //
 //   node web/bench.mjs [RUNS]        (after web/build.sh and npm ci in web/)
 //
@@ -92,6 +92,38 @@ async function firstPrompt(browser, url) {
     `Run to first prompt on a second run ${ms(median(fromRun))}`);
 }
 
+// The main thread's time for a lesson of 20,000 lines, a finding on every other one, put in as
+// a paste is (to the next frame), and for a key typed at its end (to the next frame).
+async function largeLesson(browser, url) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector('body[data-ready="true"]');
+  const lesson = '*SAME\nT:again\n'.repeat(10_000);
+  const pasted = [];
+  const keys = [];
+  for (let i = 0; i < RUNS; i++) {
+    pasted.push(await page.$eval('#editor', async (editor, text) => {
+      const started = performance.now();
+      editor.value = text;
+      editor.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      return performance.now() - started;
+    }, lesson + '\n'.repeat(i % 2)));
+    await page.waitForSelector('#check-status[data-state="done"]');
+    keys.push(await page.$eval('#editor', async (editor) => {
+      editor.focus();
+      const started = performance.now();
+      document.execCommand('insertText', false, 'x');
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      return performance.now() - started;
+    }));
+  }
+  await context.close();
+  console.log(`a lesson of 20,000 lines with 9,999 findings (medians of ${RUNS}): pasted ` +
+    `${ms(median(pasted))}, a key typed in it ${ms(median(keys))}`);
+}
+
 async function farLoop(browser, url) {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-web-bench-'));
   try {
@@ -111,7 +143,8 @@ async function farLoop(browser, url) {
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForSelector('body[data-ready="true"]');
-    // Put in as a paste would (typing 1.8 MB through the driver takes minutes).
+    // Put in as a paste would (typing 1.8 MB through the driver takes minutes), but directly:
+    // its 30,000 lines are past what a paste may bring.
     await page.$eval('#editor', (editor, text) => {
       editor.value = text;
       editor.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
@@ -147,6 +180,7 @@ const browser = await launchBrowser();
 try {
   sizes();
   await firstPrompt(browser, server.url);
+  await largeLesson(browser, server.url);
   await farLoop(browser, server.url);
 } finally {
   await browser.close();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # web/build.sh [BUILD_DIR]: builds the browser module and the page into BUILD_DIR/site
 # (default build-web/site) with Debian's Emscripten, from the library sources pilot uses.
+# The build's own output is shown when it fails, or when it says something unexpected.
 set -euo pipefail
 if [[ ${1:-} == -h || ${1:-} == --help ]]; then
   echo "usage: web/build.sh [BUILD_DIR]   (default build-web; the page goes to BUILD_DIR/site)"
@@ -14,7 +15,19 @@ if ! command -v emcmake >/dev/null; then
 fi
 # Emscripten's JavaScript helpers need Debian's node modules (acorn) on their path.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
-emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DPILOT_WERROR=ON >/dev/null
-cmake --build "$build_dir"
+# Lines every good build prints: CMake's and emcmake's reports, Ninja's progress, and the
+# link's Asyncify warnings on the names of the wait chain that the optimizer has inlined
+# (tools/pilot-web/CMakeLists.txt says why they are listed all the same).
+expected='^(-- |configure: |\[[0-9]+/[0-9]+\] |ninja: no work to do)'
+expected+='|^warning: Asyncify onlylist contained a non-matching pattern: '
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+echo "web/build.sh: building the module and the page in $build_dir (a first build takes minutes)"
+if ! { emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+         -DBUILD_TESTING=OFF -DPILOT_WERROR=ON && cmake --build "$build_dir"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "web/build.sh: the build failed; its output is above" >&2
+  exit 1
+fi
+grep -Ev "$expected" "$log" >&2 || true
 echo "page built: $build_dir/site/index.html"

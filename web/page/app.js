@@ -1,15 +1,19 @@
-// web/page/app.js: the playground page: the editor, the examples, Run and Stop, the pane,
-// Share, and the checker's findings and the interpreter's reports beside the lesson's lines.
+// web/page/app.js: the playground page: the editor, the teacher's lesson, the examples and a
+// link's lesson apart from it, files opened, dropped and saved, Run and Stop, the pane, Share,
+// and the checker's findings and the interpreter's reports beside the lesson's lines.
 import { Checker } from './checker.js';
 import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
 import { downloadLearnerPage } from './export.js';
+import { readLessonFile, saveLessonFile } from './lesson_files.js';
+import { LESSON_LIMITS, fitsLesson } from './lesson_size.js';
+import { DEFAULT_NAME, LessonShelf, exampleName, exampleView } from './lessons.js';
 import { ReportScanner, editorLines } from './reports.js';
 import { Runner } from './runner.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from './share.js';
 import { Terminal } from './terminal.js';
 
-const DRAFT_KEY = 'pilot-playground-draft';
+// The teacher's lesson starts as a copy of this example.
 const FIRST_LESSON = 'capitals.pil';
 // Links longer than this are cut by some mail and chat programs.
 const LONG_LINK_CHARS = 8000;
@@ -26,7 +30,7 @@ const editor = new LessonEditor({
   gutter: document.querySelector('.gutter'),
   numbers: $('numbers'),
   markers: $('markers'),
-  list: $('findings'),
+  lists: { check: $('check-findings'), run: $('run-findings') },
   note: $('findings-stale'),
 });
 const terminal = new Terminal({ pane: $('pane'), screen: $('screen'), tail: $('tail') });
@@ -35,6 +39,15 @@ const status = $('status');
 let scanner = null;      // reads the reports of the run going on
 let runLesson = '';      // the text the run going on was started with
 let inputClosed = false;
+
+// The page's message (a link or a text it refused), until the next one or `clearMessage`.
+function showMessage(text) {
+  $('load-message').textContent = text;
+  $('load-message').hidden = false;
+}
+function clearMessage() {
+  $('load-message').hidden = true;
+}
 
 function setStatus(state, text) {
   status.dataset.state = state;
@@ -93,6 +106,20 @@ function checkSoon() {
   checkTimer = setTimeout(checkNow, CHECK_DELAY_MS);
 }
 editor.onChange(checkSoon);
+
+// A paste, a drop or a key that would make the lesson larger than the page takes is refused.
+$('editor').addEventListener('beforeinput', (event) => {
+  if (!event.inputType.startsWith('insert')) return;
+  const area = event.target;
+  const inserted = event.inputType === 'insertLineBreak' ? '\n'
+    : event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+  const after = area.value.slice(0, area.selectionStart) + inserted +
+    area.value.slice(area.selectionEnd);
+  if (fitsLesson(after)) return;
+  event.preventDefault();
+  showMessage(`That was not put in: the lesson would be larger than a lesson may be here ` +
+    `(${LESSON_LIMITS}). The pilot command runs larger lessons.`);
+});
 
 // A new text in the editor: the old reports are gone.
 function loadLesson(text, undoable = true) {
@@ -214,30 +241,153 @@ $('run').addEventListener('click', run);
 $('stop').addEventListener('click', stop);
 $('close-input').addEventListener('click', closeInput);
 
-// ---- examples ----
+// ---- the lessons shown: the teacher's own, the examples, a link's ----
+let storage = null;
+try {
+  storage = window.localStorage;
+} catch {
+  storage = null;  // storage is off: the lessons are kept for this visit only
+}
+const firstExample = examples.find((e) => e.name === FIRST_LESSON) ?? examples[0];
+const shelf = new LessonShelf(storage, examples, firstExample.text);
+let view = 'mine';       // what the editor shows
+let viewOriginal = null; // the text it starts from (null for the teacher's lesson)
+let kept = true;         // false when the browser refused to keep its text
+
+const exampleButtons = new Map();
 for (const example of examples) {
   const button = document.createElement('button');
   button.type = 'button';
-  button.textContent = example.name;
-  button.addEventListener('click', () => {
-    loadLesson(example.text);
-    saveDraft();
-  });
+  // The list is short enough for one row: the name without its ".pil", which the line over
+  // the editor and the button's name give.
+  button.textContent = example.name.replace(/\.pil$/, '');
+  button.setAttribute('aria-label', example.name);
+  button.addEventListener('click', () => chooseView(exampleView(example.name)));
+  exampleButtons.set(exampleView(example.name), button);
   $('examples').append(button);
 }
+$('mine').addEventListener('click', () => chooseView('mine'));
+$('link-view').addEventListener('click', () => chooseView('link'));
 
-// ---- the draft, the address and Share ----
-function saveDraft() {
-  try {
-    localStorage.setItem(DRAFT_KEY, editor.text);
-  } catch {
-    // Storage may be off or full; the lesson stays in the editor all the same.
-  }
-  // The address no longer holds this lesson: reloading must not bring back the old one.
+// The address no longer holds the lesson shown: a reload must not bring back the old one.
+function forgetAddress() {
   if (hasLesson(location.hash)) history.replaceState(null, '', location.pathname + location.search);
 }
-editor.onChange(saveDraft);
 
+// Says what the editor shows, and whether it is kept.
+function describeView() {
+  for (const [id, button] of [['mine', $('mine')], ['link', $('link-view')], ...exampleButtons]) {
+    button.setAttribute('aria-pressed', String(id === view));
+  }
+  const changed = viewOriginal !== null && editor.text !== viewOriginal;
+  const keeping = kept ? 'kept in this browser' : 'which this browser does not keep: save it to a file';
+  const yours = 'Your own lesson is kept: "Your lesson" brings it back.';
+  let text;
+  if (view === 'mine') {
+    const name = shelf.fileName('mine');
+    text = `Your lesson${name === DEFAULT_NAME ? '' : ` (${name})`}, ${keeping}.`;
+  } else {
+    const what = view === 'link' ? 'The lesson of the link' : `The example ${exampleName(view)}`;
+    text = changed ? `${what}, with your changes, ${keeping}. ${yours}` : `${what}. ${yours}`;
+  }
+  if ($('shown').textContent !== text) $('shown').textContent = text;  // read out when it changes
+  $('shown').classList.toggle('not-kept', !kept);
+  $('put-back').hidden = !changed;
+  $('put-back').textContent = view === 'link' ? 'Put back the lesson of the link'
+    : 'Put back the example';
+}
+
+function showView(next, undoable = false) {
+  view = next;
+  viewOriginal = shelf.original(view);
+  $('link-view').hidden = shelf.original('link') === null;
+  shelf.remember(view);
+  forgetAddress();
+  loadLesson(shelf.text(view), undoable);
+  kept = shelf.keep(view, editor.text);
+  describeView();
+}
+
+// The teacher's choice of a view: a message of before is no longer of use.
+function chooseView(next) {
+  clearMessage();
+  showView(next);
+}
+
+editor.onChange(() => {
+  kept = shelf.keep(view, editor.text);
+  forgetAddress();
+  describeView();
+});
+
+// An example or a link's lesson as it was, asking first: the changes are not kept.
+$('put-back').addEventListener('click', () => {
+  if (!confirm('Put back the lesson as it was? Your changes to it are not kept (Ctrl+Z in ' +
+    'the editor brings them back until the page is closed).')) return;
+  shelf.putBack(view);
+  showView(view, true);
+});
+
+// ---- files ----
+// A file's lesson becomes the teacher's own lesson, asking first when that holds another.
+async function openLessonFile(file) {
+  clearMessage();
+  let text;
+  try {
+    text = await readLessonFile(file);
+  } catch (error) {
+    showMessage(error.message);
+    return;
+  }
+  const mine = shelf.text('mine');
+  if (mine !== '' && mine !== text && !confirm(`Replace your lesson with ${file.name}? ` +
+    'What your lesson holds now is lost unless you save it first.')) return;
+  shelf.openFile(text, file.name);
+  showView('mine', true);
+}
+
+$('open').addEventListener('click', () => $('open-file').click());
+$('open-file').addEventListener('change', () => {
+  const file = $('open-file').files[0];
+  $('open-file').value = '';  // the same file may be opened again
+  if (file) openLessonFile(file);
+});
+
+function saveLesson() {
+  saveLessonFile(editor.text, shelf.fileName(view));
+}
+$('save').addEventListener('click', saveLesson);
+document.addEventListener('keydown', (event) => {
+  if ((event.key === 's' || event.key === 'S') && (event.ctrlKey || event.metaKey) &&
+      !event.altKey && !event.shiftKey) {
+    event.preventDefault();  // the browser would save the page
+    saveLesson();
+  }
+});
+
+// A file dropped on the editor is opened; a text dropped there is put in as usual.
+const editorBox = document.querySelector('.editor');
+const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
+editorBox.addEventListener('dragover', (event) => {
+  if (!carriesFiles(event)) return;
+  event.preventDefault();
+  event.dataTransfer.dropEffect = 'copy';
+  editorBox.classList.add('dropping');
+});
+editorBox.addEventListener('dragleave', () => editorBox.classList.remove('dropping'));
+editorBox.addEventListener('drop', (event) => {
+  editorBox.classList.remove('dropping');
+  if (!carriesFiles(event)) return;
+  event.preventDefault();
+  const files = event.dataTransfer.files;
+  if (files.length !== 1) {
+    showMessage(`Drop one file: ${files.length} were dropped, and none was opened.`);
+    return;
+  }
+  openLessonFile(files[0]);
+});
+
+// ---- Share and the address ----
 $('share').addEventListener('click', async () => {
   const fragment = await lessonFragment(editor.text);
   history.replaceState(null, '', fragment);
@@ -263,37 +413,46 @@ $('copy-link').addEventListener('click', async () => {
 
 // ---- For learners: the lesson as a learner page of one file, downloaded ----
 $('for-learners').addEventListener('click', () => downloadLearnerPage(editor.text).catch((error) => {
-  $('load-message').textContent = `The page for learners could not be made: ${error.message}.`;
-  $('load-message').hidden = false;
+  showMessage(`The page for learners could not be made: ${error.message}.`);
 }));
 
-async function loadFromAddress(undoable = true) {
-  const message = $('load-message');
-  message.hidden = true;
+// Shows the lesson in the address, if it holds one: as the view that already has that text
+// (the address of Share), or as the link's lesson, asking first before the changes made to
+// an earlier link's lesson are dropped. False when none is shown.
+async function showAddress() {
   if (!hasLesson(location.hash)) return false;
+  let text;
   try {
-    loadLesson(await lessonFromFragment(location.hash), undoable);
-    return true;
+    text = await lessonFromFragment(location.hash);
   } catch (error) {
-    message.textContent = error.message;
-    message.hidden = false;
+    showMessage(error.message);
     return false;
   }
-}
-window.addEventListener('hashchange', () => loadFromAddress());
-
-async function loadFirstLesson() {
-  if (await loadFromAddress(false)) return;
-  let draft = null;
-  try {
-    draft = localStorage.getItem(DRAFT_KEY);
-  } catch {
-    draft = null;
+  const last = shelf.lastShown();
+  if (last !== null && shelf.text(last) === text) {
+    showView(last);
+    return true;
   }
-  const first = examples.find((e) => e.name === FIRST_LESSON) ?? examples[0];
-  loadLesson(draft ?? first.text, false);
+  if (shelf.changed('link') && shelf.text('link') !== text &&
+      !confirm('Open the lesson of this link in place of the lesson of an earlier link, ' +
+        'with the changes you made to it?')) {
+    showMessage('The lesson of this link was not opened.');
+    return false;
+  }
+  shelf.openLink(text);
+  showView('link');
+  return true;
 }
-loadFirstLesson().then(() => {
+window.addEventListener('hashchange', () => {
+  clearMessage();
+  showAddress();
+});
+
+async function showFirstLesson() {
+  if (await showAddress()) return;
+  showView(shelf.lastShown() ?? 'mine');
+}
+showFirstLesson().then(() => {
   document.body.dataset.ready = 'true';
   $('run').focus();
 });

@@ -9,6 +9,8 @@
 // feeds are the learner's; it is found even when it arrives in pieces. (A lesson that types
 // a text looking like a report is taken as one; the checker's findings need no such reading.)
 
+import { utf8Length } from './lesson_size.js';
+
 const ERROR_REPORT = /^(?:> )*\*\* Error: (.*) on line (\d+)$/;
 const FATAL_REPORT = /^(?:> )*\*\* FATAL Error: (.*)$/;
 
@@ -56,22 +58,6 @@ export class ReportScanner {
 // The program's lines as the interpreter counts them hold at most this many bytes, the line
 // feed included; a longer line of the editor is several lines to the interpreter.
 const MAX_LINE_BYTES = 255;
-
-// The length of `text` in UTF-8 (a lone surrogate is written as U+FFFD, three bytes).
-function utf8Length(text) {
-  let bytes = 0;
-  for (let i = 0; i < text.length; i++) {
-    const unit = text.charCodeAt(i);
-    if (unit < 0x80) bytes += 1;
-    else if (unit < 0x800) bytes += 2;
-    else if (unit >= 0xd800 && unit < 0xdc00 && i + 1 < text.length &&
-             (text.charCodeAt(i + 1) & 0xfc00) === 0xdc00) {
-      bytes += 4;
-      i++;
-    } else bytes += 3;
-  }
-  return bytes;
-}
 
 // For each line the interpreter counts in `text`, the editor's line (1-based) it lies on:
 // result[n - 1] is the editor's line of the interpreter's line n.

@@ -1,7 +1,13 @@
 // web/page/share.js: a lesson in the page address and back: the text compressed
 // (deflate-raw), in base64url, in the fragment "#lesson=...". Nothing leaves the browser.
 
+import { LESSON_LIMITS, MAX_LESSON_BYTES, fitsLesson } from './lesson_size.js';
+
 const FRAGMENT_KEY = 'lesson=';
+// A link's payload is inflated this many bytes at a time, so that a payload crafted to
+// inflate to gigabytes is never more than the lesson's limit and one piece's output (deflate
+// inflates a byte to at most about 1,000) before it is stopped.
+const INFLATE_PIECE_BYTES = 1024;
 
 async function transform(bytes, stream) {
   const piped = new Blob([bytes]).stream().pipeThrough(stream);
@@ -35,13 +41,63 @@ export function hasLesson(hash) {
   return hash.startsWith('#' + FRAGMENT_KEY);
 }
 
-// The lesson in `hash`; throws an Error with a message for the learner when it is damaged.
-export async function lessonFromFragment(hash) {
-  try {
-    const packed = fromBase64Url(hash.slice(1 + FRAGMENT_KEY.length));
-    const bytes = await transform(packed, new DecompressionStream('deflate-raw'));
-    return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-  } catch {
-    throw new Error('The lesson in this link could not be read: the link is incomplete or damaged.');
+const DAMAGED = 'The lesson in this link could not be read: the link is incomplete or damaged.';
+
+// The bytes `packed` inflate to, or null once they pass `limit` bytes: inflating stops there.
+async function inflateAtMost(packed, limit) {
+  let at = 0;
+  const pieces = new ReadableStream({
+    pull(controller) {
+      if (at >= packed.length) {
+        controller.close();
+        return;
+      }
+      controller.enqueue(packed.slice(at, at + INFLATE_PIECE_BYTES));
+      at += INFLATE_PIECE_BYTES;
+    },
+  }, { highWaterMark: 0 });
+  const reader = pieces.pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const chunks = [];
+  let total = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    total += value.length;
+    if (total > limit) {
+      await reader.cancel();
+      return null;
+    }
+    chunks.push(value);
   }
+  const bytes = new Uint8Array(total);
+  let offset = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, offset);
+    offset += chunk.length;
+  }
+  return bytes;
+}
+
+// The lesson in `hash`; throws an Error with a message for the teacher when it is damaged
+// or larger than a lesson may be (`limit` bytes, or more lines than the page takes).
+export async function lessonFromFragment(hash, limit = MAX_LESSON_BYTES) {
+  let bytes;
+  try {
+    bytes = await inflateAtMost(fromBase64Url(hash.slice(1 + FRAGMENT_KEY.length)), limit);
+  } catch {
+    throw new Error(DAMAGED);
+  }
+  let lesson = null;
+  if (bytes !== null) {
+    try {
+      lesson = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch {
+      throw new Error(DAMAGED);
+    }
+  }
+  if (lesson === null || !fitsLesson(lesson)) {
+    throw new Error('The lesson in this link is larger than a lesson may be here ' +
+      `(${LESSON_LIMITS}): it was not opened.`);
+  }
+  return lesson;
 }

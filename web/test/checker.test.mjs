@@ -11,7 +11,7 @@ const EXAMPLES = readdirSync(join(ROOT, 'examples')).filter((name) => name.endsW
 
 // The checker's findings listed below the editor: [{ text, notes: [text] }].
 function checkFindings(page) {
-  return page.$$eval('#findings li[data-source="check"]', (items) => items.map((item) => ({
+  return page.$$eval('#check-findings li', (items) => items.map((item) => ({
     text: item.querySelector('.finding').textContent,
     notes: [...item.querySelectorAll('.finding-note')].map((b) => b.textContent),
   })));
@@ -67,16 +67,25 @@ describe("the checker's findings in the page", () => {
     assert.equal((await markers(page))[2], 'error');
     assert.match(await page.textContent('#check-status'), /The checker finds 1 error\b/);
     // The finding is reached from the keyboard and takes the cursor to its line.
-    await page.focus('#findings li[data-source="check"] .finding');
+    await page.focus('#check-findings li .finding');
     await page.keyboard.press('Enter');
     const selected = await page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
     assert.equal(selected, 'J:*END');
     // The interpreter's own report of a run is shown beside it, as before.
     await playLesson(page);
-    assert.deepEqual(await page.$$eval('#findings li[data-source="run"] .finding',
+    assert.deepEqual(await page.$$eval('#run-findings li .finding',
       (all) => all.map((b) => b.textContent)),
     ["Line 2: Fatal error: Label 'END' not found in program"]);
     assert.deepEqual(await markers(page), { ...markedLines(native.json), 2: 'fatal' });
+    // Each list is under its own heading, right after its own count or note.
+    assert.deepEqual(await page.$$eval('#check-findings, #run-findings', (lists) => lists.map((list) => ({
+      heading: list.parentElement.querySelector('h3').textContent,
+      before: [...list.parentElement.querySelectorAll('h3 ~ p:not([hidden])')].map((p) => p.textContent),
+      sources: [...new Set([...list.children].map((item) => item.dataset.source))],
+    }))), [
+      { heading: "The checker's findings", before: ['The checker finds 1 error, 1 warning.'], sources: ['check'] },
+      { heading: "The last run's reports", before: [], sources: ['run'] },
+    ]);
   });
 
   test('every example lesson shows what pilot-check finds in it', async () => {
@@ -90,7 +99,7 @@ describe("the checker's findings in the page", () => {
     await page.getByRole('button', { name: 'capitals.pil', exact: true }).click();
     assert.deepEqual(await checked(page), []);
     assert.deepEqual(await markers(page), {});
-    assert.equal(await page.isVisible('#findings'), false);
+    assert.equal(await page.isVisible('#check-findings'), false);
     assert.match(await page.textContent('#check-status'), /nothing to report/);
   });
 

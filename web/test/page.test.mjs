@@ -5,10 +5,13 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
+import { lessonFragment } from '../page/share.js';
 import { ROOT, nextPause, openPage, paneOutput, playLesson, runNative, runState, setLesson,
   usePlayground } from './helpers.mjs';
 
 const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'), 'utf8');
+const QUIZ = readFileSync(join(ROOT, 'examples/quiz.pil'), 'utf8');
 
 // The markers beside the editor's lines: { line: severity }.
 function markers(page) {
@@ -16,9 +19,13 @@ function markers(page) {
     Object.fromEntries(all.map((m) => [m.dataset.line, m.className.replace('marker ', '')])));
 }
 
+function selectedText(page) {
+  return page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
+}
+
 // The interpreter's reports listed below the editor (the checker's are tested on their own).
 function findingTexts(page) {
-  return page.$$eval('#findings li[data-source="run"] button', (all) => all.map((b) => b.textContent));
+  return page.$$eval('#run-findings li button', (all) => all.map((b) => b.textContent));
 }
 
 describe('the playground page', () => {
@@ -33,12 +40,79 @@ describe('the playground page', () => {
     await page.waitForFunction(() => /interpreter: \d/.test(document.getElementById('version').textContent));
     const numbers = await page.textContent('#numbers');
     assert.equal(numbers.split('\n').length, CAPITALS.split('\n').length);
-    // An example replaces the lesson, and Ctrl+Z brings the old one back.
-    await page.getByRole('button', { name: 'quiz.pil', exact: true }).click();
-    assert.notEqual(await page.inputValue('#editor'), CAPITALS);
-    await page.focus('#editor');
-    await page.keyboard.press('Control+Z');
-    assert.equal(await page.inputValue('#editor'), CAPITALS);
+    assert.equal(await page.textContent('#shown'), 'Your lesson, kept in this browser.');
+  });
+
+  test('a lesson the browser refuses to keep is said to be so', async () => {
+    const context = await browser.newContext();
+    await context.addInitScript(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    });
+    const other = await context.newPage();
+    try {
+      await other.goto(server.url);
+      await other.waitForSelector('body[data-ready="true"]');
+      await setLesson(other, 'T:a lesson\n');
+      assert.equal(await other.textContent('#shown'),
+        'Your lesson, which this browser does not keep: save it to a file.');
+      // The examples and the lesson are kept for the visit all the same.
+      await other.getByRole('button', { name: 'quiz.pil', exact: true }).click();
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), 'T:a lesson\n');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("an example is shown apart from the teacher's lesson, and a reload brings back what " +
+    'was shown', async () => {
+    const other = await openPage(browser, server.url);
+    const example = (name) => other.getByRole('button', { name, exact: true });
+    const reload = async () => {
+      await other.reload();
+      await other.waitForSelector('body[data-ready="true"]');
+    };
+    const mine = 'T:the lesson I am writing\n';
+    try {
+      await setLesson(other, mine);
+      await example('quiz.pil').click();
+      assert.equal(await other.inputValue('#editor'), QUIZ);
+      assert.equal(await example('quiz.pil').getAttribute('aria-pressed'), 'true');
+      assert.equal(await other.getAttribute('#mine', 'aria-pressed'), 'false');
+      assert.equal(await other.textContent('#shown'),
+        'The example quiz.pil. Your own lesson is kept: "Your lesson" brings it back.');
+      await reload();
+      assert.equal(await other.inputValue('#editor'), QUIZ);
+      // The example changed is kept as such, apart from the teacher's lesson.
+      await other.focus('#editor');
+      await other.keyboard.type('R: tried\n');
+      assert.equal(await other.textContent('#shown'), 'The example quiz.pil, with your ' +
+        'changes, kept in this browser. Your own lesson is kept: "Your lesson" brings it back.');
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), mine);
+      await reload();
+      assert.equal(await other.inputValue('#editor'), mine);
+      await example('quiz.pil').click();
+      assert.equal(await other.inputValue('#editor'), `R: tried\n${QUIZ}`);
+      // Put back as it was, after a question; Ctrl+Z brings the changes back.
+      other.once('dialog', (dialog) => dialog.accept());
+      await other.click('#put-back');
+      assert.equal(await other.inputValue('#editor'), QUIZ);
+      assert.equal(await other.isVisible('#put-back'), false);
+      await other.focus('#editor');
+      await other.keyboard.press('Control+Z');
+      assert.equal(await other.inputValue('#editor'), `R: tried\n${QUIZ}`);
+      await example('capitals.pil').click();
+      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      await reload();
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), mine);
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context().close();
+    }
   });
 
   test('the trace switch runs the lesson as pilot -d does', async () => {
@@ -79,14 +153,34 @@ describe('the playground page', () => {
         "Line 4: Fatal error: Label '*NOWHERE' not found in program",
       ]);
       // A report takes the cursor to its line.
-      await page.locator('#findings li[data-source="run"] button').nth(2).click();
-      const selected = await page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
-      assert.equal(selected, 'J: *NOWHERE');
+      await page.locator('#run-findings li button').nth(2).click();
+      assert.equal(await selectedText(page), 'J: *NOWHERE');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
-      // Editing marks the reports as older than the text; a new run replaces them.
+      // Editing marks the reports as older than the text; they follow their lines.
       await page.keyboard.press('End');
       await page.keyboard.type(' ');
       assert.equal(await page.isVisible('#findings-stale'), true);
+      await page.keyboard.press('Control+Home');
+      await page.keyboard.insertText('R: a line put in above\n');  // as a paste
+      assert.deepEqual(await findingTexts(page), [
+        'Line 2: Error: Unknown statement',
+        "Line 3: Error: Undefined variable: '$WHO'",
+        "Line 5: Fatal error: Label '*NOWHERE' not found in program",
+      ]);
+      await page.locator('#run-findings li button').nth(2).click();
+      assert.equal(await selectedText(page), 'J: *NOWHERE ');
+      // A report whose line is cut in two has no line to go to.
+      await page.locator('#run-findings li button').nth(1).click();
+      await page.keyboard.press('ArrowRight');
+      for (let i = 0; i < '$WHO'.length; i++) await page.keyboard.press('ArrowLeft');
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await page.$$eval('#run-findings li', (all) => all.map((li) =>
+        [li.firstElementChild.tagName, li.textContent])), [
+        ['BUTTON', 'Line 2: Error: Unknown statement'],
+        ['SPAN', "Line 3, changed since: Error: Undefined variable: '$WHO'"],
+        ['BUTTON', "Line 6: Fatal error: Label '*NOWHERE' not found in program"],
+      ]);
+      // A new run replaces them.
       await setLesson(page, 'T:fine\n');
       await playLesson(page);
       assert.deepEqual(await markers(page), {});
@@ -169,8 +263,33 @@ describe('the playground page', () => {
     const other = await openPage(browser, link);
     try {
       assert.equal(await other.inputValue('#editor'), lesson);
+      // Shown apart from the teacher's own lesson, and shown again after a reload.
+      assert.equal(await other.getAttribute('#link-view', 'aria-pressed'), 'true');
+      assert.equal(await other.textContent('#shown'),
+        'The lesson of the link. Your own lesson is kept: "Your lesson" brings it back.');
+      await other.click('#mine');
+      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      await other.click('#link-view');
       const shown = await playLesson(other, { lines: ['Eva'] });
       assert.deepEqual(shown, runNative(lesson, Buffer.from('Eva\n'), false));
+      // Another link asks first before the changes made to this lesson are dropped.
+      await other.focus('#editor');
+      await other.keyboard.press('Control+End');
+      await other.keyboard.type('R: changed\n');
+      const next = await lessonFragment('T:the next lesson\n');
+      for (const accept of [false, true]) {
+        const [dialog] = await Promise.all([other.waitForEvent('dialog'),
+          other.evaluate((hash) => { location.hash = hash; }, next)]);
+        assert.match(dialog.message(), /^Open the lesson of this link in place of/);
+        await (accept ? dialog.accept() : dialog.dismiss());
+        if (!accept) {
+          await other.waitForSelector('#load-message:visible');
+          assert.equal(await other.textContent('#load-message'), 'The lesson of this link was not opened.');
+          assert.equal(await other.inputValue('#editor'), `${lesson}R: changed\n`);
+          await other.evaluate(() => { location.hash = ''; });
+        }
+      }
+      await other.waitForFunction(() => document.getElementById('editor').value === 'T:the next lesson\n');
       assert.deepEqual(other.errors, []);
     } finally {
       await other.context().close();
@@ -196,6 +315,104 @@ describe('the playground page', () => {
     }
   });
 
+  test('a link that inflates past the lesson limit is refused, and the lesson stays', async () => {
+    // 87 KB of link that inflate to 64 MiB.
+    const bomb = '#lesson=' + deflateRawSync(Buffer.alloc(64 << 20, 'A'), { level: 9 })
+      .toString('base64url');
+    const other = await openPage(browser, server.url);
+    try {
+      await setLesson(other, 'T:my own lesson\n');
+      const refused = /^The lesson in this link is larger than a lesson may be here \(1 MiB or 20,000 lines\)/;
+      await other.evaluate((hash) => { location.hash = hash; }, bomb);
+      await other.waitForSelector('#load-message:visible');
+      assert.match(await other.textContent('#load-message'), refused);
+      assert.equal(await other.inputValue('#editor'), 'T:my own lesson\n');
+      // Opened with the link, the page says the same and shows the lesson it had.
+      await other.reload();
+      await other.waitForSelector('body[data-ready="true"]');
+      assert.match(await other.textContent('#load-message'), refused);
+      assert.equal(await other.inputValue('#editor'), 'T:my own lesson\n');
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context().close();
+    }
+  });
+
+  test('a lesson is opened from a file, dropped on the editor, and saved as a file', async () => {
+    const other = await openPage(browser, server.url, { acceptDownloads: true });
+    const lesson = 'T:Grüße from a file\nE:\n';
+    const chosen = (files) => Promise.all([other.waitForEvent('filechooser'), other.click('#open')])
+      .then(([chooser]) => chooser.setFiles(files));
+    const file = (name, text) => ({ name, mimeType: 'text/plain', buffer: Buffer.from(text) });
+    const drop = async (files) => {
+      const transfer = await other.evaluateHandle((all) => {
+        const data = new DataTransfer();
+        for (const [name, bytes] of all) data.items.add(new File([new Uint8Array(bytes)], name));
+        return data;
+      }, files.map(([name, bytes]) => [name, [...bytes]]));
+      await other.dispatchEvent('#editor', 'drop', { dataTransfer: transfer });
+    };
+    const saved = async (press) => {
+      const [download] = await Promise.all([other.waitForEvent('download'), press()]);
+      const chunks = [];
+      for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+      return [download.suggestedFilename(), Buffer.concat(chunks).toString()];
+    };
+    // Does `action`, answers the question it asks, and returns the question.
+    const asked = async (accept, action) => {
+      const [dialog] = await Promise.all([other.waitForEvent('dialog'), action()]);
+      await (accept ? dialog.accept() : dialog.dismiss());
+      return dialog.message();
+    };
+    try {
+      // The teacher's lesson holds the capitals lesson: opening a file asks first.
+      assert.match(await asked(false, () => chosen(file('unit3.pil', lesson))),
+        /^Replace your lesson with unit3\.pil\? What your lesson holds now is lost/);
+      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      await asked(true, () => chosen(file('unit3.pil', lesson)));
+      await other.waitForFunction((text) => document.getElementById('editor').value === text, lesson);
+      assert.equal(await other.textContent('#shown'), 'Your lesson (unit3.pil), kept in this browser.');
+      // Saved under its name, with the edit, by the button or Ctrl+S.
+      await other.focus('#editor');
+      await other.keyboard.press('Control+End');
+      await other.keyboard.type('R: more\n');
+      assert.deepEqual(await saved(() => other.click('#save')), ['unit3.pil', `${lesson}R: more\n`]);
+      assert.deepEqual(await saved(() => other.keyboard.press('Control+S')),
+        ['unit3.pil', `${lesson}R: more\n`]);
+      // A file dropped on the editor is opened the same way.
+      await asked(true, () => drop([['dropped.pil', Buffer.from('T:dropped\n')]]));
+      await other.waitForFunction(() => document.getElementById('editor').value === 'T:dropped\n');
+      await other.reload();
+      await other.waitForSelector('body[data-ready="true"]');
+      assert.equal(await other.inputValue('#editor'), 'T:dropped\n');
+      // What cannot be a lesson is refused with a message, and the lesson stays.
+      for (const [files, message] of [
+        [[['latin1.pil', Buffer.from('T:Gr\xfc\xdfe\n', 'latin1')]],
+          'The file latin1.pil could not be opened: it is not text in UTF-8.'],
+        [[['big.pil', Buffer.alloc((1 << 20) + 1, 'x')]], 'The file big.pil is larger than a ' +
+          'lesson may be here (1 MiB or 20,000 lines): it was not opened.'],
+        [[['a.pil', Buffer.from('T:a\n')], ['b.pil', Buffer.from('T:b\n')]],
+          'Drop one file: 2 were dropped, and none was opened.'],
+      ]) {
+        await drop(files);
+        await other.waitForFunction(() => !document.getElementById('load-message').hidden);
+        assert.equal(await other.textContent('#load-message'), message);
+        assert.equal(await other.inputValue('#editor'), 'T:dropped\n');
+      }
+      // A file as long as a lesson may be is opened at once.
+      const long = 'T:a line of a long lesson\n'.repeat(20_000);
+      await asked(true, () => chosen(file('long.pil', long)));
+      await other.waitForFunction((length) => document.getElementById('editor').value.length === length,
+        long.length);
+      // An example is saved under its own name.
+      await other.getByRole('button', { name: 'quiz.pil', exact: true }).click();
+      assert.deepEqual(await saved(() => other.click('#save')), ['quiz.pil', QUIZ]);
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context().close();
+    }
+  });
+
   test('works from the keyboard alone', async () => {
     const other = await openPage(browser, server.url);
     try {
@@ -204,9 +421,10 @@ describe('the playground page', () => {
       for (let i = 0; i < 20; i++) {
         await other.keyboard.press('Tab');
         reached.add(await other.evaluate(() => document.activeElement.id ||
-          document.activeElement.textContent));
+          document.activeElement.ariaLabel || document.activeElement.textContent));
       }
-      for (const id of ['capitals.pil', 'quiz.pil', 'run', 'trace', 'share', 'editor']) {
+      for (const id of ['mine', 'open', 'save', 'share', 'capitals.pil', 'quiz.pil', 'run', 'trace',
+        'editor']) {
         assert.ok(reached.has(id), `Tab does not reach ${id}`);
       }
       // Ctrl+Enter runs; the answer field has the focus; Enter answers.
@@ -257,6 +475,61 @@ describe('the playground page', () => {
       assert.equal(shown.status, 0);
     } finally {
       await other.context().close();
+    }
+  });
+
+  test('on a phone, lines scroll inside the editor, shaded where they go on, and no keyboard ' +
+    'hints are shown', async () => {
+    const phone = await openPage(browser, server.url,
+      { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+    try {
+      const editor = () => phone.evaluate(() => {
+        const area = document.getElementById('editor');
+        const style = getComputedStyle(area);
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = `${style.fontSize} ${style.fontFamily}`;
+        const room = area.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        return { columns: Math.floor(room / context.measureText('x').width),
+          shaded: area.parentElement.classList.contains('more-right'),
+          page: document.documentElement.scrollWidth - document.documentElement.clientWidth };
+      });
+      let shown = await editor();
+      assert.equal(shown.page, 0);
+      assert.ok(shown.columns >= 38, `${shown.columns} columns in view`);
+      assert.equal(shown.shaded, true);
+      // Scrolled to the end of its longest line, the editor has no shade.
+      await phone.$eval('#editor', (area) => { area.scrollLeft = area.scrollWidth; });
+      await phone.waitForFunction(() => !document.querySelector('.editor.more-right'));
+      shown = await editor();
+      assert.equal(shown.page, 0);
+      assert.deepEqual(await phone.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
+        [false, false]);
+      assert.equal(await phone.innerText('#close-input'), 'Close input');
+      // With a mouse and a keyboard they are shown.
+      assert.deepEqual(await page.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
+        [true, true]);
+    } finally {
+      await phone.context().close();
+    }
+  });
+
+  test('at 1280 pixels wide the examples are in one row', async () => {
+    const wide = await openPage(browser, server.url, { viewport: { width: 1280, height: 800 } });
+    try {
+      // Each whole in the row, and the row one button high.
+      const row = await wide.$eval('.examples-row', (toolbar) => {
+        const box = toolbar.getBoundingClientRect();
+        return { height: box.height, items: [...toolbar.querySelectorAll('.label, button')].map((e) => {
+          const item = e.getBoundingClientRect();
+          return { height: item.height, inside: item.left >= box.left && item.right <= box.right };
+        }) };
+      });
+      assert.equal(row.items.length, 6);
+      const tallest = Math.max(...row.items.map((item) => item.height));
+      assert.ok(row.items.every((item) => item.inside) && row.height < 1.5 * tallest,
+        JSON.stringify(row));
+    } finally {
+      await wide.context().close();
     }
   });
 

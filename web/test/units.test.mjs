@@ -2,7 +2,10 @@
 // line numbers on the editor's lines, and the lesson in a link.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
+import { MAX_LESSON_BYTES, MAX_LESSON_LINES } from '../page/lesson_size.js';
 import { ReportScanner, editorLines } from '../page/reports.js';
+import { changedLines, lineAfter } from '../page/line_map.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from '../page/share.js';
 
 describe('reports in the output', () => {
@@ -55,6 +58,28 @@ describe("the interpreter's lines on the editor's lines", () => {
   }
 });
 
+describe('lines through an edit', () => {
+  const before = 'T:a\nT:b\nT:c\nT:d';
+  // [after, where lines 1 to 4 of `before` are in it]
+  const cases = [
+    [before, [1, 2, 3, 4]],
+    ['T:a\nT:bb\nT:c\nT:d', [1, 2, 3, 4]],                 // a line edited in place
+    ['R: new\nT:a\nT:b\nT:c\nT:d', [2, 3, 4, 5]],          // a line put in above
+    ['T:a\nT:c\nT:d', [1, null, 2, 3]],                     // a line taken out
+    ['T:a\nT:b\nT:c\nT:d\n', [1, 2, 3, 4]],                // a line feed at the end
+    ['T:a\nT:\nb\nT:c\nT:d', [1, null, 4, 5]],             // a line cut in two
+    ['T:aT:b\nT:c\nT:d', [null, null, 2, 3]],               // two lines joined
+    ['T:a\nX:1\nX:2\nT:d', [1, 2, 3, 4]],                  // two lines replaced by two
+    ['', [null, null, null, null]],
+  ];
+  for (const [after, lines] of cases) {
+    test(JSON.stringify(after), () => {
+      const change = changedLines(before, after);
+      assert.deepEqual([1, 2, 3, 4].map((line) => lineAfter(line, change)), lines);
+    });
+  }
+});
+
 describe('a lesson in the link', () => {
   test('the fragment gives back the very lesson', async () => {
     for (const lesson of ['', 'T:Hello\n', 'T:Grüße ✓ 😀\r\n\tA:\n', 'R: x\n'.repeat(20000)]) {
@@ -76,5 +101,21 @@ describe('a lesson in the link', () => {
       await assert.rejects(lessonFromFragment(bad), /could not be read/);
     }
     assert.equal(hasLesson('#other'), false);
+  });
+
+  test('a link holds at most a lesson of the limits, and inflates no further', async () => {
+    const fragment = (bytes) => '#lesson=' + deflateRawSync(bytes, { level: 9 }).toString('base64url');
+    const fullBytes = `R:${'x'.repeat(MAX_LESSON_BYTES - 3)}\n`;
+    const fullLines = 'T:x\n'.repeat(MAX_LESSON_LINES);
+    for (const lesson of [fullBytes, fullLines]) {
+      assert.equal(await lessonFromFragment(fragment(Buffer.from(lesson))), lesson);
+    }
+    // A byte more, a line more, and a payload of 87 KB that inflates to 64 MiB.
+    for (const bytes of [Buffer.from(fullBytes + 'x'), Buffer.from(fullLines + 'T:x'),
+      Buffer.alloc(64 << 20, 'A')]) {
+      await assert.rejects(lessonFromFragment(fragment(bytes)),
+        { message: 'The lesson in this link is larger than a lesson may be here ' +
+          '(1 MiB or 20,000 lines): it was not opened.' });
+    }
   });
 });
