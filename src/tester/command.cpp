@@ -287,10 +287,10 @@ class tester {
     std::string text = rewrite_outputs(f.text, f.file, updates);
     scenario_file reread;
     reread.path = f.file.path;
-    format_error error;
-    if (!parse_scenario_file(text, reread, error)) {  // cannot happen; keep the file as it was
+    std::vector<format_error> errors;
+    if (!parse_scenario_file(text, reread, errors)) {  // cannot happen; keep the file as it was
       print(err_, f.file.path + ": not rewritten: the new text would not read back (line " +
-                      std::to_string(error.line) + ": " + error.message + ")\n");
+                      std::to_string(errors[0].line) + ": " + errors[0].message + ")\n");
       return false;
     }
     std::string problem = replace_file(f.file.path, text);
@@ -342,13 +342,15 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
     auto f = std::make_unique<loaded_file>();
     f->file.path = path;
     std::string problem = read_scenario_file(path, f->text);
-    format_error error;
+    std::vector<format_error> errors;
     if (!problem.empty()) {
       print(err, std::string(TOOL) + ": cannot read '" + path + "': " + problem + "\n");
       faults = true;
-    } else if (!parse_scenario_file(f->text, f->file, error)) {
-      std::string where = error.line == 0 ? path : path + ":" + std::to_string(error.line);
-      print(err, where + ": " + error.message + "\n");
+    } else if (!parse_scenario_file(f->text, f->file, errors)) {
+      for (const format_error& error : errors) {
+        std::string where = error.line == 0 ? path : path + ":" + std::to_string(error.line);
+        print(err, where + ": " + error.message + "\n");
+      }
       faults = true;
     }
     files.push_back(std::move(f));

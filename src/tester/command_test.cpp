@@ -476,12 +476,14 @@ TEST_F(PilotTest, NamesSelectScenarios) {
 TEST_F(PilotTest, AFaultInAnyFileRunsNothing) {
   folder.write("greeting.pil", GREETING);
   folder.write("good.scenarios", "lesson: greeting.pil\nscenario: s\ninput ends\n");
-  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: s\nanswer: Ann \n");
+  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: s\nanswer: Ann \nanswers: Bo\n");
   command_result r = run({"good.scenarios", "bad.scenarios", "missing.scenarios"});
   EXPECT_EQ("", r.out);
   EXPECT_EQ(
       "bad.scenarios:3: the line ends in a blank or a tab, which editors hide: remove it, or "
       "write \\s for a blank or \\t for a tab that belongs to the text\n"
+      "bad.scenarios:4: not a line of a scenario file: 'answers: Bo' (did you mean "
+      "`answer:`?)\n"
       "pilot-test: cannot read 'missing.scenarios': No such file or directory\n",
       r.err);
   EXPECT_EQ(TEST_USAGE_ERROR, r.status);

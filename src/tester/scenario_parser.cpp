@@ -1,10 +1,13 @@
 // src/tester/scenario_parser.cpp: a scenario file, line by line.
 #include "tester/scenario_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "base/line_rules.h"
 #include "tester/escapes.h"
 
 namespace pilot::tester {
@@ -15,6 +18,13 @@ constexpr char OUTPUT_MARK = '|';
 constexpr std::string_view INPUT_ENDS = "input ends";
 constexpr int MAX_STATUS = 255;      // an exit status is one byte
 constexpr size_t QUOTED_CHARS = 40;  // of a line quoted in a report
+// The faults of a file reported, at most: past them a file is no scenario file at all, and a
+// report of each of its lines would bury the first ones.
+constexpr size_t MAX_FAULTS_REPORTED = 100;
+// A name this close to a statement's (in letters added, dropped, changed or swapped) is taken
+// for a misspelling of it; a short name must be closer.
+constexpr size_t NEAR_NAME_EDITS = 2;
+constexpr size_t SHORT_NAME_CHARS = 5;
 
 const char* const KNOWN_LINES =
     "a line is blank, a # comment, a line of the whole output after |, or begins with "
@@ -55,11 +65,72 @@ constexpr key_name KEYS[] = {
     {"shows line", key::shows_line}, {"never shows", key::never_shows},
 };
 
+// The statements without a colon.
+constexpr std::string_view WORD_STATEMENTS[] = {INPUT_ENDS};
+
+// The fewest letters added, dropped, changed or swapped with the next that turn `a` into `b`.
+size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); i++) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); j++) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); i++) {
+    for (size_t j = 1; j <= b.size(); j++) {
+      size_t changed = d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, changed});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+bool is_near(std::string_view written, std::string_view name) {
+  if (written.size() > name.size() + NEAR_NAME_EDITS) return false;  // no need to count
+  size_t edits = edit_distance(lower_case(written), name);
+  return edits <= (name.size() < SHORT_NAME_CHARS ? 1 : NEAR_NAME_EDITS);
+}
+
+// The statement a line that is none was likely meant to be ("answer:"), or "".
+std::string near_statement(std::string_view text, size_t colon) {
+  if (colon != std::string_view::npos) {
+    std::string_view name = trim_blanks(text.substr(0, colon));
+    for (const key_name& k : KEYS) {
+      if (is_near(name, k.name)) return std::string(k.name) + ":";
+    }
+    return "";
+  }
+  for (std::string_view word : WORD_STATEMENTS) {
+    if (is_near(text, word)) return std::string(word);
+  }
+  return "";
+}
+
+// "answer:" and nothing but blanks: the learner only presses Enter. The blanks are no text an
+// editor hides, since there is none.
+bool is_empty_answer(std::string_view text) {
+  constexpr std::string_view ANSWER = "answer:";
+  return text.substr(0, ANSWER.size()) == ANSWER && trim_blanks(text.substr(ANSWER.size())).empty();
+}
+
 class parser {
  public:
-  parser(scenario_file& file, format_error& error) : file_(file), error_(error) {}
+  parser(scenario_file& file, std::vector<format_error>& faults)
+      : file_(file), faults_(faults), faults_before_(faults.size()) {}
 
+  // Reads every line, whatever faults come before it; true when there were none.
   bool parse(std::string_view text) {
+    if (text.size() >= BYTE_ORDER_MARK_BYTES &&
+        is_byte_order_mark(reinterpret_cast<const unsigned char*>(text.data()),
+                           BYTE_ORDER_MARK_BYTES)) {
+      text.remove_prefix(BYTE_ORDER_MARK_BYTES);  // an editor's mark, no part of line 1
+    }
+    if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
+      fail(0,
+           "the lines end in a carriage return alone, as on old Macs: save the file with line "
+           "feeds (or carriage returns and line feeds) at the ends of its lines");
+      return finish_faults();
+    }
     int number = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -68,20 +139,36 @@ class parser {
       std::string_view line = text.substr(pos, end - pos);
       pos = end + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a CR LF line end
-      if (!take_line(++number, line)) return false;
+      take_line(++number, line);
     }
-    if (!finish_scenario()) return false;
-    if (file_.scenarios.empty()) {
-      return fail(0, "no scenarios: a scenario starts with a line 'scenario: NAME'");
+    finish_scenario();
+    // With other faults, a file without scenarios most likely misspells the first one.
+    if (file_.scenarios.empty() && faults_.size() == faults_before_) {
+      fail(0, "no scenarios: a scenario starts with a line 'scenario: NAME'");
     }
-    return true;
+    return finish_faults();
   }
 
  private:
+  // Notes a fault; false, for the caller to return.
   bool fail(int line, std::string message) {
-    error_.line = line;
-    error_.message = std::move(message);
+    if (faults_.size() - faults_before_ < MAX_FAULTS_REPORTED) {
+      faults_.push_back({line, std::move(message)});
+    } else {
+      faults_not_reported_++;
+    }
     return false;
+  }
+
+  bool finish_faults() {
+    // A scenario's own faults (no lesson) are found at its end, after the lines below it.
+    std::stable_sort(faults_.begin() + static_cast<std::ptrdiff_t>(faults_before_), faults_.end(),
+                     [](const format_error& a, const format_error& b) { return a.line < b.line; });
+    if (faults_not_reported_ > 0) {
+      faults_.push_back({0, std::to_string(faults_not_reported_) +
+                                " more faults are not reported: correct these first"});
+    }
+    return faults_.size() == faults_before_;
   }
 
   scenario* current() { return in_scenario_ ? &file_.scenarios.back() : nullptr; }
@@ -92,6 +179,7 @@ class parser {
     }
     std::string_view text = trim_blanks(line);
     if (text.empty() || text[0] == '#') return true;
+    if (is_empty_answer(text)) return take_statement(number, key::answer, "");
     if (line.back() == ' ' || line.back() == '\t') return fail_trailing_blank(number);
     if (text[0] == OUTPUT_MARK) return take_output_line(number, text.substr(1));
     if (text == INPUT_ENDS) return take_input_ends(number);
@@ -107,9 +195,14 @@ class parser {
         return fail(number, "write '" + std::string(k.name) + ":' in lower case, with its colon");
       }
     }
-    if (lower_case(text) == INPUT_ENDS) return fail(number, "write 'input ends' in lower case");
-    return fail(number,
-                "not a line of a scenario file: " + quoted(text) + " (" + KNOWN_LINES + ")");
+    for (std::string_view word : WORD_STATEMENTS) {
+      if (lower_case(text) == word) {
+        return fail(number, "write '" + std::string(word) + "' in lower case");
+      }
+    }
+    std::string near = near_statement(text, colon);
+    return fail(number, "not a line of a scenario file: " + quoted(text) + " (" +
+                            (near.empty() ? KNOWN_LINES : "did you mean `" + near + "`?") + ")");
   }
 
   bool fail_trailing_blank(int number) {
@@ -259,13 +352,15 @@ class parser {
     return true;
   }
 
+  // A scenario with a fault in its name is still started, so that the lines below it are
+  // read as its own.
   bool start_scenario(int number, std::string_view name) {
-    if (!finish_scenario()) return false;
-    if (name.empty()) return fail(number, "a scenario needs a name: 'scenario: NAME'");
-    auto [first, added] = names_.emplace(std::string(name), number);
-    if (!added) {
-      return fail(number, "a second scenario named " + quoted(name) + " (the first is at line " +
-                              std::to_string(first->second) + ")");
+    finish_scenario();
+    if (name.empty()) {
+      fail(number, "a scenario needs a name: 'scenario: NAME'");
+    } else if (auto [first, added] = names_.emplace(std::string(name), number); !added) {
+      fail(number, "a second scenario named " + quoted(name) + " (the first is at line " +
+                       std::to_string(first->second) + ")");
     }
     scenario s;
     s.name = std::string(name);
@@ -293,7 +388,9 @@ class parser {
   }
 
   scenario_file& file_;
-  format_error& error_;
+  std::vector<format_error>& faults_;
+  size_t faults_before_;
+  size_t faults_not_reported_ = 0;
   bool in_scenario_ = false;
   std::string file_lesson_;
   int file_lesson_line_ = 0;
@@ -306,8 +403,9 @@ class parser {
 
 }  // namespace
 
-bool parse_scenario_file(std::string_view text, scenario_file& into, format_error& error) {
-  parser p(into, error);
+bool parse_scenario_file(std::string_view text, scenario_file& into,
+                         std::vector<format_error>& faults) {
+  parser p(into, faults);
   return p.parse(text);
 }
 
