@@ -14,6 +14,7 @@
 
 #include "base/options.h"
 #include "tester/coverage.h"
+#include "tester/escapes.h"
 #include "tester/lesson_file.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
@@ -195,7 +196,8 @@ class tester {
     for (scenario_result& r : done) {
       if (!r.judged) judge(f.file, r);
       const scenario& s = f.file.scenarios[r.scenario];
-      std::string head = f.file.path + ":" + std::to_string(s.line) + ": " + s.name;
+      std::string head = show_file_text(f.file.path) + ":" + std::to_string(s.line) + ": " +
+                         show_file_text(s.name);
       if (r.updated) head += " (output updated)";
       print(results_, (r.v.passed ? "ok   " : "FAIL ") + head + "\n" + r.v.report);
       (r.v.passed ? passed_ : failed_)++;
@@ -266,7 +268,7 @@ class tester {
       return r;
     }
     if (!run_scenario(s, path, o_.max_lines, &c.counts, r.outcome)) {
-      r.problem = "cannot open the lesson '" + path + "': " + r.outcome.read_error;
+      r.problem = "cannot open the lesson '" + show_file_text(path) + "': " + r.outcome.read_error;
       return r;
     }
     r.ran = true;
@@ -289,13 +291,15 @@ class tester {
     reread.path = f.file.path;
     std::vector<format_error> errors;
     if (!parse_scenario_file(text, reread, errors)) {  // cannot happen; keep the file as it was
-      print(err_, f.file.path + ": not rewritten: the new text would not read back (line " +
+      print(err_, show_file_text(f.file.path) +
+                      ": not rewritten: the new text would not read back (line " +
                       std::to_string(errors[0].line) + ": " + errors[0].message + ")\n");
       return false;
     }
     std::string problem = replace_file(f.file.path, text);
     if (!problem.empty()) {
-      print(err_, "pilot-test: cannot rewrite '" + f.file.path + "': " + problem + "\n");
+      print(err_,
+            "pilot-test: cannot rewrite '" + show_file_text(f.file.path) + "': " + problem + "\n");
       for (scenario_result& r : done) r.updated = false;
       return false;
     }
@@ -344,11 +348,13 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
     std::string problem = read_scenario_file(path, f->text);
     std::vector<format_error> errors;
     if (!problem.empty()) {
-      print(err, std::string(TOOL) + ": cannot read '" + path + "': " + problem + "\n");
+      print(err,
+            std::string(TOOL) + ": cannot read '" + show_file_text(path) + "': " + problem + "\n");
       faults = true;
     } else if (!parse_scenario_file(f->text, f->file, errors)) {
       for (const format_error& error : errors) {
-        std::string where = error.line == 0 ? path : path + ":" + std::to_string(error.line);
+        std::string shown = show_file_text(path);
+        std::string where = error.line == 0 ? shown : shown + ":" + std::to_string(error.line);
         print(err, where + ": " + error.message + "\n");
       }
       faults = true;
@@ -363,7 +369,9 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
     }
     if (!any) {
       std::string parts;
-      for (const std::string& p : o.name_parts) parts += (parts.empty() ? "'" : ", '") + p + "'";
+      for (const std::string& p : o.name_parts) {
+        parts += (parts.empty() ? "'" : ", '") + show_file_text(p) + "'";
+      }
       return usage_error(err, "no scenario name holds " + parts);
     }
   }

@@ -494,6 +494,46 @@ TEST_F(PilotTest, AFaultInAnyFileRunsNothing) {
   EXPECT_EQ(TEST_USAGE_ERROR, r.status);
 }
 
+// Bytes quoted from a file or a name never reach the terminal raw: an escape sequence in a
+// scenario's name, its file's name or a lesson's path would set the title or the colors.
+TEST_F(PilotTest, BytesQuotedFromFilesAndNamesAreShownEscaped) {
+  const std::string title = "\x1B]0;PWNED\x07";
+  folder.write("hi.pil", "T:hi\n");
+  folder.write("s" + title + ".scenarios",
+               "lesson: hi.pil\n"
+               "scenario: red \x1B[31m\n"
+               "| hi\n"
+               "scenario: a missing lesson\n"
+               "lesson: gone" +
+                   title +
+                   ".pil\n"
+                   "input ends\n");
+  command_result r = run({"--coverage", "s" + title + ".scenarios"});
+  EXPECT_EQ(
+      "ok   s\\x1b]0;PWNED\\x07.scenarios:2: red \\x1b[31m\n"
+      "FAIL s\\x1b]0;PWNED\\x07.scenarios:4: a missing lesson\n"
+      "     cannot read the lesson 'gone\\x1b]0;PWNED\\x07.pil': No such file or directory\n"
+      "\n"
+      "coverage of hi.pil by 1 scenario:\n"
+      "        1:    1:T:hi\n"
+      "lines run: 1 of 1 (100%)\n"
+      "conditions that both held and failed: 0 of 0\n"
+      "1 passed, 1 failed\n",
+      r.out);
+  folder.write("bad.scenarios",
+               "lesson: hi.pil\nscenario: s\n" + title + "\nstatus: " + title + "\n| \\\x1B\n");
+  r = run({"bad.scenarios", "gone" + title});
+  EXPECT_EQ(
+      "bad.scenarios:3: not a line of a scenario file: '\\x1b]0;PWNED\\x07' (a line is blank, "
+      "a # comment, a line of the whole output after |, or begins with lesson:, trace:, "
+      "scenario:, answer:, input ends, status:, shows:, shows line: or never shows:)\n"
+      "bad.scenarios:4: the status is a number from 0 to 255, not '\\x1b]0;PWNED\\x07'\n"
+      "bad.scenarios:5: unknown escape \\\\x1b (the escapes are \\\\ \\s \\t \\r \\n \\xNN; "
+      "write \\\\ for a backslash)\n"
+      "pilot-test: cannot read 'gone\\x1b]0;PWNED\\x07': No such file or directory\n",
+      r.err);
+}
+
 TEST_F(PilotTest, CommandLine) {
   struct usage_case {
     std::vector<std::string> args;

@@ -12,6 +12,7 @@
 #include "base/byte_source.h"
 #include "base/line_splitter.h"
 #include "base/statement.h"
+#include "tester/escapes.h"
 
 namespace pilot::tester {
 
@@ -85,14 +86,14 @@ lesson_file load_lesson(const std::string& path, const std::string& shown) {
   std::string bytes;
   std::string problem = read_whole(path, bytes);
   if (!problem.empty()) {
-    lesson.problem = "cannot read the lesson '" + shown + "': " + problem;
+    lesson.problem = "cannot read the lesson '" + show_file_text(shown) + "': " + problem;
     return lesson;
   }
   size_t nul = bytes.find('\0');
   if (nul != std::string::npos) {
     size_t line = 1;
     for (size_t i = 0; i < nul; i++) line += bytes[i] == '\n' ? 1 : 0;
-    lesson.problem = "'" + shown + "' is not a lesson: it holds a NUL byte (line " +
+    lesson.problem = "'" + show_file_text(shown) + "' is not a lesson: it holds a NUL byte (line " +
                      std::to_string(line) + "), so it is no text file";
     return lesson;
   }

@@ -39,8 +39,8 @@ std::string_view trim_blanks(std::string_view s) {
 }
 
 std::string quoted(std::string_view line) {
-  if (line.size() <= QUOTED_CHARS) return "'" + std::string(line) + "'";
-  return "'" + std::string(line.substr(0, QUOTED_CHARS)) + "...'";
+  if (line.size() <= QUOTED_CHARS) return "'" + show_file_text(line) + "'";
+  return "'" + show_file_text(line.substr(0, QUOTED_CHARS)) + "...'";
 }
 
 std::string lower_case(std::string_view s) {

@@ -135,7 +135,7 @@ void report_cut_short(const scenario& s, const lesson_file& lesson, const run_ou
         break;
       }
       size_t index = static_cast<size_t>(line) - 1;
-      std::string text = index < lesson.lines.size() ? show_lesson_line(lesson.lines[index]) : "";
+      std::string text = index < lesson.lines.size() ? show_file_text(lesson.lines[index]) : "";
       w.say("  " + padded_number(line) + ": " + text);
     }
   } else if (r.output_overflowed) {
