@@ -1,9 +1,6 @@
 // src/tester/command.cpp: pilot-test's options, its runs of every scenario, and its reports.
 #include "tester/command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +10,7 @@
 #include <memory>
 
 #include "base/options.h"
+#include "base/whole_file.h"
 #include "tester/coverage.h"
 #include "tester/escapes.h"
 #include "tester/lesson_file.h"
@@ -137,27 +135,16 @@ bool selected(const options& o, const scenario& s) {
 
 // Reads a scenario file whole; "" or what went wrong.
 std::string read_scenario_file(const std::string& path, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  std::string problem;
-  char chunk[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = errno == EISDIR ? "it is a directory" : std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > MAX_SCENARIO_FILE_BYTES) {
-      problem = "it is larger than " + std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) +
-                " MiB, far more than a scenario file";
-      break;
-    }
-    bytes.append(chunk, static_cast<size_t>(n));
+  int error = 0;
+  switch (read_whole_file(path, MAX_SCENARIO_FILE_BYTES, bytes, error)) {
+    case whole_file_read::done: return "";
+    case whole_file_read::failed: return std::strerror(error);
+    case whole_file_read::directory: return "it is a directory";
+    case whole_file_read::not_regular: return "it is no regular file (a pipe or a device)";
+    case whole_file_read::too_large: break;
   }
-  close(fd);
-  return problem;
+  return "it is larger than " + std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) +
+         " MiB, far more than a scenario file";
 }
 
 struct loaded_file {

@@ -487,6 +487,15 @@ TEST_F(PilotTest, AFaultInAnyFileRunsNothing) {
       "pilot-test: cannot read 'missing.scenarios': No such file or directory\n",
       r.err);
   EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  // A pipe no one writes to would be waited on for ever; a folder is no file either.
+  ASSERT_EQ(0, mkfifo((folder.path + "/pipe.scenarios").c_str(), 0644));
+  ASSERT_EQ(0, mkdir((folder.path + "/folder.scenarios").c_str(), 0755));
+  r = run({"pipe.scenarios", "folder.scenarios"});
+  EXPECT_EQ(
+      "pilot-test: cannot read 'pipe.scenarios': it is no regular file (a pipe or a device)\n"
+      "pilot-test: cannot read 'folder.scenarios': it is a directory\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
   folder.write("empty.scenarios", "# nothing yet\n");
   r = run({"empty.scenarios"});
   EXPECT_EQ("empty.scenarios: no scenarios: a scenario starts with a line 'scenario: NAME'\n",
