@@ -24,6 +24,7 @@ constexpr size_t RECENT_LINES_KEPT = 4096;
 struct answer_mark {
   size_t output_offset = 0;  // the output printed before it was read
   size_t answer = 0;         // index into the scenario's answers
+  line_no line = 0;          // the A: line that read it
 };
 
 // How often each line ran and how its condition went, summed over runs.
