@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/options.h"
+#include "base/safe_write.h"
 #include "base/whole_file.h"
 #include "tester/coverage.h"
 #include "tester/escapes.h"
@@ -264,7 +265,8 @@ class tester {
   }
 
   // Writes what the runs printed into the "|" lines, and reads the file again so the
-  // scenarios are judged against what it now says.
+  // scenarios are judged against what it now says. False, and the file left as it is, when
+  // it cannot be written safely.
   bool update_file(loaded_file& f, std::vector<scenario_result>& done) {
     std::vector<output_update> updates;
     for (scenario_result& r : done) {
@@ -276,23 +278,40 @@ class tester {
     std::string text = rewrite_outputs(f.text, f.file, updates);
     scenario_file reread;
     reread.path = f.file.path;
-    std::vector<format_error> errors;
-    if (!parse_scenario_file(text, reread, errors)) {  // cannot happen; keep the file as it was
-      print(err_, show_file_text(f.file.path) +
-                      ": not rewritten: the new text would not read back (line " +
-                      std::to_string(errors[0].line) + ": " + errors[0].message + ")\n");
-      return false;
-    }
-    std::string problem = replace_file(f.file.path, text);
+    std::string problem = rewrite_problem(f, text, reread);
     if (!problem.empty()) {
-      print(err_,
-            "pilot-test: cannot rewrite '" + show_file_text(f.file.path) + "': " + problem + "\n");
+      print(err_, std::string(TOOL) + ": cannot rewrite '" + show_file_text(f.file.path) +
+                      "': " + problem + "\n");
       for (scenario_result& r : done) r.updated = false;
       return false;
     }
     f.file = std::move(reread);
     f.text = std::move(text);
     return true;
+  }
+
+  // Writes `text` over the file `f` was read from, read back into `reread` first; "" or why
+  // it was not written.
+  static std::string rewrite_problem(const loaded_file& f, const std::string& text,
+                                     scenario_file& reread) {
+    // Never a file that pilot-test would then refuse to read.
+    if (text.size() > MAX_SCENARIO_FILE_BYTES) {
+      return "the new text would be " + std::to_string(text.size() >> 20) + " MiB, more than the " +
+             std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) +
+             " MiB a scenario file may hold; it is left as it was";
+    }
+    std::vector<format_error> errors;
+    if (!parse_scenario_file(text, reread, errors)) {  // cannot happen; keep the file as it was
+      return "the new text would not read back (line " + std::to_string(errors[0].line) + ": " +
+             errors[0].message + "); it is left as it was";
+    }
+    write_outcome written = replace_file_contents(f.file.path, f.text, text);
+    if (written.result == write_result::changed) {
+      return describe_write(written) +
+             " (saved meanwhile?), and is left as it is: run pilot-test --update again";
+    }
+    if (!written.ok()) return describe_write(written) + "; it is left as it was";
+    return "";
   }
 
   const options& o_;

@@ -664,6 +664,60 @@ TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
   EXPECT_EQ(0u, r.out.find("ok   s.scenarios:4: outdated\n"));
 }
 
+// --update writes through links, refuses what an editor refuses, and never writes a file it
+// would then refuse to read.
+TEST_F(PilotTest, UpdateKeepsLinksAndRefusesWhatItMustNot) {
+  folder.write("hi.pil", "T:hi\n");
+  const std::string before = "lesson: ../hi.pil\nscenario: s\n| old\n";
+  const std::string after = "lesson: ../hi.pil\nscenario: s\n| hi\n";
+  ASSERT_EQ(0, mkdir((folder.path + "/kept").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((folder.path + "/links").c_str(), 0755));
+  folder.write("kept/s.scenarios", before);
+  ASSERT_EQ(0, symlink("../kept/s.scenarios", (folder.path + "/links/soft.scenarios").c_str()));
+  command_result r = run({"--update", "links/soft.scenarios"});
+  EXPECT_EQ("ok   links/soft.scenarios:2: s (output updated)\n1 passed, 0 failed\n", r.out);
+  EXPECT_EQ(after, folder.read("kept/s.scenarios"));
+  struct stat st {};
+  ASSERT_EQ(0, lstat((folder.path + "/links/soft.scenarios").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  folder.write("kept/s.scenarios", before);
+  ASSERT_EQ(0, link((folder.path + "/kept/s.scenarios").c_str(),
+                    (folder.path + "/links/hard.scenarios").c_str()));
+  r = run({"--update", "links/hard.scenarios"});
+  EXPECT_EQ(TEST_PASSED, r.status);
+  EXPECT_EQ(after, folder.read("kept/s.scenarios"));
+  EXPECT_EQ(after, folder.read("links/hard.scenarios"));
+
+  folder.write("kept/s.scenarios", before);
+  ASSERT_EQ(0, chmod((folder.path + "/kept/s.scenarios").c_str(), 0444));
+  r = run({"--update", "kept/s.scenarios"});
+  EXPECT_EQ(0u, r.out.find("FAIL kept/s.scenarios:2: s\n"));  // judged by the file as it is
+  EXPECT_EQ(
+      "pilot-test: cannot rewrite 'kept/s.scenarios': it is read-only; it is left as it was\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  EXPECT_EQ(before, folder.read("kept/s.scenarios"));
+}
+
+TEST_F(PilotTest, UpdateNeverWritesWhatItWouldRefuseToRead) {
+  // Two outputs of 9 MB of control bytes, each written as \xNN: 72 MB, over the 64 MiB a
+  // scenario file may hold.
+  std::string bytes(250, '\x01');
+  folder.write("flood.pil",
+               "*L\nT:" + bytes + "\nT:" + bytes + "\nC: #N = #N + 1\nJ(#N < 18000): *L\n");
+  const std::string before = "lesson: flood.pil\nscenario: one\n| old\nscenario: two\n| old\n";
+  folder.write("s.scenarios", before);
+  command_result r = run({"--update", "s.scenarios"});
+  EXPECT_EQ(
+      "pilot-test: cannot rewrite 's.scenarios': the new text would be 68 MiB, more than the 64 "
+      "MiB a scenario file may hold; it is left as it was\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  EXPECT_EQ(before, folder.read("s.scenarios"));
+  EXPECT_EQ(0u, r.out.find("FAIL s.scenarios:2: one\n"));
+}
+
 TEST_F(PilotTest, UpdateWritesAnyByteReadably) {
   folder.write("bytes.pil",
                "T:tab\there, blank at the end \n"

@@ -1,14 +1,7 @@
 // src/tester/update.cpp: rewriting the lines of the whole output in place.
 #include "tester/update.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "tester/escapes.h"
 #include "tester/line_diff.h"
@@ -93,32 +86,6 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
   }
   copy_through(static_cast<int>(lines.size()));
   return out;
-}
-
-std::string replace_file(const std::string& path, std::string_view bytes) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-  std::string temp = path + ".pilot-test-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  std::string problem;
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0 && problem.empty()) {
-    ssize_t n = write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = std::strerror(errno);
-      break;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (problem.empty() && fchmod(fd, st.st_mode & 07777) != 0) problem = std::strerror(errno);
-  if (close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
-  if (problem.empty() && rename(temp.c_str(), path.c_str()) != 0) problem = std::strerror(errno);
-  if (!problem.empty()) unlink(temp.c_str());
-  return problem;
 }
 
 }  // namespace pilot::tester

@@ -25,10 +25,6 @@ struct output_update {
 std::string rewrite_outputs(std::string_view text, const scenario_file& file,
                             const std::vector<output_update>& updates);
 
-// Replaces the file at `path` with `bytes`, through a new file renamed over it, keeping its
-// permissions. Returns "" or what went wrong.
-std::string replace_file(const std::string& path, std::string_view bytes);
-
 }  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_UPDATE_H
