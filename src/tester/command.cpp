@@ -48,7 +48,8 @@ const char* const HELP =
     "  --version        print the version and exit\n"
     "\n"
     "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
-    "shows line:, never shows: and status:; input ends lets the answers run out):\n"
+    "shows line:, never shows: and status:; input ends lets the answers run out, input\n"
+    "waits stops the run where the lesson asks for one more):\n"
     "  lesson: capitals.pil\n"
     "  scenario: right at the first try\n"
     "  answer: Ann\n"
@@ -236,12 +237,16 @@ class tester {
     r.judged = true;
   }
 
-  // True when --update writes the run into the scenario: it ran to its own end and the
-  // scenario has "|" lines that say something else, or expects nothing yet.
+  // True when --update writes the run into the scenario: it ran to its own end (or to the
+  // answer a record saved mid-lesson stops at) and the scenario has "|" lines that say
+  // something else, or expects nothing yet.
   static bool to_update(const scenario& s, const scenario_result& r) {
     // A run the tester stopped did not show what the lesson does: nothing to write.
-    if (!r.ran || r.outcome.cut_short() || (!s.output && !s.expects_nothing())) return false;
-    return !(s.output && *s.output == r.outcome.output && s.status == r.outcome.status);
+    bool stopped_as_expected = s.input_waits && r.outcome.waited;
+    if (!r.ran || (r.outcome.cut_short() && !stopped_as_expected)) return false;
+    if (!s.output && !s.expects_nothing()) return false;
+    bool same_status = s.input_waits || s.status == r.outcome.status;
+    return !(s.output && *s.output == r.outcome.output && same_status);
   }
 
   scenario_result run_one(const scenario_file& f, size_t index) {
@@ -271,7 +276,10 @@ class tester {
     std::vector<output_update> updates;
     for (scenario_result& r : done) {
       if (r.judged) continue;
-      updates.push_back({r.scenario, r.outcome.output, r.outcome.status});
+      // A run that waits has not ended: it has no status to write.
+      const scenario& s = f.file.scenarios[r.scenario];
+      updates.push_back(
+          {r.scenario, r.outcome.output, s.input_waits ? s.status : r.outcome.status});
       r.updated = true;
     }
     if (updates.empty()) return true;

@@ -218,6 +218,60 @@ TEST_F(PilotTest, ALessonThatWaitsForMoreAnswersStopsThere) {
       r.out);
 }
 
+// A record of a learner who stopped mid-lesson passes where the lesson waits for the answer
+// the learner never gave, and fails where the lesson no longer asks there.
+TEST_F(PilotTest, ARecordSavedMidLessonPassesWhereTheLessonWaits) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("s.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Ann, 2026-12-25 17:40\n"
+               "learner: Ann\n"
+               "date: 2026-12-25T17:40:12Z\n"
+               "score: 0 of 1\n"
+               "answer: Ann\n"
+               "input waits\n"
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > \\\n"
+               "scenario: no output written yet\n"
+               "answer: Bo\n"
+               "input waits\n"
+               "scenario: the lesson ends before\n"
+               "answer: Cy\n"
+               "answer: Paris\n"
+               "input waits\n");
+  command_result r = run({"s.scenarios"});
+  EXPECT_EQ(
+      "ok   s.scenarios:2: Ann, 2026-12-25 17:40\n"
+      "ok   s.scenarios:12: no output written yet\n"
+      "FAIL s.scenarios:15: the lesson ends before\n"
+      "     line 18: the lesson ended, but the scenario says it asks for another answer there "
+      "('input waits')\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Name?\n"
+      "       > Cy\n"
+      "         > Hello, Cy.\n"
+      "         Capital of France?\n"
+      "       > Paris\n"
+      "         > Right!\n"
+      "2 passed, 1 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_FAILED, r.status);
+  r = run({"--update", "-k", "no output", "s.scenarios"});
+  EXPECT_EQ("ok   s.scenarios:12: no output written yet (output updated)\n1 passed, 0 failed\n",
+            r.out);
+  EXPECT_NE(std::string::npos, folder.read("s.scenarios")
+                                   .find("scenario: no output written yet\n"
+                                         "answer: Bo\n"
+                                         "input waits\n"
+                                         "| Name?\n"
+                                         "| > Hello, Bo.\n"
+                                         "| Capital of France?\n"
+                                         "| > \\\n"
+                                         "scenario: the lesson ends before\n"));
+}
+
 TEST_F(PilotTest, ARunawayIsStoppedAndItsLoopNamed) {
   folder.write("loop.pil",
                "R: asks until the answer is right, with no count of the tries\n"
@@ -535,7 +589,8 @@ TEST_F(PilotTest, BytesQuotedFromFilesAndNamesAreShownEscaped) {
   EXPECT_EQ(
       "bad.scenarios:3: not a line of a scenario file: '\\x1b]0;PWNED\\x07' (a line is blank, "
       "a # comment, a line of the whole output after |, or begins with lesson:, trace:, "
-      "scenario:, answer:, input ends, status:, shows:, shows line: or never shows:)\n"
+      "scenario:, answer:, input ends, input waits, status:, shows:, shows line:, never shows:, "
+      "learner:, date: or score:)\n"
       "bad.scenarios:4: the status is a number from 0 to 255, not '\\x1b]0;PWNED\\x07'\n"
       "bad.scenarios:5: unknown escape \\\\x1b (the escapes are \\\\ \\s \\t \\r \\n \\xNN; "
       "write \\\\ for a backslash)\n"

@@ -16,8 +16,10 @@ namespace {
 
 constexpr char OUTPUT_MARK = '|';
 constexpr std::string_view INPUT_ENDS = "input ends";
-constexpr int MAX_STATUS = 255;      // an exit status is one byte
-constexpr size_t QUOTED_CHARS = 40;  // of a line quoted in a report
+constexpr std::string_view INPUT_WAITS = "input waits";
+constexpr size_t MAX_SCORE_DIGITS = 9;  // far beyond any lesson's score, and within int64_t
+constexpr int MAX_STATUS = 255;         // an exit status is one byte
+constexpr size_t QUOTED_CHARS = 40;     // of a line quoted in a report
 // The faults of a file reported, at most: past them a file is no scenario file at all, and a
 // report of each of its lines would bury the first ones.
 constexpr size_t MAX_FAULTS_REPORTED = 100;
@@ -28,8 +30,8 @@ constexpr size_t SHORT_NAME_CHARS = 5;
 
 const char* const KNOWN_LINES =
     "a line is blank, a # comment, a line of the whole output after |, or begins with "
-    "lesson:, trace:, scenario:, answer:, input ends, status:, shows:, shows line: or "
-    "never shows:";
+    "lesson:, trace:, scenario:, answer:, input ends, input waits, status:, shows:, "
+    "shows line:, never shows:, learner:, date: or score:";
 
 std::string_view trim_blanks(std::string_view s) {
   size_t start = s.find_first_not_of(" \t");
@@ -51,7 +53,19 @@ std::string lower_case(std::string_view s) {
   return out;
 }
 
-enum class key { lesson, trace, scenario, answer, status, shows, shows_line, never_shows };
+enum class key {
+  lesson,
+  trace,
+  scenario,
+  answer,
+  status,
+  shows,
+  shows_line,
+  never_shows,
+  learner,
+  date,
+  score
+};
 
 struct key_name {
   std::string_view name;
@@ -63,10 +77,21 @@ constexpr key_name KEYS[] = {
     {"scenario", key::scenario},     {"answer", key::answer},
     {"status", key::status},         {"shows", key::shows},
     {"shows line", key::shows_line}, {"never shows", key::never_shows},
+    {"learner", key::learner},       {"date", key::date},
+    {"score", key::score},
 };
 
+// KEYS[k] names the statement k.
+constexpr bool keys_in_order() {
+  for (size_t i = 0; i < std::size(KEYS); i++) {
+    if (static_cast<size_t>(KEYS[i].k) != i) return false;
+  }
+  return true;
+}
+static_assert(keys_in_order());
+
 // The statements without a colon.
-constexpr std::string_view WORD_STATEMENTS[] = {INPUT_ENDS};
+constexpr std::string_view WORD_STATEMENTS[] = {INPUT_ENDS, INPUT_WAITS};
 
 // The fewest letters added, dropped, changed or swapped with the next that turn `a` into `b`.
 size_t edit_distance(std::string_view a, std::string_view b) {
@@ -182,7 +207,7 @@ class parser {
     if (is_empty_answer(text)) return take_statement(number, key::answer, "");
     if (line.back() == ' ' || line.back() == '\t') return fail_trailing_blank(number);
     if (text[0] == OUTPUT_MARK) return take_output_line(number, text.substr(1));
-    if (text == INPUT_ENDS) return take_input_ends(number);
+    if (text == INPUT_ENDS || text == INPUT_WAITS) return take_input_end(number, text);
     size_t colon = text.find(':');
     std::string_view name = colon == std::string_view::npos ? text : text.substr(0, colon);
     for (const key_name& k : KEYS) {
@@ -240,12 +265,20 @@ class parser {
     return true;
   }
 
-  bool take_input_ends(int number) {
-    if (!need_scenario(number, "'input ends'")) return false;
+  // "input ends" or "input waits": what comes after the answers, once in a scenario.
+  bool take_input_end(int number, std::string_view word) {
+    if (!need_scenario(number, "'" + std::string(word) + "'")) return false;
     scenario& s = *current();
-    if (s.input_ends) return fail(number, "a second 'input ends' in the scenario");
-    s.input_ends = true;
     s.last_line = number;
+    if (s.input_line != 0) {
+      std::string first = s.input_ends ? std::string(INPUT_ENDS) : std::string(INPUT_WAITS);
+      return fail(number, first == word ? "a second '" + first + "' in the scenario"
+                                        : "'" + std::string(word) + "' after '" + first +
+                                              "' (line " + std::to_string(s.input_line) +
+                                              "): the scenario says one of them");
+    }
+    (word == INPUT_ENDS ? s.input_ends : s.input_waits) = true;
+    s.input_line = number;
     return true;
   }
 
@@ -259,14 +292,16 @@ class parser {
     if (k == key::scenario) return start_scenario(number, value);
     if (k == key::lesson) return take_lesson(number, value);
     if (k == key::trace) return take_trace(number, value);
-    static const char* const names[] = {"lesson:", "trace:", "scenario:",   "answer:",
-                                        "status:", "shows:", "shows line:", "never shows:"};
-    if (!need_scenario(number, names[static_cast<int>(k)])) return false;
+    if (!need_scenario(number, std::string(KEYS[static_cast<int>(k)].name) + ":")) return false;
     scenario& s = *current();
     s.last_line = number;
     switch (k) {
       case key::answer: return take_answer(number, s, value);
       case key::status: return take_status(number, s, value);
+      case key::learner:
+        return take_record_text(number, "learner:", value, s.learner_line, s.learner);
+      case key::date: return take_record_text(number, "date:", value, s.date_line, s.date);
+      case key::score: return take_score(number, s, value);
       default: break;
     }
     output_check check;
@@ -288,6 +323,9 @@ class parser {
   bool take_answer(int number, scenario& s, std::string_view value) {
     if (s.input_ends) {
       return fail(number, "an answer after 'input ends': the input has ended by then");
+    }
+    if (s.input_waits) {
+      return fail(number, "an answer after 'input waits': the learner stopped before it");
     }
     std::string answer;
     if (!take_value(number, value, answer)) return false;
@@ -313,6 +351,53 @@ class parser {
     }
     s.status = status;
     s.status_line = number;
+    return true;
+  }
+
+  // The learner's name or the date of a record: any text, once.
+  bool take_record_text(int number, const char* what, std::string_view value, int& seen,
+                        std::string& into) {
+    if (seen != 0) {
+      return fail(number, std::string("a second '") + what +
+                              "' in the scenario (the first is at line " + std::to_string(seen) +
+                              ")");
+    }
+    seen = number;
+    return take_value(number, value, into);
+  }
+
+  // "N of M" or "N", whole numbers.
+  bool take_score(int number, scenario& s, std::string_view value) {
+    if (s.score_line != 0) {
+      return fail(number, "a second 'score:' in the scenario (the first is at line " +
+                              std::to_string(s.score_line) + ")");
+    }
+    s.score_line = number;
+    constexpr std::string_view OF = " of ";
+    size_t of = value.find(OF);
+    record_score score;
+    bool ok = of == std::string_view::npos
+                  ? whole_number(value, score.points)
+                  : whole_number(value.substr(0, of), score.points) &&
+                        whole_number(value.substr(of + OF.size()), score.out_of.emplace());
+    if (!ok) {
+      return fail(number,
+                  "the score is a whole number, or one 'of' another as in 'score: 4 of 5', "
+                  "not " +
+                      quoted(value));
+    }
+    s.score = score;
+    return true;
+  }
+
+  static bool whole_number(std::string_view text, int64_t& into) {
+    bool negative = !text.empty() && text[0] == '-';
+    std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > MAX_SCORE_DIGITS ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    into = std::stoll(std::string(digits)) * (negative ? -1 : 1);
     return true;
   }
 
@@ -378,6 +463,10 @@ class parser {
   bool finish_scenario() {
     scenario* s = current();
     if (s == nullptr) return true;
+    if (s->input_waits && s->status_line != 0) {
+      fail(s->status_line, "'status:' with 'input waits' (line " + std::to_string(s->input_line) +
+                               "): a lesson that waits for an answer has not ended");
+    }
     if (scenario_lesson_line_ == 0) s->lesson = file_lesson_;
     if (s->lesson.empty()) {
       return fail(s->line, "the scenario " + quoted(s->name) +

@@ -125,11 +125,13 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
       {"lesson: a.pil\nscenario: s\nreply: Ann\n", 3,
        "not a line of a scenario file: 'reply: Ann' (a line is blank, a # comment, a line of "
        "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, input "
-       "ends, status:, shows:, shows line: or never shows:)"},
+       "ends, input waits, status:, shows:, shows line:, never shows:, learner:, date: or "
+       "score:)"},
       {"lesson: a.pil\nscenario: s\nHello! What is your name?\n", 3,
        "not a line of a scenario file: 'Hello! What is your name?' (a line is blank, a # "
        "comment, a line of the whole output after |, or begins with lesson:, trace:, "
-       "scenario:, answer:, input ends, status:, shows:, shows line: or never shows:)"},
+       "scenario:, answer:, input ends, input waits, status:, shows:, shows line:, never shows:, "
+       "learner:, date: or score:)"},
       {"lesson: a.pil\nscenario: s\nAnswer: Ann\n", 3,
        "write 'answer:' in lower case, with its colon"},
       {"lesson: a.pil\nscenario: s\nInput Ends\n", 3, "write 'input ends' in lower case"},
@@ -219,9 +221,75 @@ TEST(ScenarioParser, EveryFaultIsReportedInTheOrderOfItsLines) {
   EXPECT_EQ(
       "100: not a line of a scenario file: 'junk' (a line is blank, a # comment, a line of "
       "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, "
-      "input ends, status:, shows:, shows line: or never shows:)",
+      "input ends, input waits, status:, shows:, shows line:, never shows:, learner:, date: "
+      "or score:)",
       faults[99]);
   EXPECT_EQ("0: 900 more faults are not reported: correct these first", faults[100]);
+}
+
+TEST(ScenarioParser, ARecordOfALearnersRun) {
+  scenario_file f = parse_ok(
+      "# The record of one learner's run, saved by its learner page.\n"
+      "lesson: capitals.pil\n"
+      "scenario: Ann, 2026-12-25 17:40\n"
+      "learner: Ann \\x1b\\s\n"
+      "date: 2026-12-25T17:40:12Z\n"
+      "score: 4 of 5\n"
+      "answer: Ann\n"
+      "input waits\n"
+      "| Hello! What is your name?\n"
+      "scenario: no score out of\n"
+      "score: -3\n"
+      "scenario: nothing of a record\n");
+  const scenario& s = f.scenarios[0];
+  EXPECT_EQ("Ann \x1b ", s.learner);
+  EXPECT_EQ("2026-12-25T17:40:12Z", s.date);
+  ASSERT_TRUE(s.score.has_value());
+  EXPECT_EQ(4, s.score->points);
+  EXPECT_EQ(std::optional<int64_t>(5), s.score->out_of);
+  EXPECT_TRUE(s.input_waits);
+  EXPECT_FALSE(s.input_ends);
+  EXPECT_EQ(8, s.input_line);
+  ASSERT_TRUE(f.scenarios[1].score.has_value());
+  EXPECT_EQ(-3, f.scenarios[1].score->points);
+  EXPECT_FALSE(f.scenarios[1].score->out_of.has_value());
+  EXPECT_FALSE(f.scenarios[2].score.has_value());
+  EXPECT_EQ("", f.scenarios[2].learner);
+}
+
+TEST(ScenarioParser, FaultsOfARecord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"score: four of five",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', not 'four of "
+       "five'"},
+      {"score: 4 of",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', "
+       "not '4 of'"},
+      {"score: 4/5",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', not '4/5'"},
+      {"score: 1234567890",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', not "
+       "'1234567890'"},
+      {"score: 1\nscore: 2", "4: a second 'score:' in the scenario (the first is at line 3)"},
+      {"learner: Ann\nlearner: Bo",
+       "4: a second 'learner:' in the scenario (the first is at line 3)"},
+      {"date: today\ndate: now", "4: a second 'date:' in the scenario (the first is at line 3)"},
+      {"input waits\nanswer: x", "4: an answer after 'input waits': the learner stopped before it"},
+      {"input waits\ninput ends",
+       "4: 'input ends' after 'input waits' (line 3): the scenario says one of them"},
+      {"input waits\ninput waits", "4: a second 'input waits' in the scenario"},
+      {"status: 0\ninput waits",
+       "3: 'status:' with 'input waits' (line 4): a lesson that waits for an answer has not "
+       "ended"},
+  };
+  for (const auto& [lines, fault] : cases) {
+    SCOPED_TRACE(lines);
+    EXPECT_EQ(std::vector<std::string>{fault},
+              faults_of("lesson: a.pil\nscenario: s\n" + std::string(lines) + "\n"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"1: learner: above the first scenario: start one with a "
+                                      "line 'scenario: NAME'"}),
+            faults_of("learner: Ann\nlesson: a.pil\nscenario: s\n"));
 }
 
 TEST(ScenarioParser, ANearNameIsNamed) {
@@ -233,6 +301,7 @@ TEST(ScenarioParser, ANearNameIsNamed) {
       {"shows lines: Paris", "shows line:"},
       {"stauts: 1", "status:"},
       {"input end", "input ends"},
+      {"learnr: Ann", "learner:"},
       {"lessen: a.pil", "lesson:"},
   };
   for (const auto& [line, near] : cases) {
