@@ -15,6 +15,9 @@
 #include "tester/coverage.h"
 #include "tester/escapes.h"
 #include "tester/lesson_file.h"
+#include "tester/record.h"
+#include "tester/results.h"
+#include "tester/scenario_files.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
 #include "tester/update.h"
@@ -30,9 +33,17 @@ constexpr int64_t MAX_MAX_LINES = INT64_C(1000000000000000);  // far beyond any 
 
 const char* const HELP =
     "Usage: pilot-test [OPTIONS] FILE...\n"
+    "       pilot-test --record FILE [--force] LESSON\n"
+    "       pilot-test --results RECORD...\n"
     "Runs the scenarios of each scenario FILE: scripted learners for a lesson, and what the\n"
     "lesson must print for them. Prints ok or FAIL for each scenario, with what went wrong,\n"
     "and last \"N passed, N failed\".\n"
+    "\n"
+    "--record plays LESSON at the terminal, as pilot runs it, and writes the run to FILE as\n"
+    "a scenario (a record): the answers typed, the whole output, the status. --force lets it\n"
+    "replace a FILE that exists.\n"
+    "--results prints one CSV row for each RECORD (a learner's run, saved by a learner page\n"
+    "or by --record): the learner, the date, the score, and the answers by their A: lines.\n"
     "\n"
     "Options:\n"
     "  --coverage       after the results, list each lesson's lines with how often the\n"
@@ -72,6 +83,9 @@ struct options {
   bool version = false;
   std::vector<std::string> name_parts;  // -k: a scenario runs when its name holds one
   int64_t max_lines = DEFAULT_MAX_LINES;
+  std::string record;  // --record FILE
+  bool force = false;
+  bool results = false;
   std::vector<std::string> files;
 };
 
@@ -91,6 +105,14 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
       o.version = true;
     } else if (r.is("--update")) {
       o.update = true;
+    } else if (r.is("--force")) {
+      o.force = true;
+    } else if (r.is("--results")) {
+      o.results = true;
+    } else if (r.take("--record", "a FILE for the record", value)) {
+      if (r.failed()) break;
+      if (!o.record.empty()) return "--record names one FILE";
+      o.record = value;
     } else if (r.take_optional("--coverage", value, given)) {
       if (!given || value == "text") {
         o.coverage = coverage_form::text;
@@ -116,7 +138,20 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
     }
     if (r.failed()) break;
   }
-  return r.error();
+  if (!r.error().empty()) return r.error();
+  bool plain = o.coverage == coverage_form::none && !o.update && o.name_parts.empty() &&
+               o.max_lines == DEFAULT_MAX_LINES;
+  if (!o.record.empty()) {
+    if (!plain || o.results) return "--record takes no other option but --force";
+    if (o.files.size() != 1) return "--record plays one LESSON: pilot-test --record FILE LESSON";
+  } else if (o.force) {
+    return "--force goes with --record";
+  }
+  if (o.results && (!plain || o.files.empty())) {
+    return o.files.empty() ? "--results needs the records: pilot-test --results RECORD..."
+                           : "--results takes no other option";
+  }
+  return "";
 }
 
 std::string lower_case(std::string s) {
@@ -134,25 +169,6 @@ bool selected(const options& o, const scenario& s) {
   }
   return false;
 }
-
-// Reads a scenario file whole; "" or what went wrong.
-std::string read_scenario_file(const std::string& path, std::string& bytes) {
-  int error = 0;
-  switch (read_whole_file(path, MAX_SCENARIO_FILE_BYTES, bytes, error)) {
-    case whole_file_read::done: return "";
-    case whole_file_read::failed: return std::strerror(error);
-    case whole_file_read::directory: return "it is a directory";
-    case whole_file_read::not_regular: return "it is no regular file (a pipe or a device)";
-    case whole_file_read::too_large: break;
-  }
-  return "it is larger than " + std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) +
-         " MiB, far more than a scenario file";
-}
-
-struct loaded_file {
-  scenario_file file;
-  std::string text;
-};
 
 // One scenario run, judged, or kept for --update to write and then judged.
 struct scenario_result {
@@ -208,12 +224,6 @@ class tester {
   const std::vector<scenario_entry>& entries() const { return entries_; }
 
  private:
-  // The lesson's path: the scenario file's folder joined with the name the scenario gives.
-  static std::string lesson_path(const scenario_file& f, const scenario& s) {
-    std::filesystem::path folder = std::filesystem::path(f.path).parent_path();
-    return (folder / s.lesson).lexically_normal().string();
-  }
-
   lesson_coverage& lesson_for(const std::string& path) {
     auto known = by_path_.find(path);
     if (known != by_path_.end()) return coverage_[known->second];
@@ -340,6 +350,14 @@ int usage_error(output& err, const std::string& message) {
 }  // namespace
 
 int run_pilot_test(const std::vector<std::string>& args, output& out, output& err) {
+  test_process process;
+  process.input_fd = 0;
+  process.now = std::time(nullptr);
+  return run_pilot_test(args, process, out, err);
+}
+
+int run_pilot_test(const std::vector<std::string>& args, const test_process& process, output& out,
+                   output& err) {
   options o;
   std::string fault = parse_options(args, o);
   if (!fault.empty()) return usage_error(err, fault);
@@ -351,28 +369,19 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
     print(out, std::string(TOOL) + " " + PILOT_VERSION + "\n");
     return TEST_PASSED;
   }
+  if (!o.record.empty()) {
+    return record_at_terminal({o.record, o.files[0], o.force, process.input_fd, process.now}, out,
+                              err);
+  }
   if (o.files.empty()) return usage_error(err, "no scenario file named");
+  if (o.results) return show_results(o.files, out, err);
 
   // Every file is read before any scenario runs: a fault anywhere runs nothing.
   std::vector<std::unique_ptr<loaded_file>> files;
   bool faults = false;
   for (const std::string& path : o.files) {
     auto f = std::make_unique<loaded_file>();
-    f->file.path = path;
-    std::string problem = read_scenario_file(path, f->text);
-    std::vector<format_error> errors;
-    if (!problem.empty()) {
-      print(err,
-            std::string(TOOL) + ": cannot read '" + show_file_text(path) + "': " + problem + "\n");
-      faults = true;
-    } else if (!parse_scenario_file(f->text, f->file, errors)) {
-      for (const format_error& error : errors) {
-        std::string shown = show_file_text(path);
-        std::string where = error.line == 0 ? shown : shown + ":" + std::to_string(error.line);
-        print(err, where + ": " + error.message + "\n");
-      }
-      faults = true;
-    }
+    if (!load_scenario_file(path, *f, err)) faults = true;
     files.push_back(std::move(f));
   }
   if (faults) return TEST_USAGE_ERROR;

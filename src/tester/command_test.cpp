@@ -43,6 +43,24 @@ class PilotTest : public testing::Test {
     return r;
   }
 
+  // A run with `typed` on its standard input, at 2026-12-25T17:40:12Z.
+  command_result run_typed(const std::vector<std::string>& args, const std::string& typed) {
+    int fds[2];
+    EXPECT_EQ(0, pipe(fds));
+    EXPECT_EQ(static_cast<ssize_t>(typed.size()), write(fds[1], typed.data(), typed.size()));
+    close(fds[1]);
+    test_process process;
+    process.input_fd = fds[0];
+    process.now = 1798220412;
+    string_output out, err;
+    command_result r;
+    r.status = run_pilot_test(args, process, out, err);
+    close(fds[0]);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
   scratch_folder folder;
   std::string previous;
 };
@@ -270,6 +288,156 @@ TEST_F(PilotTest, ARecordSavedMidLessonPassesWhereTheLessonWaits) {
                                          "| Capital of France?\n"
                                          "| > \\\n"
                                          "scenario: the lesson ends before\n"));
+}
+
+// A run at the terminal becomes a record in one step, and the record replays as it stands.
+TEST_F(PilotTest, RecordARunAtTheTerminal) {
+  ASSERT_EQ(0, mkdir((folder.path + "/lessons").c_str(), 0755));
+  folder.write("lessons/greeting.pil", GREETING);
+  command_result r =
+      run_typed({"--record", "ann.scenarios", "lessons/greeting.pil"}, "Ann\nLyon\n");
+  // The lesson is played as pilot plays it.
+  EXPECT_EQ("Name?\n> Hello, Ann.\nCapital of France?\n> No, Paris.\n", r.out);
+  EXPECT_EQ(
+      "pilot-test: the record of the run, with 2 answers, is in 'ann.scenarios'; replay it with: "
+      "pilot-test ann.scenarios\n",
+      r.err);
+  EXPECT_EQ(TEST_PASSED, r.status);
+  EXPECT_EQ(
+      "# The record of a run of \"greeting.pil\" at the terminal, saved by pilot-test --record.\n"
+      "# Replay it with: pilot-test ann.scenarios\n"
+      "lesson: lessons/greeting.pil\n"
+      "scenario: at the terminal, 2026-12-25 17:40\n"
+      "date: 2026-12-25T17:40:12Z\n"
+      "answer: Ann\n"
+      "answer: Lyon\n"
+      "status: 0\n"
+      "| Name?\n"
+      "| > Hello, Ann.\n"
+      "| Capital of France?\n"
+      "| > No, Paris.\n",
+      folder.read("ann.scenarios"));
+  EXPECT_EQ("ok   ann.scenarios:4: at the terminal, 2026-12-25 17:40\n1 passed, 0 failed\n",
+            run({"ann.scenarios"}).out);
+
+  // Input that ends before the lesson does, as pilot takes it: the last answer again.
+  folder.write("twice.pil", "A: $X\nA: $Y\nT:$X $Y\n");
+  ASSERT_EQ(0, mkdir((folder.path + "/records").c_str(), 0755));
+  r = run_typed({"--record", "records/twice.scenarios", "twice.pil"}, "once");
+  EXPECT_EQ(TEST_PASSED, r.status) << r.err;
+  EXPECT_EQ(
+      "lesson: ../twice.pil\n"
+      "scenario: at the terminal, 2026-12-25 17:40\n"
+      "date: 2026-12-25T17:40:12Z\n"
+      "answer: once\n"
+      "input ends\n"
+      "status: 0\n"
+      "| > > once once\n",
+      folder.read("records/twice.scenarios")
+          .substr(folder.read("records/twice.scenarios").find("lesson:")));
+  EXPECT_EQ(TEST_PASSED, run({"records/twice.scenarios"}).status);
+}
+
+TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("kept.scenarios", "the teacher's own\n");
+  command_result r = run_typed({"--record", "kept.scenarios", "greeting.pil"}, "Ann\nParis\n");
+  EXPECT_EQ("", r.out);  // refused before the lesson is played
+  EXPECT_EQ(
+      "pilot-test: 'kept.scenarios' exists already: name another file for the record, or give "
+      "--force to replace it\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  EXPECT_EQ("the teacher's own\n", folder.read("kept.scenarios"));
+  r = run_typed({"--record", "kept.scenarios", "--force", "greeting.pil"}, "Ann\nParis\n");
+  EXPECT_EQ(TEST_PASSED, r.status);
+  EXPECT_NE(std::string::npos, folder.read("kept.scenarios").find("| > Right!\n"));
+
+  const std::pair<std::vector<std::string>, const char*> refused[] = {
+      {{"--record", "new.scenarios", "missing.pil"},
+       "pilot-test: cannot open the lesson 'missing.pil': No such file or directory\n"},
+      {{"--record", "new.scenarios"},
+       "pilot-test: --record plays one LESSON: pilot-test --record FILE LESSON\n"
+       "Try 'pilot-test --help'.\n"},
+      {{"--record", "new.scenarios", "--update", "greeting.pil"},
+       "pilot-test: --record takes no other option but --force\nTry 'pilot-test --help'.\n"},
+      {{"--force", "kept.scenarios"},
+       "pilot-test: --force goes with --record\nTry 'pilot-test --help'.\n"},
+  };
+  for (const auto& [args, message] : refused) {
+    SCOPED_TRACE(message);
+    r = run_typed(args, "");
+    EXPECT_EQ(message, r.err);
+    EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  }
+  EXPECT_EQ("", folder.read("new.scenarios"));
+}
+
+// The results of a class: one row a record, the answers by the A: line that read them.
+TEST_F(PilotTest, ResultsPlaceEveryAnswerByItsLine) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("ann.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Ann, 2026-12-25 17:40\n"
+               "learner: Ann\n"
+               "date: 2026-12-25T17:40:12Z\n"
+               "score: 1 of 1\n"
+               "answer: Ann\n"
+               "answer: Paris\n"
+               "status: 0\n"
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > Right!\n");
+  folder.write("bo.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Bo, stopped at the second question\n"
+               "learner: =Bo\n"
+               "answer: Bo\n"
+               "input waits\n");
+  folder.write("gone.scenarios",
+               "lesson: gone.pil\n"
+               "scenario: Cy\n"
+               "learner: Cy\n"
+               "score: 0\n"
+               "answer: Cy\n");
+  folder.write("changed.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Di\n"
+               "learner: Di\n"
+               "answer: Di\n"
+               "answer: Rome\n"
+               "answer: Paris\n");
+  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: x\nscore: many\n");
+  command_result r = run({"--results", "ann.scenarios", "bo.scenarios", "gone.scenarios",
+                          "changed.scenarios", "bad.scenarios"});
+  EXPECT_EQ(
+      "learner,date,score,out of,line 2,line 5,answers not placed\r\n"
+      "Ann,2026-12-25T17:40:12Z,1,1,Ann,Paris,\r\n"
+      "'=Bo,,,,Bo,,\r\n"
+      "Cy,,0,,,,Cy\r\n"
+      "Di,,,,Di,Rome,Paris\r\n",
+      r.out);
+  EXPECT_EQ(
+      "pilot-test: gone.scenarios:2: Cy: cannot read the lesson 'gone.pil': No such file or "
+      "directory; its answers are under 'answers not placed'\n"
+      "pilot-test: changed.scenarios:2: Di: it does not replay on its lesson as it was recorded "
+      "(pilot-test changed.scenarios shows how); its answers are placed by the lesson as it is "
+      "now\n"
+      "bad.scenarios:3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', "
+      "not 'many'\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  r = run({"--results", "ann.scenarios", "changed.scenarios"});
+  EXPECT_EQ(TEST_FAILED, r.status);
+  r = run({"--results", "ann.scenarios", "bo.scenarios"});
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(TEST_PASSED, r.status);
+  r = run({"--results"});
+  EXPECT_EQ(
+      "pilot-test: --results needs the records: pilot-test --results RECORD...\n"
+      "Try 'pilot-test --help'.\n",
+      r.err);
 }
 
 TEST_F(PilotTest, ARunawayIsStoppedAndItsLoopNamed) {

@@ -17,8 +17,9 @@ struct line_edit_range {
   std::vector<std::string> lines;  // without their line ends
 };
 
-// The "|" lines of an output; an empty output is one line without a line feed.
-std::vector<std::string> output_lines(const std::string& output) {
+}  // namespace
+
+std::vector<std::string> scenario_output_lines(std::string_view output) {
   std::vector<std::string> lines;
   for (const output_line& l : split_output(output)) {
     std::string text = encode_output_line(l.text, l.line_feed);
@@ -27,8 +28,6 @@ std::vector<std::string> output_lines(const std::string& output) {
   if (lines.empty()) lines.push_back("|\\");
   return lines;
 }
-
-}  // namespace
 
 std::string rewrite_outputs(std::string_view text, const scenario_file& file,
                             const std::vector<output_update>& updates) {
@@ -47,7 +46,7 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
   std::vector<line_edit_range> edits;
   for (const output_update& u : updates) {
     const scenario& s = file.scenarios[u.scenario];
-    std::vector<std::string> body = output_lines(u.output);
+    std::vector<std::string> body = scenario_output_lines(u.output);
     int after_output;  // the line the output ends at, or is inserted after
     if (s.output_first_line != 0) {
       edits.push_back({s.output_first_line, s.output_last_line, body});

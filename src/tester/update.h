@@ -18,6 +18,10 @@ struct output_update {
   int status = 0;       // the status it ended with
 };
 
+// The "|" lines that hold `output`, without their line ends; an empty output is one line
+// without a line feed.
+std::vector<std::string> scenario_output_lines(std::string_view output);
+
 // The text of the file with each scenario's "|" lines holding `output` (a scenario that
 // expected nothing gets them after its last line) and its status line saying `status` (one is
 // added after the output when the status is not 0). New lines end as the file's first line
