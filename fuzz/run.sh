@@ -1,50 +1,78 @@
 #!/usr/bin/env bash
-# Fuzzes the interpreter for a bounded time; fails on any finding (crash, sanitizer report,
-# leak, timeout, out-of-memory) and on a run of the fuzzer that fails.
+# Fuzzes for a bounded time; fails on any finding (crash, sanitizer report, leak, timeout,
+# out-of-memory) and on a run of the fuzzer that fails. The seconds are shared by the targets
+# run: two thirds for fuzz_pilot (the interpreter and the checker, the larger part), one third
+# for fuzz_scenarios (pilot-test's scenario files).
 #
 #   fuzz/run.sh SECONDS [BUILD_DIR]      BUILD_DIR as for fuzz/build.sh (default build-fuzz)
 #
 # Environment: FUZZ_JOBS=N fuzzes with N processes (libFuzzer's fork mode; default 1);
-# FUZZ_ARGS adds libFuzzer options. The corpus grows in BUILD_DIR/corpus across runs, the
-# seeds in fuzz/seeds are only read; findings are written to BUILD_DIR/findings and the full
-# log to BUILD_DIR/fuzz.log.
+# FUZZ_ARGS adds libFuzzer options; FUZZ_TARGETS="fuzz_pilot" runs only the targets named.
+# Each target's corpus grows in BUILD_DIR/corpus (fuzz_pilot) or BUILD_DIR/corpus-scenarios
+# across runs; the seeds in fuzz/seeds and fuzz/scenario_seeds are only read; findings are
+# written to BUILD_DIR/findings and the full logs to BUILD_DIR/fuzz.log and
+# BUILD_DIR/fuzz-scenarios.log.
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS [BUILD_DIR]}
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${2:-$root/build-fuzz}
-target=$out/fuzz_pilot
 jobs=${FUZZ_JOBS:-1}
-[ -x "$target" ] || { echo "fuzz/run.sh: no $target; run fuzz/build.sh first" >&2; exit 2; }
-
-corpus=$out/corpus
+targets=${FUZZ_TARGETS:-fuzz_pilot fuzz_scenarios}
 findings=$out/findings
-log=$out/fuzz.log
-mkdir -p "$corpus" "$findings"
-started=$out/.run-started
-touch "$started"
+mkdir -p "$findings"
 
-# A run of a program is cut short by the harness after a fixed number of lines, so any input
-# that takes long is a finding; -timeout only has to allow for the sanitizers' slowness.
-args=(-dict="$root/fuzz/pilot.dict" -max_total_time="$seconds" -timeout=60 -max_len=8192
-      -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1)
-if [ "$jobs" -gt 1 ]; then
-  args+=(-fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
-fi
-set +e
-# shellcheck disable=SC2086 # FUZZ_ARGS is a list of options
-"$target" "${args[@]}" ${FUZZ_ARGS:-} "$corpus" "$root/fuzz/seeds" >"$log" 2>&1
-status=$?
-set -e
+# run_target NAME SECONDS DICTIONARY SEEDS CORPUS LOG MAX_LEN
+run_target() {
+  local name=$1 time=$2 dict=$3 seeds=$4 corpus=$5 log=$6 max_len=$7
+  local target=$out/$name
+  [ -x "$target" ] || { echo "fuzz/run.sh: no $target; run fuzz/build.sh first" >&2; return 2; }
+  mkdir -p "$corpus"
+  local started=$out/.run-started-$name
+  touch "$started"
+  # A run of a program is cut short by the harness after a fixed number of lines, so any
+  # input that takes long is a finding; -timeout only has to allow for the sanitizers'
+  # slowness.
+  local args=(-dict="$dict" -max_total_time="$time" -timeout=60 -max_len="$max_len"
+              -rss_limit_mb=2048 -artifact_prefix="$findings/$name-" -print_final_stats=1)
+  if [ "$jobs" -gt 1 ]; then
+    args+=(-fork="$jobs" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
+  fi
+  local status=0
+  # shellcheck disable=SC2086 # FUZZ_ARGS is a list of options
+  "$target" "${args[@]}" ${FUZZ_ARGS:-} "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  local new_findings
+  new_findings=$(find "$findings" -type f -newer "$started" -name "$name-*" \
+                 \( -name '*crash-*' -o -name '*leak-*' -o -name '*timeout-*' -o -name '*oom-*' \) |
+                 sort)
+  echo "fuzz/run.sh: $name, ${time}s, $jobs job(s), libFuzzer status $status"
+  grep -E '^#[0-9]+' "$log" | tail -1 || true
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
+  if [ "$status" -ne 0 ] || [ -n "$new_findings" ]; then
+    echo "fuzz/run.sh: $name FAILED; the end of $log:"
+    tail -60 "$log"
+    [ -n "$new_findings" ] && printf '%s\n' "$new_findings" | sed 's/^/finding: /'
+    return 1
+  fi
+}
 
-new_findings=$(find "$findings" -type f -newer "$started" \
-               \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | sort)
-echo "fuzz/run.sh: ${seconds}s, $jobs job(s), libFuzzer status $status"
-grep -E '^#[0-9]+' "$log" | tail -1 || true
-grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
-if [ "$status" -ne 0 ] || [ -n "$new_findings" ]; then
-  echo "fuzz/run.sh: FAILED; the end of $log:"
-  tail -60 "$log"
-  [ -n "$new_findings" ] && printf '%s\n' "$new_findings" | sed 's/^/finding: /'
-  exit 1
+pilot_seconds=$seconds
+scenario_seconds=$seconds
+if [[ " $targets " == *" fuzz_pilot "* && " $targets " == *" fuzz_scenarios "* ]]; then
+  pilot_seconds=$((seconds * 2 / 3))
+  scenario_seconds=$((seconds - pilot_seconds))
 fi
+failed=0
+for name in $targets; do
+  case $name in
+    fuzz_pilot)
+      run_target fuzz_pilot "$pilot_seconds" "$root/fuzz/pilot.dict" "$root/fuzz/seeds" \
+        "$out/corpus" "$out/fuzz.log" 8192 || failed=1 ;;
+    fuzz_scenarios)
+      run_target fuzz_scenarios "$scenario_seconds" "$root/fuzz/scenarios.dict" \
+        "$root/fuzz/scenario_seeds" "$out/corpus-scenarios" "$out/fuzz-scenarios.log" 16384 ||
+        failed=1 ;;
+    *) echo "fuzz/run.sh: no target $name" >&2; exit 2 ;;
+  esac
+done
+[ "$failed" -eq 0 ] || exit 1
 echo "fuzz/run.sh: no findings"
