@@ -55,6 +55,9 @@ const char* const HELP =
     "                   printed\n"
     "  -k TEXT          run only the scenarios whose names hold TEXT (in any case)\n"
     "  --max-lines N    stop a run after N lines as a loop that never ends (default 1000000)\n"
+    "  --record FILE    play LESSON at the terminal and write the run to FILE as a record\n"
+    "  --force          with --record, replace a FILE that exists\n"
+    "  --results        print the RECORDs as CSV on standard output\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
     "\n"
@@ -70,8 +73,9 @@ const char* const HELP =
     "  | > Welcome, Ann. Let us talk about capitals.\n"
     "  | ...\n"
     "\n"
-    "Exit status: 0 all passed, 1 a scenario failed, 2 a wrong command line or a scenario\n"
-    "file that cannot be read, has a fault or cannot be rewritten.\n"
+    "Exit status: 0 all passed, 1 a scenario failed (or a record did not replay), 2 a wrong\n"
+    "command line, a scenario file that cannot be read, has a fault or cannot be rewritten,\n"
+    "or a record that cannot be written.\n"
     "The whole form: pilot-test(1), and the guide's section \"Testing a lesson\".\n";
 
 enum class coverage_form { none, text, json };
