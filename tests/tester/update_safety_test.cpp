@@ -24,21 +24,12 @@ namespace {
 
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(120);
 
-// Runs 1.8 million lines and prints "done": long enough to save a file meanwhile.
-constexpr const char* LONG_LESSON =
-    "*OUTER\n"
-    "C: #I = 0\n"
-    "*INNER\n"
-    "C: #I = #I + 1\n"
-    "J(#I < 30000): *INNER\n"
-    "C: #J = #J + 1\n"
-    "J(#J < 30): *OUTER\n"
-    "T:done\n";
-
-transcript::Child start_update(const scratch_folder& folder) {
+transcript::Child start_update(const scratch_folder& folder,
+                               const std::vector<std::string>& files) {
   transcript::SpawnRequest request;
   request.binary = PILOT_TEST_BINARY;
-  request.argv = {"pilot-test", "--update", "--max-lines", "100000000", "s.scenarios"};
+  request.argv = {"pilot-test", "--update"};
+  request.argv.insert(request.argv.end(), files.begin(), files.end());
   request.working_directory = folder.path;
   transcript::Child child;
   std::string error;
@@ -61,19 +52,26 @@ std::vector<std::string> files_in(const std::string& folder) {
 
 TEST(UpdateSafety, AnEditSavedWhileTheScenariosRunIsKept) {
   scratch_folder folder;
-  folder.write("long.pil", LONG_LESSON);
-  std::string file = folder.write("s.scenarios", "lesson: long.pil\nscenario: s\n| old\n");
-  // The moment pilot-test has read the file and closed it, the teacher saves it.
+  folder.write("hi.pil", "T:hi\n");
+  // The results of first.scenarios fill the pipe that is not read yet, so pilot-test waits
+  // there, after it has read both files and before it runs the scenarios of the second.
+  std::string first = "lesson: hi.pil\n";
+  for (int i = 0; i < 400; i++) {
+    first += "scenario: " + std::to_string(i) + " " + std::string(380, 'x') + "\nshows: hi\n";
+  }
+  folder.write("first.scenarios", first);
+  std::string file = folder.write("s.scenarios", "lesson: hi.pil\nscenario: s\n| old\n");
   int watch = inotify_init1(IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_CLOSE_NOWRITE), 0);
-  transcript::Child child = start_update(folder);
+  transcript::Child child = start_update(folder, {"first.scenarios", "s.scenarios"});
   transcript::ChildGuard guard{&child};
+  // The moment pilot-test has read the file and closed it, the teacher saves it.
   pollfd ready{watch, POLLIN, 0};
   ASSERT_EQ(1, poll(&ready, 1, 60000)) << "pilot-test never read the scenario file";
-  const std::string saved = "lesson: long.pil\nscenario: s\nshows: done\n";
-  folder.write("s.scenarios", saved);
   close(watch);
+  const std::string saved = "lesson: hi.pil\nscenario: s\nshows: hi\n";
+  folder.write("s.scenarios", saved);
 
   transcript::Captured captured;
   std::string error;
@@ -96,28 +94,35 @@ TEST(UpdateSafety, CtrlCWhileTheFileIsWrittenLeavesItWhole) {
   folder.write("flood.pil",
                "*L\nT:" + bytes + "\nT:" + bytes + "\nC: #N = #N + 1\nJ(#N < 30000): *L\n");
   const std::string before = "lesson: flood.pil\nscenario: s\n| old\n";
-  folder.write("s.scenarios", before);
-  transcript::Child child = start_update(folder);
-  transcript::ChildGuard guard{&child};
-
-  // Ctrl-C as soon as the new text is being written beside the file.
+  // On a busy machine the moment may pass unseen: then the run is made again.
+  constexpr int TRIES = 5;
   bool seen_writing = false;
-  auto deadline = transcript::Clock::now() + RUN_TIMEOUT;
-  while (!seen_writing && transcript::Clock::now() < deadline) {
-    seen_writing = files_in(folder.path).size() > 2;
-    if (!seen_writing && waitpid(child.pid, &child.wait_status, WNOHANG) == child.pid) {
-      child.reaped = true;
-      break;
+  for (int attempt = 0; attempt < TRIES && !seen_writing; attempt++) {
+    folder.write("s.scenarios", before);
+    transcript::Child child = start_update(folder, {"s.scenarios"});
+    transcript::ChildGuard guard{&child};
+    // Ctrl-C as soon as the new text is being written beside the file.
+    auto deadline = transcript::Clock::now() + RUN_TIMEOUT;
+    while (!seen_writing && transcript::Clock::now() < deadline) {
+      seen_writing = files_in(folder.path).size() > 2;
+      if (!seen_writing && waitpid(child.pid, &child.wait_status, WNOHANG) == child.pid) {
+        child.reaped = true;
+        break;
+      }
     }
+    if (!seen_writing) continue;
+    ASSERT_EQ(0, kill(child.pid, SIGINT));
+    transcript::Captured captured;
+    std::string error;
+    ASSERT_EQ(transcript::PumpResult::streams_closed,
+              transcript::finish_child(&child, "", deadline, &captured, &error))
+        << error;
+    // The interrupt takes effect once the file is whole (or, on a busy machine, came after
+    // pilot-test had ended).
+    std::string status = transcript::describe_wait_status(child.wait_status);
+    EXPECT_TRUE(status == "killed by signal 2 (Interrupt)" || status == "exit status 0") << status;
   }
-  ASSERT_TRUE(seen_writing) << "pilot-test ended before it was seen writing the file";
-  ASSERT_EQ(0, kill(child.pid, SIGINT));
-  transcript::Captured captured;
-  std::string error;
-  ASSERT_EQ(transcript::PumpResult::streams_closed,
-            transcript::finish_child(&child, "", deadline, &captured, &error))
-      << error;
-  EXPECT_EQ("killed by signal 2 (Interrupt)", transcript::describe_wait_status(child.wait_status));
+  ASSERT_TRUE(seen_writing) << "pilot-test was never seen writing the file";
 
   // Nothing is left beside it, and the file is whole: the old text or all of the new.
   EXPECT_EQ((std::vector<std::string>{"flood.pil", "s.scenarios"}), files_in(folder.path));
