@@ -356,6 +356,9 @@ TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
   const std::pair<std::vector<std::string>, const char*> refused[] = {
       {{"--record", "new.scenarios", "missing.pil"},
        "pilot-test: cannot open the lesson 'missing.pil': No such file or directory\n"},
+      {{"--record", "no/such/folder/new.scenarios", "greeting.pil"},
+       "pilot-test: cannot write the record 'no/such/folder/new.scenarios' in the folder "
+       "'no/such/folder': No such file or directory\n"},
       {{"--record", "new.scenarios"},
        "pilot-test: --record plays one LESSON: pilot-test --record FILE LESSON\n"
        "Try 'pilot-test --help'.\n"},
@@ -366,7 +369,8 @@ TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
   };
   for (const auto& [args, message] : refused) {
     SCOPED_TRACE(message);
-    r = run_typed(args, "");
+    r = run_typed(args, "Ann\n");
+    EXPECT_EQ("", r.out);  // nothing played
     EXPECT_EQ(message, r.err);
     EXPECT_EQ(TEST_USAGE_ERROR, r.status);
   }

@@ -2,6 +2,7 @@
 #include "tester/record.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -199,6 +200,13 @@ int record_at_terminal(const record_request& request, output& terminal, output& 
     return refuse("'" + shown +
                   "' exists already: name another file for the record, or give --force to "
                   "replace it");
+  }
+  // Before the lesson is played, so that the teacher does not play it in vain.
+  std::string folder = std::filesystem::path(request.record_path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return refuse("cannot write the record '" + shown + "' in the folder '" +
+                  show_file_text(folder) + "': " + std::strerror(errno));
   }
   std::string lesson = path_from_record(request.record_path, request.lesson_path);
   std::string path_problem = record_path_problem(lesson);
