@@ -158,9 +158,9 @@ std::string append_file(std::string& out, const std::string& path, size_t max_by
       path.compare(path.size() - SCENARIO_SUFFIX.size(), std::string::npos, SCENARIO_SUFFIX) == 0;
   if (scenarios) {
     tester::scenario_file file;
-    tester::format_error error;
-    if (!tester::parse_scenario_file(text, file, error)) {
-      return path + ":" + std::to_string(error.line) + ": " + error.message;
+    std::vector<tester::format_error> errors;
+    if (!tester::parse_scenario_file(text, file, errors)) {
+      return path + ":" + std::to_string(errors[0].line) + ": " + errors[0].message;
     }
     o.key("scenarios") += '[';
     for (size_t i = 0; i < file.scenarios.size(); ++i) {

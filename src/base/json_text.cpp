@@ -3,9 +3,6 @@
 
 namespace pilot {
 
-namespace {
-
-// The length of the valid UTF-8 sequence at `s[i]`, or 0.
 size_t utf8_length(std::string_view s, size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
@@ -20,8 +17,6 @@ size_t utf8_length(std::string_view s, size_t i) {
   if (c == 0xF4 && second >= 0x90) return 0;  // beyond U+10FFFF
   return length;
 }
-
-}  // namespace
 
 void append_json_string(std::string& out, std::string_view text) {
   static const char digits[] = "0123456789abcdef";

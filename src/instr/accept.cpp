@@ -55,7 +55,10 @@ void do_accept(run_state& run, const char* text) {
   // The prompt is seen before the answer is awaited (an answer already at hand is not
   // awaited: the prompt goes out with what follows); a lesson whose output is lost ends.
   if (!run.answers.line_ready() && !run.out.flush()) return;
-  run.answers.read_answer(run.answer);
+  if (run.answers.read_answer(run.answer) == answer_read::none_yet) {
+    run.stop = run_stop::waiting;
+    return;
+  }
   // The lesson may have been edited while the read waited: the next jump looks at it again.
   if (run.answers.last_read_waited() && run.program.source() != nullptr) {
     run.program.source()->look_again_soon();

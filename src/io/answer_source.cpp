@@ -1,9 +1,11 @@
-// src/io/answer_source.cpp: answers from a file descriptor or a text.
+// src/io/answer_source.cpp: the answers' buffer and lines, and the sources' refills.
 #include "io/answer_source.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "base/line_rules.h"
 
@@ -15,35 +17,44 @@ constexpr size_t INPUT_BUFFER_BYTES = 4096;
 
 }  // namespace
 
-struct fd_answer_bytes {
-  fd_answers& a;
+// The buffer as the line rules read bytes.
+struct answer_bytes {
+  answer_source& a;
   int peek() { return a.fill() ? a.buffer_[a.pos_] : -1; }
   void skip() { a.pos_++; }
 };
 
-fd_answers::fd_answers(int fd) : fd_(fd), buffer_(new unsigned char[INPUT_BUFFER_BYTES]) {}
+answer_source::answer_source() : buffer_(new unsigned char[INPUT_BUFFER_BYTES]) {}
 
-bool fd_answers::fill() {
+bool answer_source::fill() {
   if (ended_) return false;
   if (pos_ < used_) return true;
-  size_t room = max_read_bytes != 0 && max_read_bytes < INPUT_BUFFER_BYTES ? max_read_bytes
-                                                                           : INPUT_BUFFER_BYTES;
-  ssize_t n;
-  do {
-    n = read(fd_, buffer_.get(), room);
-  } while (n < 0 && errno == EINTR);
-  waited_ = true;
-  if (n <= 0) {  // a closed or failing input reads as ended
-    ended_ = true;
+  bool ended = false;
+  size_t n = refill(buffer_.get(), INPUT_BUFFER_BYTES, ended);
+  if (refill_may_wait()) waited_ = true;
+  if (n == 0) {
+    ended_ = ended;
+    none_yet_ = !ended;
     return false;
   }
-  used_ = static_cast<size_t>(n);
+  used_ = std::min(n, INPUT_BUFFER_BYTES);
   pos_ = 0;
   return true;
 }
 
-bool fd_answers::line_ready() const {
-  if (ended_) return true;
+answer_read answer_source::read_answer(char* line) {
+  waited_ = false;
+  none_yet_ = false;
+  answer_bytes in{*this};
+  answer_read result = read_answer_text_line(in, line) ? answer_read::answer
+                       : none_yet_                     ? answer_read::none_yet
+                                                       : answer_read::ended;
+  answer_taken(result, line);
+  return result;
+}
+
+bool answer_source::line_ready() const {
+  if (ended_ || !refill_may_wait()) return true;
   // A line feed or a Ctrl-Z ends the answer within the buffer; a carriage return before the
   // line feed is in it too.
   for (size_t i = pos_; i < used_; i++) {
@@ -52,21 +63,25 @@ bool fd_answers::line_ready() const {
   return false;
 }
 
-bool fd_answers::read_answer(char* line) {
-  waited_ = false;
-  fd_answer_bytes in{*this};
-  return read_answer_text_line(in, line);
+size_t fd_answers::refill(unsigned char* into, size_t room, bool& ended) {
+  if (max_read_bytes != 0 && max_read_bytes < room) room = max_read_bytes;
+  ssize_t n;
+  do {
+    n = read(fd_, into, room);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) {  // a closed or failing input reads as ended
+    ended = true;
+    return 0;
+  }
+  return static_cast<size_t>(n);
 }
 
-struct string_answer_bytes {
-  string_answers& a;
-  int peek() { return a.pos_ < a.text_.size() ? static_cast<unsigned char>(a.text_[a.pos_]) : -1; }
-  void skip() { a.pos_++; }
-};
-
-bool string_answers::read_answer(char* line) {
-  string_answer_bytes in{*this};
-  return read_answer_text_line(in, line);
+size_t string_answers::refill(unsigned char* into, size_t room, bool& ended) {
+  size_t n = std::min(room, text_.size() - pos_);
+  std::memcpy(into, text_.data() + pos_, n);
+  pos_ += n;
+  ended = n == 0;
+  return n;
 }
 
 }  // namespace pilot

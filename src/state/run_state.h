@@ -37,6 +37,8 @@ enum class run_stop {
   running,  // lines are still run
   ended,    // the end of the program, E: outside any routine, or the line budget
   failed,   // a fatal report was made
+  waiting,  // an A: had no answer yet from answers that do not wait (a scripted learner with
+            // no more): the run stops where it asks
 };
 
 struct run_state {

@@ -1,9 +1,6 @@
 // src/tester/command.cpp: pilot-test's options, its runs of every scenario, and its reports.
 #include "tester/command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +10,14 @@
 #include <memory>
 
 #include "base/options.h"
+#include "base/safe_write.h"
+#include "base/whole_file.h"
 #include "tester/coverage.h"
+#include "tester/escapes.h"
 #include "tester/lesson_file.h"
+#include "tester/record.h"
+#include "tester/results.h"
+#include "tester/scenario_files.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
 #include "tester/update.h"
@@ -30,9 +33,17 @@ constexpr int64_t MAX_MAX_LINES = INT64_C(1000000000000000);  // far beyond any 
 
 const char* const HELP =
     "Usage: pilot-test [OPTIONS] FILE...\n"
+    "       pilot-test --record FILE [--force] LESSON\n"
+    "       pilot-test --results RECORD...\n"
     "Runs the scenarios of each scenario FILE: scripted learners for a lesson, and what the\n"
     "lesson must print for them. Prints ok or FAIL for each scenario, with what went wrong,\n"
     "and last \"N passed, N failed\".\n"
+    "\n"
+    "--record plays LESSON at the terminal, as pilot runs it, and writes the run to FILE as\n"
+    "a scenario (a record): the answers typed, the whole output, the status. --force lets it\n"
+    "replace a FILE that exists.\n"
+    "--results prints one CSV row for each RECORD (a learner's run, saved by a learner page\n"
+    "or by --record): the learner, the date, the score, and the answers by their A: lines.\n"
     "\n"
     "Options:\n"
     "  --coverage       after the results, list each lesson's lines with how often the\n"
@@ -44,11 +55,15 @@ const char* const HELP =
     "                   printed\n"
     "  -k TEXT          run only the scenarios whose names hold TEXT (in any case)\n"
     "  --max-lines N    stop a run after N lines as a loop that never ends (default 1000000)\n"
+    "  --record FILE    play LESSON at the terminal and write the run to FILE as a record\n"
+    "  --force          with --record, replace a FILE that exists\n"
+    "  --results        print the RECORDs as CSV on standard output\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
     "\n"
     "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
-    "shows line:, never shows: and status:; input ends lets the answers run out):\n"
+    "shows line:, never shows: and status:; input ends lets the answers run out, input\n"
+    "waits stops the run where the lesson asks for one more):\n"
     "  lesson: capitals.pil\n"
     "  scenario: right at the first try\n"
     "  answer: Ann\n"
@@ -58,8 +73,9 @@ const char* const HELP =
     "  | > Welcome, Ann. Let us talk about capitals.\n"
     "  | ...\n"
     "\n"
-    "Exit status: 0 all passed, 1 a scenario failed, 2 a wrong command line or a scenario\n"
-    "file that cannot be read, has a fault or cannot be rewritten.\n"
+    "Exit status: 0 all passed, 1 a scenario failed (or a record did not replay), 2 a wrong\n"
+    "command line, a scenario file that cannot be read, has a fault or cannot be rewritten,\n"
+    "or a record that cannot be written.\n"
     "The whole form: pilot-test(1), and the guide's section \"Testing a lesson\".\n";
 
 enum class coverage_form { none, text, json };
@@ -71,6 +87,9 @@ struct options {
   bool version = false;
   std::vector<std::string> name_parts;  // -k: a scenario runs when its name holds one
   int64_t max_lines = DEFAULT_MAX_LINES;
+  std::string record;  // --record FILE
+  bool force = false;
+  bool results = false;
   std::vector<std::string> files;
 };
 
@@ -90,6 +109,14 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
       o.version = true;
     } else if (r.is("--update")) {
       o.update = true;
+    } else if (r.is("--force")) {
+      o.force = true;
+    } else if (r.is("--results")) {
+      o.results = true;
+    } else if (r.take("--record", "a FILE for the record", value)) {
+      if (r.failed()) break;
+      if (!o.record.empty()) return "--record names one FILE";
+      o.record = value;
     } else if (r.take_optional("--coverage", value, given)) {
       if (!given || value == "text") {
         o.coverage = coverage_form::text;
@@ -115,7 +142,20 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
     }
     if (r.failed()) break;
   }
-  return r.error();
+  if (!r.error().empty()) return r.error();
+  bool plain = o.coverage == coverage_form::none && !o.update && o.name_parts.empty() &&
+               o.max_lines == DEFAULT_MAX_LINES;
+  if (!o.record.empty()) {
+    if (!plain || o.results) return "--record takes no other option but --force";
+    if (o.files.size() != 1) return "--record plays one LESSON: pilot-test --record FILE LESSON";
+  } else if (o.force) {
+    return "--force goes with --record";
+  }
+  if (o.results && (!plain || o.files.empty())) {
+    return o.files.empty() ? "--results needs the records: pilot-test --results RECORD..."
+                           : "--results takes no other option";
+  }
+  return "";
 }
 
 std::string lower_case(std::string s) {
@@ -133,36 +173,6 @@ bool selected(const options& o, const scenario& s) {
   }
   return false;
 }
-
-// Reads a scenario file whole; "" or what went wrong.
-std::string read_scenario_file(const std::string& path, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  std::string problem;
-  char chunk[1 << 16];
-  for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = errno == EISDIR ? "it is a directory" : std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > MAX_SCENARIO_FILE_BYTES) {
-      problem = "it is larger than " + std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) +
-                " MiB, far more than a scenario file";
-      break;
-    }
-    bytes.append(chunk, static_cast<size_t>(n));
-  }
-  close(fd);
-  return problem;
-}
-
-struct loaded_file {
-  scenario_file file;
-  std::string text;
-};
 
 // One scenario run, judged, or kept for --update to write and then judged.
 struct scenario_result {
@@ -195,7 +205,8 @@ class tester {
     for (scenario_result& r : done) {
       if (!r.judged) judge(f.file, r);
       const scenario& s = f.file.scenarios[r.scenario];
-      std::string head = f.file.path + ":" + std::to_string(s.line) + ": " + s.name;
+      std::string head = show_file_text(f.file.path) + ":" + std::to_string(s.line) + ": " +
+                         show_file_text(s.name);
       if (r.updated) head += " (output updated)";
       print(results_, (r.v.passed ? "ok   " : "FAIL ") + head + "\n" + r.v.report);
       (r.v.passed ? passed_ : failed_)++;
@@ -217,12 +228,6 @@ class tester {
   const std::vector<scenario_entry>& entries() const { return entries_; }
 
  private:
-  // The lesson's path: the scenario file's folder joined with the name the scenario gives.
-  static std::string lesson_path(const scenario_file& f, const scenario& s) {
-    std::filesystem::path folder = std::filesystem::path(f.path).parent_path();
-    return (folder / s.lesson).lexically_normal().string();
-  }
-
   lesson_coverage& lesson_for(const std::string& path) {
     auto known = by_path_.find(path);
     if (known != by_path_.end()) return coverage_[known->second];
@@ -246,12 +251,16 @@ class tester {
     r.judged = true;
   }
 
-  // True when --update writes the run into the scenario: it ran to its own end and the
-  // scenario has "|" lines that say something else, or expects nothing yet.
+  // True when --update writes the run into the scenario: it ran to its own end (or to the
+  // answer a record saved mid-lesson stops at) and the scenario has "|" lines that say
+  // something else, or expects nothing yet.
   static bool to_update(const scenario& s, const scenario_result& r) {
     // A run the tester stopped did not show what the lesson does: nothing to write.
-    if (!r.ran || r.outcome.cut_short() || (!s.output && !s.expects_nothing())) return false;
-    return !(s.output && *s.output == r.outcome.output && s.status == r.outcome.status);
+    bool stopped_as_expected = s.input_waits && r.outcome.waited;
+    if (!r.ran || (r.outcome.cut_short() && !stopped_as_expected)) return false;
+    if (!s.output && !s.expects_nothing()) return false;
+    bool same_status = s.input_waits || s.status == r.outcome.status;
+    return !(s.output && *s.output == r.outcome.output && same_status);
   }
 
   scenario_result run_one(const scenario_file& f, size_t index) {
@@ -266,7 +275,7 @@ class tester {
       return r;
     }
     if (!run_scenario(s, path, o_.max_lines, &c.counts, r.outcome)) {
-      r.problem = "cannot open the lesson '" + path + "': " + r.outcome.read_error;
+      r.problem = "cannot open the lesson '" + show_file_text(path) + "': " + r.outcome.read_error;
       return r;
     }
     r.ran = true;
@@ -275,33 +284,56 @@ class tester {
   }
 
   // Writes what the runs printed into the "|" lines, and reads the file again so the
-  // scenarios are judged against what it now says.
+  // scenarios are judged against what it now says. False, and the file left as it is, when
+  // it cannot be written safely.
   bool update_file(loaded_file& f, std::vector<scenario_result>& done) {
     std::vector<output_update> updates;
     for (scenario_result& r : done) {
       if (r.judged) continue;
-      updates.push_back({r.scenario, r.outcome.output, r.outcome.status});
+      // A run that waits has not ended: it has no status to write.
+      const scenario& s = f.file.scenarios[r.scenario];
+      updates.push_back(
+          {r.scenario, r.outcome.output, s.input_waits ? s.status : r.outcome.status});
       r.updated = true;
     }
     if (updates.empty()) return true;
     std::string text = rewrite_outputs(f.text, f.file, updates);
     scenario_file reread;
     reread.path = f.file.path;
-    format_error error;
-    if (!parse_scenario_file(text, reread, error)) {  // cannot happen; keep the file as it was
-      print(err_, f.file.path + ": not rewritten: the new text would not read back (line " +
-                      std::to_string(error.line) + ": " + error.message + ")\n");
-      return false;
-    }
-    std::string problem = replace_file(f.file.path, text);
+    std::string problem = rewrite_problem(f, text, reread);
     if (!problem.empty()) {
-      print(err_, "pilot-test: cannot rewrite '" + f.file.path + "': " + problem + "\n");
+      print(err_, std::string(TOOL) + ": cannot rewrite '" + show_file_text(f.file.path) +
+                      "': " + problem + "\n");
       for (scenario_result& r : done) r.updated = false;
       return false;
     }
     f.file = std::move(reread);
     f.text = std::move(text);
     return true;
+  }
+
+  // Writes `text` over the file `f` was read from, read back into `reread` first; "" or why
+  // it was not written.
+  static std::string rewrite_problem(const loaded_file& f, const std::string& text,
+                                     scenario_file& reread) {
+    // Never a file that pilot-test would then refuse to read.
+    if (text.size() > MAX_SCENARIO_FILE_BYTES) {
+      return "the new text would be " + std::to_string(text.size() >> 20) + " MiB, more than the " +
+             std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) +
+             " MiB a scenario file may hold; it is left as it was";
+    }
+    std::vector<format_error> errors;
+    if (!parse_scenario_file(text, reread, errors)) {  // cannot happen; keep the file as it was
+      return "the new text would not read back (line " + std::to_string(errors[0].line) + ": " +
+             errors[0].message + "); it is left as it was";
+    }
+    write_outcome written = replace_file_contents(f.file.path, f.text, text);
+    if (written.result == write_result::changed) {
+      return describe_write(written) +
+             " (saved meanwhile?), and is left as it is: run pilot-test --update again";
+    }
+    if (!written.ok()) return describe_write(written) + "; it is left as it was";
+    return "";
   }
 
   const options& o_;
@@ -322,6 +354,14 @@ int usage_error(output& err, const std::string& message) {
 }  // namespace
 
 int run_pilot_test(const std::vector<std::string>& args, output& out, output& err) {
+  test_process process;
+  process.input_fd = 0;
+  process.now = std::time(nullptr);
+  return run_pilot_test(args, process, out, err);
+}
+
+int run_pilot_test(const std::vector<std::string>& args, const test_process& process, output& out,
+                   output& err) {
   options o;
   std::string fault = parse_options(args, o);
   if (!fault.empty()) return usage_error(err, fault);
@@ -333,24 +373,19 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
     print(out, std::string(TOOL) + " " + PILOT_VERSION + "\n");
     return TEST_PASSED;
   }
+  if (!o.record.empty()) {
+    return record_at_terminal({o.record, o.files[0], o.force, process.input_fd, process.now}, out,
+                              err);
+  }
   if (o.files.empty()) return usage_error(err, "no scenario file named");
+  if (o.results) return show_results(o.files, out, err);
 
   // Every file is read before any scenario runs: a fault anywhere runs nothing.
   std::vector<std::unique_ptr<loaded_file>> files;
   bool faults = false;
   for (const std::string& path : o.files) {
     auto f = std::make_unique<loaded_file>();
-    f->file.path = path;
-    std::string problem = read_scenario_file(path, f->text);
-    format_error error;
-    if (!problem.empty()) {
-      print(err, std::string(TOOL) + ": cannot read '" + path + "': " + problem + "\n");
-      faults = true;
-    } else if (!parse_scenario_file(f->text, f->file, error)) {
-      std::string where = error.line == 0 ? path : path + ":" + std::to_string(error.line);
-      print(err, where + ": " + error.message + "\n");
-      faults = true;
-    }
+    if (!load_scenario_file(path, *f, err)) faults = true;
     files.push_back(std::move(f));
   }
   if (faults) return TEST_USAGE_ERROR;
@@ -361,7 +396,9 @@ int run_pilot_test(const std::vector<std::string>& args, output& out, output& er
     }
     if (!any) {
       std::string parts;
-      for (const std::string& p : o.name_parts) parts += (parts.empty() ? "'" : ", '") + p + "'";
+      for (const std::string& p : o.name_parts) {
+        parts += (parts.empty() ? "'" : ", '") + show_file_text(p) + "'";
+      }
       return usage_error(err, "no scenario name holds " + parts);
     }
   }

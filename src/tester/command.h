@@ -3,6 +3,7 @@
 #ifndef PILOT_TESTER_COMMAND_H
 #define PILOT_TESTER_COMMAND_H
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,20 @@ constexpr int TEST_FAILED = 1;       // at least one failed
 constexpr int TEST_USAGE_ERROR = 2;  // a wrong command line, or a scenario file that cannot be
                                      // read, has a fault or cannot be rewritten
 
-// A scenario file larger than this is refused: it is no scenario file a teacher wrote.
-constexpr size_t MAX_SCENARIO_FILE_BYTES = size_t{64} << 20;
+// What the command takes from its process, so that a test can give it all.
+struct test_process {
+  int input_fd = 0;     // the answers typed for --record
+  std::time_t now = 0;  // the time of the run, for a record's date
+};
 
 // Runs pilot-test with `args` (the arguments after the command's name). The results go to
 // `out`, messages about the command line and the files to `err`; with --coverage=json `out`
-// holds only the JSON document and the results go to `err`.
+// holds only the JSON document and the results go to `err`; with --record `out` is the
+// terminal the lesson is played at, with --results it holds the CSV alone.
+int run_pilot_test(const std::vector<std::string>& args, const test_process& process, output& out,
+                   output& err);
+
+// The same with standard input and the clock.
 int run_pilot_test(const std::vector<std::string>& args, output& out, output& err);
 
 }  // namespace pilot::tester

@@ -43,6 +43,24 @@ class PilotTest : public testing::Test {
     return r;
   }
 
+  // A run with `typed` on its standard input, at 2026-12-25T17:40:12Z.
+  command_result run_typed(const std::vector<std::string>& args, const std::string& typed) {
+    int fds[2];
+    EXPECT_EQ(0, pipe(fds));
+    EXPECT_EQ(static_cast<ssize_t>(typed.size()), write(fds[1], typed.data(), typed.size()));
+    close(fds[1]);
+    test_process process;
+    process.input_fd = fds[0];
+    process.now = 1798220412;
+    string_output out, err;
+    command_result r;
+    r.status = run_pilot_test(args, process, out, err);
+    close(fds[0]);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
   scratch_folder folder;
   std::string previous;
 };
@@ -216,6 +234,214 @@ TEST_F(PilotTest, ALessonThatWaitsForMoreAnswersStopsThere) {
       "       + Dump of label table:\n"
       "0 passed, 3 failed\n",
       r.out);
+}
+
+// A record of a learner who stopped mid-lesson passes where the lesson waits for the answer
+// the learner never gave, and fails where the lesson no longer asks there.
+TEST_F(PilotTest, ARecordSavedMidLessonPassesWhereTheLessonWaits) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("s.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Ann, 2026-12-25 17:40\n"
+               "learner: Ann\n"
+               "date: 2026-12-25T17:40:12Z\n"
+               "score: 0 of 1\n"
+               "answer: Ann\n"
+               "input waits\n"
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > \\\n"
+               "scenario: no output written yet\n"
+               "answer: Bo\n"
+               "input waits\n"
+               "scenario: the lesson ends before\n"
+               "answer: Cy\n"
+               "answer: Paris\n"
+               "input waits\n");
+  command_result r = run({"s.scenarios"});
+  EXPECT_EQ(
+      "ok   s.scenarios:2: Ann, 2026-12-25 17:40\n"
+      "ok   s.scenarios:12: no output written yet\n"
+      "FAIL s.scenarios:15: the lesson ends before\n"
+      "     line 18: the lesson ended, but the scenario says it asks for another answer there "
+      "('input waits')\n"
+      "     what the learner saw (> typed by the learner):\n"
+      "         Name?\n"
+      "       > Cy\n"
+      "         > Hello, Cy.\n"
+      "         Capital of France?\n"
+      "       > Paris\n"
+      "         > Right!\n"
+      "2 passed, 1 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_FAILED, r.status);
+  r = run({"--update", "-k", "no output", "s.scenarios"});
+  EXPECT_EQ("ok   s.scenarios:12: no output written yet (output updated)\n1 passed, 0 failed\n",
+            r.out);
+  EXPECT_NE(std::string::npos, folder.read("s.scenarios")
+                                   .find("scenario: no output written yet\n"
+                                         "answer: Bo\n"
+                                         "input waits\n"
+                                         "| Name?\n"
+                                         "| > Hello, Bo.\n"
+                                         "| Capital of France?\n"
+                                         "| > \\\n"
+                                         "scenario: the lesson ends before\n"));
+}
+
+// A run at the terminal becomes a record in one step, and the record replays as it stands.
+TEST_F(PilotTest, RecordARunAtTheTerminal) {
+  ASSERT_EQ(0, mkdir((folder.path + "/lessons").c_str(), 0755));
+  folder.write("lessons/greeting.pil", GREETING);
+  command_result r =
+      run_typed({"--record", "ann.scenarios", "lessons/greeting.pil"}, "Ann\nLyon\n");
+  // The lesson is played as pilot plays it.
+  EXPECT_EQ("Name?\n> Hello, Ann.\nCapital of France?\n> No, Paris.\n", r.out);
+  EXPECT_EQ(
+      "pilot-test: the record of the run, with 2 answers, is in 'ann.scenarios'; replay it with: "
+      "pilot-test ann.scenarios\n",
+      r.err);
+  EXPECT_EQ(TEST_PASSED, r.status);
+  EXPECT_EQ(
+      "# The record of a run of \"greeting.pil\" at the terminal, saved by pilot-test --record.\n"
+      "# Replay it with: pilot-test ann.scenarios\n"
+      "lesson: lessons/greeting.pil\n"
+      "scenario: at the terminal, 2026-12-25 17:40\n"
+      "date: 2026-12-25T17:40:12Z\n"
+      "answer: Ann\n"
+      "answer: Lyon\n"
+      "status: 0\n"
+      "| Name?\n"
+      "| > Hello, Ann.\n"
+      "| Capital of France?\n"
+      "| > No, Paris.\n",
+      folder.read("ann.scenarios"));
+  EXPECT_EQ("ok   ann.scenarios:4: at the terminal, 2026-12-25 17:40\n1 passed, 0 failed\n",
+            run({"ann.scenarios"}).out);
+
+  // Input that ends before the lesson does, as pilot takes it: the last answer again.
+  folder.write("twice.pil", "A: $X\nA: $Y\nT:$X $Y\n");
+  ASSERT_EQ(0, mkdir((folder.path + "/records").c_str(), 0755));
+  r = run_typed({"--record", "records/twice.scenarios", "twice.pil"}, "once");
+  EXPECT_EQ(TEST_PASSED, r.status) << r.err;
+  EXPECT_EQ(
+      "lesson: ../twice.pil\n"
+      "scenario: at the terminal, 2026-12-25 17:40\n"
+      "date: 2026-12-25T17:40:12Z\n"
+      "answer: once\n"
+      "input ends\n"
+      "status: 0\n"
+      "| > > once once\n",
+      folder.read("records/twice.scenarios")
+          .substr(folder.read("records/twice.scenarios").find("lesson:")));
+  EXPECT_EQ(TEST_PASSED, run({"records/twice.scenarios"}).status);
+}
+
+TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("kept.scenarios", "the teacher's own\n");
+  command_result r = run_typed({"--record", "kept.scenarios", "greeting.pil"}, "Ann\nParis\n");
+  EXPECT_EQ("", r.out);  // refused before the lesson is played
+  EXPECT_EQ(
+      "pilot-test: 'kept.scenarios' exists already: name another file for the record, or give "
+      "--force to replace it\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  EXPECT_EQ("the teacher's own\n", folder.read("kept.scenarios"));
+  r = run_typed({"--record", "kept.scenarios", "--force", "greeting.pil"}, "Ann\nParis\n");
+  EXPECT_EQ(TEST_PASSED, r.status);
+  EXPECT_NE(std::string::npos, folder.read("kept.scenarios").find("| > Right!\n"));
+
+  const std::pair<std::vector<std::string>, const char*> refused[] = {
+      {{"--record", "new.scenarios", "missing.pil"},
+       "pilot-test: cannot open the lesson 'missing.pil': No such file or directory\n"},
+      {{"--record", "no/such/folder/new.scenarios", "greeting.pil"},
+       "pilot-test: cannot write the record 'no/such/folder/new.scenarios' in the folder "
+       "'no/such/folder': No such file or directory\n"},
+      {{"--record", "new.scenarios"},
+       "pilot-test: --record plays one LESSON: pilot-test --record FILE LESSON\n"
+       "Try 'pilot-test --help'.\n"},
+      {{"--record", "new.scenarios", "--update", "greeting.pil"},
+       "pilot-test: --record takes no other option but --force\nTry 'pilot-test --help'.\n"},
+      {{"--force", "kept.scenarios"},
+       "pilot-test: --force goes with --record\nTry 'pilot-test --help'.\n"},
+  };
+  for (const auto& [args, message] : refused) {
+    SCOPED_TRACE(message);
+    r = run_typed(args, "Ann\n");
+    EXPECT_EQ("", r.out);  // nothing played
+    EXPECT_EQ(message, r.err);
+    EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  }
+  EXPECT_EQ("", folder.read("new.scenarios"));
+}
+
+// The results of a class: one row a record, the answers by the A: line that read them.
+TEST_F(PilotTest, ResultsPlaceEveryAnswerByItsLine) {
+  folder.write("greeting.pil", GREETING);
+  folder.write("ann.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Ann, 2026-12-25 17:40\n"
+               "learner: Ann\n"
+               "date: 2026-12-25T17:40:12Z\n"
+               "score: 1 of 1\n"
+               "answer: Ann\n"
+               "answer: Paris\n"
+               "status: 0\n"
+               "| Name?\n"
+               "| > Hello, Ann.\n"
+               "| Capital of France?\n"
+               "| > Right!\n");
+  folder.write("bo.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Bo, stopped at the second question\n"
+               "learner: =Bo\n"
+               "answer: Bo\n"
+               "input waits\n");
+  folder.write("gone.scenarios",
+               "lesson: gone.pil\n"
+               "scenario: Cy\n"
+               "learner: Cy\n"
+               "score: 0\n"
+               "answer: Cy\n");
+  folder.write("changed.scenarios",
+               "lesson: greeting.pil\n"
+               "scenario: Di\n"
+               "learner: Di\n"
+               "answer: Di\n"
+               "answer: Rome\n"
+               "answer: Paris\n");
+  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: x\nscore: many\n");
+  command_result r = run({"--results", "ann.scenarios", "bo.scenarios", "gone.scenarios",
+                          "changed.scenarios", "bad.scenarios"});
+  EXPECT_EQ(
+      "learner,date,score,out of,line 2,line 5,answers not placed\r\n"
+      "Ann,2026-12-25T17:40:12Z,1,1,Ann,Paris,\r\n"
+      "'=Bo,,,,Bo,,\r\n"
+      "Cy,,0,,,,Cy\r\n"
+      "Di,,,,Di,Rome,Paris\r\n",
+      r.out);
+  EXPECT_EQ(
+      "pilot-test: gone.scenarios:2: Cy: cannot read the lesson 'gone.pil': No such file or "
+      "directory; its answers are under 'answers not placed'\n"
+      "pilot-test: changed.scenarios:2: Di: it does not replay on its lesson as it was recorded "
+      "(pilot-test changed.scenarios shows how); its answers are placed by the lesson as it is "
+      "now\n"
+      "bad.scenarios:3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', "
+      "not 'many'\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  r = run({"--results", "ann.scenarios", "changed.scenarios"});
+  EXPECT_EQ(TEST_FAILED, r.status);
+  r = run({"--results", "ann.scenarios", "bo.scenarios"});
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(TEST_PASSED, r.status);
+  r = run({"--results"});
+  EXPECT_EQ(
+      "pilot-test: --results needs the records: pilot-test --results RECORD...\n"
+      "Try 'pilot-test --help'.\n",
+      r.err);
 }
 
 TEST_F(PilotTest, ARunawayIsStoppedAndItsLoopNamed) {
@@ -476,13 +702,24 @@ TEST_F(PilotTest, NamesSelectScenarios) {
 TEST_F(PilotTest, AFaultInAnyFileRunsNothing) {
   folder.write("greeting.pil", GREETING);
   folder.write("good.scenarios", "lesson: greeting.pil\nscenario: s\ninput ends\n");
-  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: s\nanswer: Ann \n");
+  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: s\nanswer: Ann \nanswers: Bo\n");
   command_result r = run({"good.scenarios", "bad.scenarios", "missing.scenarios"});
   EXPECT_EQ("", r.out);
   EXPECT_EQ(
       "bad.scenarios:3: the line ends in a blank or a tab, which editors hide: remove it, or "
       "write \\s for a blank or \\t for a tab that belongs to the text\n"
+      "bad.scenarios:4: not a line of a scenario file: 'answers: Bo' (did you mean "
+      "`answer:`?)\n"
       "pilot-test: cannot read 'missing.scenarios': No such file or directory\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  // A pipe no one writes to would be waited on for ever; a folder is no file either.
+  ASSERT_EQ(0, mkfifo((folder.path + "/pipe.scenarios").c_str(), 0644));
+  ASSERT_EQ(0, mkdir((folder.path + "/folder.scenarios").c_str(), 0755));
+  r = run({"pipe.scenarios", "folder.scenarios"});
+  EXPECT_EQ(
+      "pilot-test: cannot read 'pipe.scenarios': it is no regular file (a pipe or a device)\n"
+      "pilot-test: cannot read 'folder.scenarios': it is a directory\n",
       r.err);
   EXPECT_EQ(TEST_USAGE_ERROR, r.status);
   folder.write("empty.scenarios", "# nothing yet\n");
@@ -490,6 +727,47 @@ TEST_F(PilotTest, AFaultInAnyFileRunsNothing) {
   EXPECT_EQ("empty.scenarios: no scenarios: a scenario starts with a line 'scenario: NAME'\n",
             r.err);
   EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+}
+
+// Bytes quoted from a file or a name never reach the terminal raw: an escape sequence in a
+// scenario's name, its file's name or a lesson's path would set the title or the colors.
+TEST_F(PilotTest, BytesQuotedFromFilesAndNamesAreShownEscaped) {
+  const std::string title = "\x1B]0;PWNED\x07";
+  folder.write("hi.pil", "T:hi\n");
+  folder.write("s" + title + ".scenarios",
+               "lesson: hi.pil\n"
+               "scenario: red \x1B[31m\n"
+               "| hi\n"
+               "scenario: a missing lesson\n"
+               "lesson: gone" +
+                   title +
+                   ".pil\n"
+                   "input ends\n");
+  command_result r = run({"--coverage", "s" + title + ".scenarios"});
+  EXPECT_EQ(
+      "ok   s\\x1b]0;PWNED\\x07.scenarios:2: red \\x1b[31m\n"
+      "FAIL s\\x1b]0;PWNED\\x07.scenarios:4: a missing lesson\n"
+      "     cannot read the lesson 'gone\\x1b]0;PWNED\\x07.pil': No such file or directory\n"
+      "\n"
+      "coverage of hi.pil by 1 scenario:\n"
+      "        1:    1:T:hi\n"
+      "lines run: 1 of 1 (100%)\n"
+      "conditions that both held and failed: 0 of 0\n"
+      "1 passed, 1 failed\n",
+      r.out);
+  folder.write("bad.scenarios",
+               "lesson: hi.pil\nscenario: s\n" + title + "\nstatus: " + title + "\n| \\\x1B\n");
+  r = run({"bad.scenarios", "gone" + title});
+  EXPECT_EQ(
+      "bad.scenarios:3: not a line of a scenario file: '\\x1b]0;PWNED\\x07' (a line is blank, "
+      "a # comment, a line of the whole output after |, or begins with lesson:, trace:, "
+      "scenario:, answer:, input ends, input waits, status:, shows:, shows line:, never shows:, "
+      "learner:, date: or score:)\n"
+      "bad.scenarios:4: the status is a number from 0 to 255, not '\\x1b]0;PWNED\\x07'\n"
+      "bad.scenarios:5: unknown escape \\\\x1b (the escapes are \\\\ \\s \\t \\r \\n \\xNN; "
+      "write \\\\ for a backslash)\n"
+      "pilot-test: cannot read 'gone\\x1b]0;PWNED\\x07': No such file or directory\n",
+      r.err);
 }
 
 TEST_F(PilotTest, CommandLine) {
@@ -611,6 +889,60 @@ TEST_F(PilotTest, UpdateRewritesOutputsAndKeepsEverythingElse) {
   // Run again, the rewritten file passes as it stands and is left as it is.
   r = run(args);
   EXPECT_EQ(0u, r.out.find("ok   s.scenarios:4: outdated\n"));
+}
+
+// --update writes through links, refuses what an editor refuses, and never writes a file it
+// would then refuse to read.
+TEST_F(PilotTest, UpdateKeepsLinksAndRefusesWhatItMustNot) {
+  folder.write("hi.pil", "T:hi\n");
+  const std::string before = "lesson: ../hi.pil\nscenario: s\n| old\n";
+  const std::string after = "lesson: ../hi.pil\nscenario: s\n| hi\n";
+  ASSERT_EQ(0, mkdir((folder.path + "/kept").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((folder.path + "/links").c_str(), 0755));
+  folder.write("kept/s.scenarios", before);
+  ASSERT_EQ(0, symlink("../kept/s.scenarios", (folder.path + "/links/soft.scenarios").c_str()));
+  command_result r = run({"--update", "links/soft.scenarios"});
+  EXPECT_EQ("ok   links/soft.scenarios:2: s (output updated)\n1 passed, 0 failed\n", r.out);
+  EXPECT_EQ(after, folder.read("kept/s.scenarios"));
+  struct stat st {};
+  ASSERT_EQ(0, lstat((folder.path + "/links/soft.scenarios").c_str(), &st));
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  folder.write("kept/s.scenarios", before);
+  ASSERT_EQ(0, link((folder.path + "/kept/s.scenarios").c_str(),
+                    (folder.path + "/links/hard.scenarios").c_str()));
+  r = run({"--update", "links/hard.scenarios"});
+  EXPECT_EQ(TEST_PASSED, r.status);
+  EXPECT_EQ(after, folder.read("kept/s.scenarios"));
+  EXPECT_EQ(after, folder.read("links/hard.scenarios"));
+
+  folder.write("kept/s.scenarios", before);
+  ASSERT_EQ(0, chmod((folder.path + "/kept/s.scenarios").c_str(), 0444));
+  r = run({"--update", "kept/s.scenarios"});
+  EXPECT_EQ(0u, r.out.find("FAIL kept/s.scenarios:2: s\n"));  // judged by the file as it is
+  EXPECT_EQ(
+      "pilot-test: cannot rewrite 'kept/s.scenarios': it is read-only; it is left as it was\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  EXPECT_EQ(before, folder.read("kept/s.scenarios"));
+}
+
+TEST_F(PilotTest, UpdateNeverWritesWhatItWouldRefuseToRead) {
+  // Two outputs of 9 MB of control bytes, each written as \xNN: 72 MB, over the 64 MiB a
+  // scenario file may hold.
+  std::string bytes(250, '\x01');
+  folder.write("flood.pil",
+               "*L\nT:" + bytes + "\nT:" + bytes + "\nC: #N = #N + 1\nJ(#N < 18000): *L\n");
+  const std::string before = "lesson: flood.pil\nscenario: one\n| old\nscenario: two\n| old\n";
+  folder.write("s.scenarios", before);
+  command_result r = run({"--update", "s.scenarios"});
+  EXPECT_EQ(
+      "pilot-test: cannot rewrite 's.scenarios': the new text would be 68 MiB, more than the 64 "
+      "MiB a scenario file may hold; it is left as it was\n",
+      r.err);
+  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
+  EXPECT_EQ(before, folder.read("s.scenarios"));
+  EXPECT_EQ(0u, r.out.find("FAIL s.scenarios:2: one\n"));
 }
 
 TEST_F(PilotTest, UpdateWritesAnyByteReadably) {

@@ -89,7 +89,7 @@ std::string decode_escapes(std::string_view text, bool line_end_escape, std::str
         break;
       }
       default:
-        return std::string("unknown escape \\") + e +
+        return "unknown escape \\" + show_file_text(std::string_view(&e, 1)) +
                " (the escapes are \\\\ \\s \\t \\r \\n \\xNN; write \\\\ for a backslash)";
     }
   }
@@ -105,9 +105,9 @@ std::string encode_output_line(std::string_view line, bool line_feed) {
 
 std::string encode_value(std::string_view value) { return encode(value, true, true); }
 
-std::string show_lesson_line(std::string_view line) {
+std::string show_file_text(std::string_view text) {
   std::string out;
-  for (char ch : line) {
+  for (char ch : text) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (is_control(c)) {
       append_hex(out, c);

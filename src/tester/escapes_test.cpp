@@ -95,7 +95,7 @@ TEST(Escapes, EncodersReadBack) {
 }
 
 TEST(Escapes, LessonLinesShowOnlyControlBytesEscaped) {
-  EXPECT_EQ("T:C:\\temp\tx\\x07\\x1b", show_lesson_line("T:C:\\temp\tx\a\x1B"));
+  EXPECT_EQ("T:C:\\temp\tx\\x07\\x1b", show_file_text("T:C:\\temp\tx\a\x1B"));
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 // src/tester/lesson_file.cpp: reading a lesson for its listing.
 #include "tester/lesson_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,44 +8,27 @@
 #include "base/byte_source.h"
 #include "base/line_splitter.h"
 #include "base/statement.h"
+#include "base/whole_file.h"
+#include "tester/escapes.h"
 
 namespace pilot::tester {
 
 namespace {
 
-constexpr size_t READ_CHUNK_BYTES = 1 << 16;
-
 // Reads the whole file into `bytes`; "" or what went wrong.
 std::string read_whole(const std::string& path, std::string& bytes) {
-  // Without blocking: opening a pipe that no one writes to would wait for ever.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::strerror(errno);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    if (S_ISDIR(st.st_mode)) return "it is a directory";
+  int error = 0;
+  switch (read_whole_file(path, MAX_LESSON_BYTES, bytes, error)) {
+    case whole_file_read::done: return "";
+    case whole_file_read::failed: return std::strerror(error);
+    case whole_file_read::directory: return "it is a directory";
     // The tester reads a lesson twice, for its listing and for the run.
-    return "it is no regular file, and a pipe or a device cannot be read twice";
+    case whole_file_read::not_regular:
+      return "it is no regular file, and a pipe or a device cannot be read twice";
+    case whole_file_read::too_large: break;
   }
-  std::string problem;
-  char chunk[READ_CHUNK_BYTES];
-  for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > MAX_LESSON_BYTES) {
-      problem = "it is larger than " + std::to_string(MAX_LESSON_BYTES >> 20) +
-                " MiB, far more than a lesson";
-      break;
-    }
-    bytes.append(chunk, static_cast<size_t>(n));
-  }
-  close(fd);
-  return problem;
+  return "it is larger than " + std::to_string(MAX_LESSON_BYTES >> 20) +
+         " MiB, far more than a lesson";
 }
 
 }  // namespace
@@ -85,14 +64,14 @@ lesson_file load_lesson(const std::string& path, const std::string& shown) {
   std::string bytes;
   std::string problem = read_whole(path, bytes);
   if (!problem.empty()) {
-    lesson.problem = "cannot read the lesson '" + shown + "': " + problem;
+    lesson.problem = "cannot read the lesson '" + show_file_text(shown) + "': " + problem;
     return lesson;
   }
   size_t nul = bytes.find('\0');
   if (nul != std::string::npos) {
     size_t line = 1;
     for (size_t i = 0; i < nul; i++) line += bytes[i] == '\n' ? 1 : 0;
-    lesson.problem = "'" + shown + "' is not a lesson: it holds a NUL byte (line " +
+    lesson.problem = "'" + show_file_text(shown) + "' is not a lesson: it holds a NUL byte (line " +
                      std::to_string(line) + "), so it is no text file";
     return lesson;
   }

@@ -3,6 +3,7 @@
 #ifndef PILOT_TESTER_SCENARIO_H
 #define PILOT_TESTER_SCENARIO_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ struct output_check {
   int line = 0;  // of the scenario file
 };
 
+// The score a record of a learner's run gives: "score: 4 of 5", or "score: 4".
+struct record_score {
+  int64_t points = 0;
+  std::optional<int64_t> out_of;
+};
+
 struct scenario {
   std::string name;
   int line = 0;                      // of its "scenario:" line
@@ -29,13 +36,23 @@ struct scenario {
   bool trace = false;                // run as pilot -d
   std::vector<std::string> answers;  // what the learner types, in order
   std::vector<int> answer_lines;     // the line of each answer
-  bool input_ends = false;  // after the answers the input ends; otherwise the lesson may not ask
+  bool input_ends = false;   // after the answers the input ends; otherwise the lesson may not ask
+  bool input_waits = false;  // after the answers the lesson asks for one more, and the run must
+                             // stop there: the learner stopped (a record saved mid-lesson)
+  int input_line = 0;        // of its "input ends" or "input waits" line
   std::optional<std::string> output;  // the whole output, exactly, from its "|" lines
   int output_first_line = 0;          // the first "|" line; 0 when there is none
   int output_last_line = 0;           // the last one
   int status = 0;                     // the exit status the run must end with
   int status_line = 0;                // of its "status:" line; 0 when the scenario has none
   std::vector<output_check> checks;   // in the order written
+  // What a record of a learner's run says of the learner, for the results; nothing is checked.
+  std::string learner;
+  int learner_line = 0;
+  std::string date;  // as written: ISO 8601 by the pages and tools that write records
+  int date_line = 0;
+  std::optional<record_score> score;
+  int score_line = 0;
   int last_line = 0;  // the last line that belongs to the scenario, blank lines and comments aside
 
   // True when nothing but the exit status is checked: --update gives it output lines.

@@ -1,10 +1,13 @@
 // src/tester/scenario_parser.cpp: a scenario file, line by line.
 #include "tester/scenario_parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "base/line_rules.h"
 #include "tester/escapes.h"
 
 namespace pilot::tester {
@@ -13,13 +16,22 @@ namespace {
 
 constexpr char OUTPUT_MARK = '|';
 constexpr std::string_view INPUT_ENDS = "input ends";
-constexpr int MAX_STATUS = 255;      // an exit status is one byte
-constexpr size_t QUOTED_CHARS = 40;  // of a line quoted in a report
+constexpr std::string_view INPUT_WAITS = "input waits";
+constexpr size_t MAX_SCORE_DIGITS = 9;  // far beyond any lesson's score, and within int64_t
+constexpr int MAX_STATUS = 255;         // an exit status is one byte
+constexpr size_t QUOTED_CHARS = 40;     // of a line quoted in a report
+// The faults of a file reported, at most: past them a file is no scenario file at all, and a
+// report of each of its lines would bury the first ones.
+constexpr size_t MAX_FAULTS_REPORTED = 100;
+// A name this close to a statement's (in letters added, dropped, changed or swapped) is taken
+// for a misspelling of it; a short name must be closer.
+constexpr size_t NEAR_NAME_EDITS = 2;
+constexpr size_t SHORT_NAME_CHARS = 5;
 
 const char* const KNOWN_LINES =
     "a line is blank, a # comment, a line of the whole output after |, or begins with "
-    "lesson:, trace:, scenario:, answer:, input ends, status:, shows:, shows line: or "
-    "never shows:";
+    "lesson:, trace:, scenario:, answer:, input ends, input waits, status:, shows:, "
+    "shows line:, never shows:, learner:, date: or score:";
 
 std::string_view trim_blanks(std::string_view s) {
   size_t start = s.find_first_not_of(" \t");
@@ -29,8 +41,8 @@ std::string_view trim_blanks(std::string_view s) {
 }
 
 std::string quoted(std::string_view line) {
-  if (line.size() <= QUOTED_CHARS) return "'" + std::string(line) + "'";
-  return "'" + std::string(line.substr(0, QUOTED_CHARS)) + "...'";
+  if (line.size() <= QUOTED_CHARS) return "'" + show_file_text(line) + "'";
+  return "'" + show_file_text(line.substr(0, QUOTED_CHARS)) + "...'";
 }
 
 std::string lower_case(std::string_view s) {
@@ -41,7 +53,19 @@ std::string lower_case(std::string_view s) {
   return out;
 }
 
-enum class key { lesson, trace, scenario, answer, status, shows, shows_line, never_shows };
+enum class key {
+  lesson,
+  trace,
+  scenario,
+  answer,
+  status,
+  shows,
+  shows_line,
+  never_shows,
+  learner,
+  date,
+  score
+};
 
 struct key_name {
   std::string_view name;
@@ -53,13 +77,85 @@ constexpr key_name KEYS[] = {
     {"scenario", key::scenario},     {"answer", key::answer},
     {"status", key::status},         {"shows", key::shows},
     {"shows line", key::shows_line}, {"never shows", key::never_shows},
+    {"learner", key::learner},       {"date", key::date},
+    {"score", key::score},
 };
+
+// KEYS[k] names the statement k.
+constexpr bool keys_in_order() {
+  for (size_t i = 0; i < std::size(KEYS); i++) {
+    if (static_cast<size_t>(KEYS[i].k) != i) return false;
+  }
+  return true;
+}
+static_assert(keys_in_order());
+
+// The statements without a colon.
+constexpr std::string_view WORD_STATEMENTS[] = {INPUT_ENDS, INPUT_WAITS};
+
+// The fewest letters added, dropped, changed or swapped with the next that turn `a` into `b`.
+size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); i++) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); j++) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); i++) {
+    for (size_t j = 1; j <= b.size(); j++) {
+      size_t changed = d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, changed});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+bool is_near(std::string_view written, std::string_view name) {
+  if (written.size() > name.size() + NEAR_NAME_EDITS) return false;  // no need to count
+  size_t edits = edit_distance(lower_case(written), name);
+  return edits <= (name.size() < SHORT_NAME_CHARS ? 1 : NEAR_NAME_EDITS);
+}
+
+// The statement a line that is none was likely meant to be ("answer:"), or "".
+std::string near_statement(std::string_view text, size_t colon) {
+  if (colon != std::string_view::npos) {
+    std::string_view name = trim_blanks(text.substr(0, colon));
+    for (const key_name& k : KEYS) {
+      if (is_near(name, k.name)) return std::string(k.name) + ":";
+    }
+    return "";
+  }
+  for (std::string_view word : WORD_STATEMENTS) {
+    if (is_near(text, word)) return std::string(word);
+  }
+  return "";
+}
+
+// "answer:" and nothing but blanks: the learner only presses Enter. The blanks are no text an
+// editor hides, since there is none.
+bool is_empty_answer(std::string_view text) {
+  constexpr std::string_view ANSWER = "answer:";
+  return text.substr(0, ANSWER.size()) == ANSWER && trim_blanks(text.substr(ANSWER.size())).empty();
+}
 
 class parser {
  public:
-  parser(scenario_file& file, format_error& error) : file_(file), error_(error) {}
+  parser(scenario_file& file, std::vector<format_error>& faults)
+      : file_(file), faults_(faults), faults_before_(faults.size()) {}
 
+  // Reads every line, whatever faults come before it; true when there were none.
   bool parse(std::string_view text) {
+    if (text.size() >= BYTE_ORDER_MARK_BYTES &&
+        is_byte_order_mark(reinterpret_cast<const unsigned char*>(text.data()),
+                           BYTE_ORDER_MARK_BYTES)) {
+      text.remove_prefix(BYTE_ORDER_MARK_BYTES);  // an editor's mark, no part of line 1
+    }
+    if (text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos) {
+      fail(0,
+           "the lines end in a carriage return alone, as on old Macs: save the file with line "
+           "feeds (or carriage returns and line feeds) at the ends of its lines");
+      return finish_faults();
+    }
     int number = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -68,20 +164,36 @@ class parser {
       std::string_view line = text.substr(pos, end - pos);
       pos = end + 1;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // a CR LF line end
-      if (!take_line(++number, line)) return false;
+      take_line(++number, line);
     }
-    if (!finish_scenario()) return false;
-    if (file_.scenarios.empty()) {
-      return fail(0, "no scenarios: a scenario starts with a line 'scenario: NAME'");
+    finish_scenario();
+    // With other faults, a file without scenarios most likely misspells the first one.
+    if (file_.scenarios.empty() && faults_.size() == faults_before_) {
+      fail(0, "no scenarios: a scenario starts with a line 'scenario: NAME'");
     }
-    return true;
+    return finish_faults();
   }
 
  private:
+  // Notes a fault; false, for the caller to return.
   bool fail(int line, std::string message) {
-    error_.line = line;
-    error_.message = std::move(message);
+    if (faults_.size() - faults_before_ < MAX_FAULTS_REPORTED) {
+      faults_.push_back({line, std::move(message)});
+    } else {
+      faults_not_reported_++;
+    }
     return false;
+  }
+
+  bool finish_faults() {
+    // A scenario's own faults (no lesson) are found at its end, after the lines below it.
+    std::stable_sort(faults_.begin() + static_cast<std::ptrdiff_t>(faults_before_), faults_.end(),
+                     [](const format_error& a, const format_error& b) { return a.line < b.line; });
+    if (faults_not_reported_ > 0) {
+      faults_.push_back({0, std::to_string(faults_not_reported_) +
+                                " more faults are not reported: correct these first"});
+    }
+    return faults_.size() == faults_before_;
   }
 
   scenario* current() { return in_scenario_ ? &file_.scenarios.back() : nullptr; }
@@ -92,9 +204,10 @@ class parser {
     }
     std::string_view text = trim_blanks(line);
     if (text.empty() || text[0] == '#') return true;
+    if (is_empty_answer(text)) return take_statement(number, key::answer, "");
     if (line.back() == ' ' || line.back() == '\t') return fail_trailing_blank(number);
     if (text[0] == OUTPUT_MARK) return take_output_line(number, text.substr(1));
-    if (text == INPUT_ENDS) return take_input_ends(number);
+    if (text == INPUT_ENDS || text == INPUT_WAITS) return take_input_end(number, text);
     size_t colon = text.find(':');
     std::string_view name = colon == std::string_view::npos ? text : text.substr(0, colon);
     for (const key_name& k : KEYS) {
@@ -107,9 +220,14 @@ class parser {
         return fail(number, "write '" + std::string(k.name) + ":' in lower case, with its colon");
       }
     }
-    if (lower_case(text) == INPUT_ENDS) return fail(number, "write 'input ends' in lower case");
-    return fail(number,
-                "not a line of a scenario file: " + quoted(text) + " (" + KNOWN_LINES + ")");
+    for (std::string_view word : WORD_STATEMENTS) {
+      if (lower_case(text) == word) {
+        return fail(number, "write '" + std::string(word) + "' in lower case");
+      }
+    }
+    std::string near = near_statement(text, colon);
+    return fail(number, "not a line of a scenario file: " + quoted(text) + " (" +
+                            (near.empty() ? KNOWN_LINES : "did you mean `" + near + "`?") + ")");
   }
 
   bool fail_trailing_blank(int number) {
@@ -147,12 +265,20 @@ class parser {
     return true;
   }
 
-  bool take_input_ends(int number) {
-    if (!need_scenario(number, "'input ends'")) return false;
+  // "input ends" or "input waits": what comes after the answers, once in a scenario.
+  bool take_input_end(int number, std::string_view word) {
+    if (!need_scenario(number, "'" + std::string(word) + "'")) return false;
     scenario& s = *current();
-    if (s.input_ends) return fail(number, "a second 'input ends' in the scenario");
-    s.input_ends = true;
     s.last_line = number;
+    if (s.input_line != 0) {
+      std::string first = s.input_ends ? std::string(INPUT_ENDS) : std::string(INPUT_WAITS);
+      return fail(number, first == word ? "a second '" + first + "' in the scenario"
+                                        : "'" + std::string(word) + "' after '" + first +
+                                              "' (line " + std::to_string(s.input_line) +
+                                              "): the scenario says one of them");
+    }
+    (word == INPUT_ENDS ? s.input_ends : s.input_waits) = true;
+    s.input_line = number;
     return true;
   }
 
@@ -166,14 +292,16 @@ class parser {
     if (k == key::scenario) return start_scenario(number, value);
     if (k == key::lesson) return take_lesson(number, value);
     if (k == key::trace) return take_trace(number, value);
-    static const char* const names[] = {"lesson:", "trace:", "scenario:",   "answer:",
-                                        "status:", "shows:", "shows line:", "never shows:"};
-    if (!need_scenario(number, names[static_cast<int>(k)])) return false;
+    if (!need_scenario(number, std::string(KEYS[static_cast<int>(k)].name) + ":")) return false;
     scenario& s = *current();
     s.last_line = number;
     switch (k) {
       case key::answer: return take_answer(number, s, value);
       case key::status: return take_status(number, s, value);
+      case key::learner:
+        return take_record_text(number, "learner:", value, s.learner_line, s.learner);
+      case key::date: return take_record_text(number, "date:", value, s.date_line, s.date);
+      case key::score: return take_score(number, s, value);
       default: break;
     }
     output_check check;
@@ -195,6 +323,9 @@ class parser {
   bool take_answer(int number, scenario& s, std::string_view value) {
     if (s.input_ends) {
       return fail(number, "an answer after 'input ends': the input has ended by then");
+    }
+    if (s.input_waits) {
+      return fail(number, "an answer after 'input waits': the learner stopped before it");
     }
     std::string answer;
     if (!take_value(number, value, answer)) return false;
@@ -220,6 +351,53 @@ class parser {
     }
     s.status = status;
     s.status_line = number;
+    return true;
+  }
+
+  // The learner's name or the date of a record: any text, once.
+  bool take_record_text(int number, const char* what, std::string_view value, int& seen,
+                        std::string& into) {
+    if (seen != 0) {
+      return fail(number, std::string("a second '") + what +
+                              "' in the scenario (the first is at line " + std::to_string(seen) +
+                              ")");
+    }
+    seen = number;
+    return take_value(number, value, into);
+  }
+
+  // "N of M" or "N", whole numbers.
+  bool take_score(int number, scenario& s, std::string_view value) {
+    if (s.score_line != 0) {
+      return fail(number, "a second 'score:' in the scenario (the first is at line " +
+                              std::to_string(s.score_line) + ")");
+    }
+    s.score_line = number;
+    constexpr std::string_view OF = " of ";
+    size_t of = value.find(OF);
+    record_score score;
+    bool ok = of == std::string_view::npos
+                  ? whole_number(value, score.points)
+                  : whole_number(value.substr(0, of), score.points) &&
+                        whole_number(value.substr(of + OF.size()), score.out_of.emplace());
+    if (!ok) {
+      return fail(number,
+                  "the score is a whole number, or one 'of' another as in 'score: 4 of 5', "
+                  "not " +
+                      quoted(value));
+    }
+    s.score = score;
+    return true;
+  }
+
+  static bool whole_number(std::string_view text, int64_t& into) {
+    bool negative = !text.empty() && text[0] == '-';
+    std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > MAX_SCORE_DIGITS ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    into = std::stoll(std::string(digits)) * (negative ? -1 : 1);
     return true;
   }
 
@@ -259,13 +437,15 @@ class parser {
     return true;
   }
 
+  // A scenario with a fault in its name is still started, so that the lines below it are
+  // read as its own.
   bool start_scenario(int number, std::string_view name) {
-    if (!finish_scenario()) return false;
-    if (name.empty()) return fail(number, "a scenario needs a name: 'scenario: NAME'");
-    auto [first, added] = names_.emplace(std::string(name), number);
-    if (!added) {
-      return fail(number, "a second scenario named " + quoted(name) + " (the first is at line " +
-                              std::to_string(first->second) + ")");
+    finish_scenario();
+    if (name.empty()) {
+      fail(number, "a scenario needs a name: 'scenario: NAME'");
+    } else if (auto [first, added] = names_.emplace(std::string(name), number); !added) {
+      fail(number, "a second scenario named " + quoted(name) + " (the first is at line " +
+                       std::to_string(first->second) + ")");
     }
     scenario s;
     s.name = std::string(name);
@@ -283,6 +463,10 @@ class parser {
   bool finish_scenario() {
     scenario* s = current();
     if (s == nullptr) return true;
+    if (s->input_waits && s->status_line != 0) {
+      fail(s->status_line, "'status:' with 'input waits' (line " + std::to_string(s->input_line) +
+                               "): a lesson that waits for an answer has not ended");
+    }
     if (scenario_lesson_line_ == 0) s->lesson = file_lesson_;
     if (s->lesson.empty()) {
       return fail(s->line, "the scenario " + quoted(s->name) +
@@ -293,7 +477,9 @@ class parser {
   }
 
   scenario_file& file_;
-  format_error& error_;
+  std::vector<format_error>& faults_;
+  size_t faults_before_;
+  size_t faults_not_reported_ = 0;
   bool in_scenario_ = false;
   std::string file_lesson_;
   int file_lesson_line_ = 0;
@@ -306,8 +492,9 @@ class parser {
 
 }  // namespace
 
-bool parse_scenario_file(std::string_view text, scenario_file& into, format_error& error) {
-  parser p(into, error);
+bool parse_scenario_file(std::string_view text, scenario_file& into,
+                         std::vector<format_error>& faults) {
+  parser p(into, faults);
   return p.parse(text);
 }
 

@@ -6,7 +6,8 @@
 //   trace: on                   run as pilot -d (on or off)
 //   scenario: NAME              starts a scenario; lesson: and trace: above the first one
 //                               apply to all, inside a scenario to it alone
-//   answer: TEXT                an answer the learner types (one line; may be empty)
+//   answer: TEXT                an answer the learner types (one line; may be empty, and
+//                               "answer:" with only blanks after it is an empty one)
 //   input ends                  after the answers above the input ends
 //   status: N                   the exit status (0 when not given)
 //   shows: TEXT                 TEXT appears in the output, after what the check above found
@@ -20,13 +21,17 @@
 #define PILOT_TESTER_SCENARIO_PARSER_H
 
 #include <string_view>
+#include <vector>
 
 #include "tester/scenario.h"
 
 namespace pilot::tester {
 
-// Reads `text` into `into.scenarios`. False on the first fault, described in `error`.
-bool parse_scenario_file(std::string_view text, scenario_file& into, format_error& error);
+// Reads `text` into `into.scenarios`, past any faults, and appends each fault to `faults` in
+// the order of its lines (at most 100, and then one that counts the rest). True when there were
+// none. A byte-order mark at the start is passed over, as pilot passes over one.
+bool parse_scenario_file(std::string_view text, scenario_file& into,
+                         std::vector<format_error>& faults);
 
 }  // namespace pilot::tester
 

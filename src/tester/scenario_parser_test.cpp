@@ -10,9 +10,20 @@ namespace {
 
 scenario_file parse_ok(std::string_view text) {
   scenario_file f;
-  format_error error;
-  EXPECT_TRUE(parse_scenario_file(text, f, error)) << error.line << ": " << error.message;
+  std::vector<format_error> faults;
+  EXPECT_TRUE(parse_scenario_file(text, f, faults))
+      << faults.at(0).line << ": " << faults.at(0).message;
   return f;
+}
+
+// The faults of a text, one "LINE: message" each.
+std::vector<std::string> faults_of(std::string_view text) {
+  scenario_file f;
+  std::vector<format_error> faults;
+  EXPECT_FALSE(parse_scenario_file(text, f, faults));
+  std::vector<std::string> shown;
+  for (const format_error& e : faults) shown.push_back(std::to_string(e.line) + ": " + e.message);
+  return shown;
 }
 
 TEST(ScenarioParser, EveryStatement) {
@@ -111,14 +122,16 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
        "answer: above the first scenario: start one with a line 'scenario: NAME'"},
       {"lesson: a.pil\n| Hello\n", 2,
        "a line of the output above the first scenario: start one with a line 'scenario: NAME'"},
-      {"lesson: a.pil\nscenario: s\nanwser: Ann\n", 3,
-       "not a line of a scenario file: 'anwser: Ann' (a line is blank, a # comment, a line of "
+      {"lesson: a.pil\nscenario: s\nreply: Ann\n", 3,
+       "not a line of a scenario file: 'reply: Ann' (a line is blank, a # comment, a line of "
        "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, input "
-       "ends, status:, shows:, shows line: or never shows:)"},
+       "ends, input waits, status:, shows:, shows line:, never shows:, learner:, date: or "
+       "score:)"},
       {"lesson: a.pil\nscenario: s\nHello! What is your name?\n", 3,
        "not a line of a scenario file: 'Hello! What is your name?' (a line is blank, a # "
        "comment, a line of the whole output after |, or begins with lesson:, trace:, "
-       "scenario:, answer:, input ends, status:, shows:, shows line: or never shows:)"},
+       "scenario:, answer:, input ends, input waits, status:, shows:, shows line:, never shows:, "
+       "learner:, date: or score:)"},
       {"lesson: a.pil\nscenario: s\nAnswer: Ann\n", 3,
        "write 'answer:' in lower case, with its colon"},
       {"lesson: a.pil\nscenario: s\nInput Ends\n", 3, "write 'input ends' in lower case"},
@@ -175,12 +188,152 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
       text = std::string_view(c.text, text.size() + 3);
     }
     SCOPED_TRACE(text);
-    scenario_file f;
-    format_error error;
-    EXPECT_FALSE(parse_scenario_file(text, f, error));
-    EXPECT_EQ(c.line, error.line);
-    EXPECT_EQ(c.message, error.message);
+    EXPECT_EQ(std::vector<std::string>{std::to_string(c.line) + ": " + c.message}, faults_of(text));
   }
+}
+
+TEST(ScenarioParser, EveryFaultIsReportedInTheOrderOfItsLines) {
+  EXPECT_EQ((std::vector<std::string>{
+                "1: the scenario 'first' has no lesson: write 'lesson: FILE' above the first "
+                "scenario or in this one",
+                "2: the status is a number from 0 to 255, not 'x'",
+                "3: write 'shows:' in lower case, with its colon",
+                "4: a scenario needs a name: 'scenario: NAME'",
+                "4: the scenario '' has no lesson: write 'lesson: FILE' above the first "
+                "scenario or in this one",
+                "6: an answer after 'input ends': the input has ended by then",
+                "8: a second scenario named 'first' (the first is at line 1)",
+            }),
+            faults_of("scenario: first\n"
+                      "status: x\n"
+                      "Shows: y\n"
+                      "scenario:\n"
+                      "input ends\n"
+                      "answer: z\n"
+                      "\n"
+                      "scenario: first\n"
+                      "lesson: a.pil\n"));
+  // A file that is no scenario file at all is not reported line by line to its end.
+  std::string junk;
+  for (int i = 0; i < 1000; i++) junk += "junk\n";
+  std::vector<std::string> faults = faults_of(junk);
+  ASSERT_EQ(101u, faults.size());
+  EXPECT_EQ(
+      "100: not a line of a scenario file: 'junk' (a line is blank, a # comment, a line of "
+      "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, "
+      "input ends, input waits, status:, shows:, shows line:, never shows:, learner:, date: "
+      "or score:)",
+      faults[99]);
+  EXPECT_EQ("0: 900 more faults are not reported: correct these first", faults[100]);
+}
+
+TEST(ScenarioParser, ARecordOfALearnersRun) {
+  scenario_file f = parse_ok(
+      "# The record of one learner's run, saved by its learner page.\n"
+      "lesson: capitals.pil\n"
+      "scenario: Ann, 2026-12-25 17:40\n"
+      "learner: Ann \\x1b\\s\n"
+      "date: 2026-12-25T17:40:12Z\n"
+      "score: 4 of 5\n"
+      "answer: Ann\n"
+      "input waits\n"
+      "| Hello! What is your name?\n"
+      "scenario: no score out of\n"
+      "score: -3\n"
+      "scenario: nothing of a record\n");
+  const scenario& s = f.scenarios[0];
+  EXPECT_EQ("Ann \x1b ", s.learner);
+  EXPECT_EQ("2026-12-25T17:40:12Z", s.date);
+  ASSERT_TRUE(s.score.has_value());
+  EXPECT_EQ(4, s.score->points);
+  EXPECT_EQ(std::optional<int64_t>(5), s.score->out_of);
+  EXPECT_TRUE(s.input_waits);
+  EXPECT_FALSE(s.input_ends);
+  EXPECT_EQ(8, s.input_line);
+  ASSERT_TRUE(f.scenarios[1].score.has_value());
+  EXPECT_EQ(-3, f.scenarios[1].score->points);
+  EXPECT_FALSE(f.scenarios[1].score->out_of.has_value());
+  EXPECT_FALSE(f.scenarios[2].score.has_value());
+  EXPECT_EQ("", f.scenarios[2].learner);
+}
+
+TEST(ScenarioParser, FaultsOfARecord) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"score: four of five",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', not 'four of "
+       "five'"},
+      {"score: 4 of",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', "
+       "not '4 of'"},
+      {"score: 4/5",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', not '4/5'"},
+      {"score: 1234567890",
+       "3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', not "
+       "'1234567890'"},
+      {"score: 1\nscore: 2", "4: a second 'score:' in the scenario (the first is at line 3)"},
+      {"learner: Ann\nlearner: Bo",
+       "4: a second 'learner:' in the scenario (the first is at line 3)"},
+      {"date: today\ndate: now", "4: a second 'date:' in the scenario (the first is at line 3)"},
+      {"input waits\nanswer: x", "4: an answer after 'input waits': the learner stopped before it"},
+      {"input waits\ninput ends",
+       "4: 'input ends' after 'input waits' (line 3): the scenario says one of them"},
+      {"input waits\ninput waits", "4: a second 'input waits' in the scenario"},
+      {"status: 0\ninput waits",
+       "3: 'status:' with 'input waits' (line 4): a lesson that waits for an answer has not "
+       "ended"},
+  };
+  for (const auto& [lines, fault] : cases) {
+    SCOPED_TRACE(lines);
+    EXPECT_EQ(std::vector<std::string>{fault},
+              faults_of("lesson: a.pil\nscenario: s\n" + std::string(lines) + "\n"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"1: learner: above the first scenario: start one with a "
+                                      "line 'scenario: NAME'"}),
+            faults_of("learner: Ann\nlesson: a.pil\nscenario: s\n"));
+}
+
+TEST(ScenarioParser, ANearNameIsNamed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"answers: Ann", "answer:"},
+      {"anwser: Ann", "answer:"},
+      {"show: Paris", "shows:"},
+      {"nevershows: Paris", "never shows:"},
+      {"shows lines: Paris", "shows line:"},
+      {"stauts: 1", "status:"},
+      {"input end", "input ends"},
+      {"learnr: Ann", "learner:"},
+      {"lessen: a.pil", "lesson:"},
+  };
+  for (const auto& [line, near] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ((std::vector<std::string>{"3: not a line of a scenario file: '" + std::string(line) +
+                                        "' (did you mean `" + near + "`?)"}),
+              faults_of("lesson: a.pil\nscenario: s\n" + std::string(line) + "\n"));
+  }
+  // Far from every name: the list of what a line may be.
+  EXPECT_NE(std::string::npos, faults_of("lesson: a.pil\nscenario: s\nanimal: cat\n")
+                                   .at(0)
+                                   .find("(a line is blank, a # comment"));
+}
+
+TEST(ScenarioParser, AnAnswerOfBlanksAloneIsAnEmptyAnswer) {
+  scenario_file f = parse_ok("lesson: a.pil\nscenario: s\nanswer: \n  answer:\t \nanswer:\n");
+  EXPECT_EQ((std::vector<std::string>{"", "", ""}), f.scenarios[0].answers);
+}
+
+TEST(ScenarioParser, AByteOrderMarkIsPassedOver) {
+  scenario_file f = parse_ok("\xEF\xBB\xBFlesson: a.pil\nscenario: s\n| \xEF\xBB\xBFx\n");
+  EXPECT_EQ("a.pil", f.scenarios[0].lesson);
+  EXPECT_EQ("\xEF\xBB\xBFx\n", *f.scenarios[0].output);  // only the one before line 1
+}
+
+TEST(ScenarioParser, LinesEndingInACarriageReturnAloneAreNamedSo) {
+  EXPECT_EQ((std::vector<std::string>{
+                "0: the lines end in a carriage return alone, as on old Macs: save the file with "
+                "line feeds (or carriage returns and line feeds) at the ends of its lines"}),
+            faults_of("lesson: a.pil\rscenario: s\ranswer: x\r"));
+  // A carriage return inside a file of line feeds is a byte of its line, as before.
+  EXPECT_EQ("a\rb\n", *parse_ok("lesson: a.pil\nscenario: s\n| a\rb\n").scenarios[0].output);
 }
 
 }  // namespace

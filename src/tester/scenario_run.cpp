@@ -46,51 +46,47 @@ class captured_output : public output {
 };
 
 // The scenario's answers, read by the interpreter's rules as from a pipe. Notes where each
-// was typed; when they run out and the input does not end, the lesson would wait for the
-// learner, so the run is stopped there.
+// was typed, by the output printed before it and the line that asked; when they run out and
+// the input does not end, there is no answer yet, and the run stops where the lesson would
+// wait for the learner.
 class scripted_answers : public answer_source {
  public:
-  scripted_answers(const scenario& s, captured_output& out, run_outcome& outcome)
-      : input_ends_(s.input_ends), out_(out), outcome_(outcome) {
+  scripted_answers(const scenario& s, captured_output& out, const line_no& asking,
+                   run_outcome& outcome)
+      : input_ends_(s.input_ends), out_(out), asking_(asking), outcome_(outcome) {
     for (const std::string& answer : s.answers) text_ += answer + '\n';
-  }
-  void watch(run_state& run) { run_ = &run; }
-
-  bool read_answer(char* line) override {
-    bytes in{*this};
-    size_t offset = out_.text().size();
-    if (read_answer_text_line(in, line)) {
-      outcome_.marks.push_back({offset, outcome_.answers_read++});
-      return true;
-    }
-    // A Ctrl-Z ended the input before its end, as it would from a pipe.
-    bool ended = input_ends_ || pos_ < text_.size();
-    if (!ended && run_ != nullptr && !outcome_.waited) {
-      outcome_.waited = true;
-      outcome_.waited_line = run_->program.line_number;
-      output_at_wait_ = offset;
-      run_->stop = run_stop::ended;
-    }
-    return false;
   }
 
   size_t output_at_wait() const { return output_at_wait_; }
 
- private:
-  struct bytes {
-    scripted_answers& a;
-    int peek() {
-      return a.pos_ < a.text_.size() ? static_cast<unsigned char>(a.text_[a.pos_]) : -1;
-    }
-    void skip() { a.pos_++; }
-  };
+ protected:
+  size_t refill(unsigned char* into, size_t room, bool& ended) override {
+    size_t n = std::min(room, text_.size() - pos_);
+    std::memcpy(into, text_.data() + pos_, n);
+    pos_ += n;
+    ended = n == 0 && input_ends_;
+    return n;
+  }
+  bool refill_may_wait() const override { return false; }
 
+  void answer_taken(answer_read result, const char*) override {
+    size_t offset = out_.text().size();
+    if (result == answer_read::answer) {
+      outcome_.marks.push_back({offset, outcome_.answers_read++, asking_});
+    } else if (result == answer_read::none_yet && !outcome_.waited) {
+      outcome_.waited = true;
+      outcome_.waited_line = asking_;
+      output_at_wait_ = offset;
+    }
+  }
+
+ private:
   std::string text_;
   size_t pos_ = 0;
   bool input_ends_;
   captured_output& out_;
+  const line_no& asking_;  // the line run last: the A: that reads
   run_outcome& outcome_;
-  run_state* run_ = nullptr;
   size_t output_at_wait_ = 0;
 };
 
@@ -102,6 +98,7 @@ class run_watcher : public run_observer {
   }
 
   void line_run(line_no line) override {
+    last_ = line;
     recent_[next_ % RECENT_LINES_KEPT] = line;
     next_++;
     if (counts_ == nullptr) return;
@@ -117,6 +114,9 @@ class run_watcher : public run_observer {
 
   // Keeps the lines of the last stretch of a budget of `max_lines`: its second half, at most
   // RECENT_LINES_KEPT, where a loop has long left the lines that led into it.
+  // The line run last, kept up to date as the run goes.
+  const line_no& last_line() const { return last_; }
+
   void keep_recent(int64_t max_lines) {
     size_t half = static_cast<size_t>(max_lines / 2 > 0 ? max_lines / 2 : 1);
     size_t kept = std::min({next_, RECENT_LINES_KEPT, half});
@@ -130,6 +130,7 @@ class run_watcher : public run_observer {
   run_outcome& outcome_;
   std::vector<line_no> recent_;
   size_t next_ = 0;
+  line_no last_ = 0;
 };
 
 }  // namespace
@@ -144,17 +145,24 @@ void line_counts::grow_to(line_no line) {
 
 bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max_lines,
                   line_counts* counts, run_outcome& outcome) {
-  outcome = run_outcome();
   file_source program;
   if (!program.open(lesson_path.c_str())) {
-    outcome.read_error = std::strerror(errno);
+    outcome = run_outcome();
+    outcome.read_error = std::strerror(program.open_error());
     return false;
   }
+  run_scenario_on(s, program, max_lines, counts, outcome);
+  return true;
+}
+
+void run_scenario_on(const scenario& s, byte_source& program, int64_t max_lines,
+                     line_counts* counts, run_outcome& outcome,
+                     const std::function<void(run_state&)>& at_end) {
+  outcome = run_outcome();
   captured_output out(MAX_CAPTURED_BYTES);
-  scripted_answers answers(s, out, outcome);
-  run_state run(out, answers);
-  answers.watch(run);
   run_watcher watcher(counts, outcome);
+  scripted_answers answers(s, out, watcher.last_line(), outcome);
+  run_state run(out, answers);
   run.observer = &watcher;
   run.trace = s.trace;
   run.line_budget = max_lines;
@@ -165,7 +173,7 @@ bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max
   outcome.output_overflowed = out.overflowed();
   if (program.read_error() != 0) outcome.read_error = std::strerror(program.read_error());
   if (outcome.budget_spent) watcher.keep_recent(max_lines);
-  return true;
+  if (at_end) at_end(run);
 }
 
 }  // namespace pilot::tester

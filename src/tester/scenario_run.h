@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/byte_source.h"
 #include "base/limits.h"
+#include "state/run_state.h"
 #include "tester/scenario.h"
 
 namespace pilot::tester {
@@ -24,6 +27,7 @@ constexpr size_t RECENT_LINES_KEPT = 4096;
 struct answer_mark {
   size_t output_offset = 0;  // the output printed before it was read
   size_t answer = 0;         // index into the scenario's answers
+  line_no line = 0;          // the A: line that read it
 };
 
 // How often each line ran and how its condition went, summed over runs.
@@ -53,6 +57,12 @@ struct run_outcome {
 // False when the file cannot be opened; `outcome.read_error` then says why.
 bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max_lines,
                   line_counts* counts, run_outcome& outcome);
+
+// Runs `s` on the lesson's bytes in `program`, as run_scenario runs a file. `at_end`, when
+// set, is shown the run once it has ended: the variables it made.
+void run_scenario_on(const scenario& s, byte_source& program, int64_t max_lines,
+                     line_counts* counts, run_outcome& outcome,
+                     const std::function<void(run_state&)>& at_end = {});
 
 }  // namespace pilot::tester
 

@@ -140,11 +140,11 @@ std::string show_session(std::string_view actual, const typed_answers& typed,
   std::vector<output_line> got = split_output(actual);
   std::string out;
   view_writer w(out, indent, typed, answers_by_line(actual, typed));
-  size_t tail_from = got.size() > MAX_SESSION_LINES
-                         ? got.size() - (MAX_SESSION_LINES - SESSION_HEAD_LINES)
-                         : got.size();
+  // A long session shows its head and its tail, where a failure usually is; a short one all.
+  bool whole = got.size() <= MAX_SESSION_LINES;
+  size_t tail_from = whole ? 0 : got.size() - (MAX_SESSION_LINES - SESSION_HEAD_LINES);
   for (size_t i = 0; i < got.size(); i++) {
-    if (i >= SESSION_HEAD_LINES && i < tail_from) {
+    if (!whole && i >= SESSION_HEAD_LINES && i < tail_from) {
       if (i == SESSION_HEAD_LINES) w.gap();
       continue;
     }

@@ -1,14 +1,7 @@
 // src/tester/update.cpp: rewriting the lines of the whole output in place.
 #include "tester/update.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "tester/escapes.h"
 #include "tester/line_diff.h"
@@ -24,8 +17,9 @@ struct line_edit_range {
   std::vector<std::string> lines;  // without their line ends
 };
 
-// The "|" lines of an output; an empty output is one line without a line feed.
-std::vector<std::string> output_lines(const std::string& output) {
+}  // namespace
+
+std::vector<std::string> scenario_output_lines(std::string_view output) {
   std::vector<std::string> lines;
   for (const output_line& l : split_output(output)) {
     std::string text = encode_output_line(l.text, l.line_feed);
@@ -34,8 +28,6 @@ std::vector<std::string> output_lines(const std::string& output) {
   if (lines.empty()) lines.push_back("|\\");
   return lines;
 }
-
-}  // namespace
 
 std::string rewrite_outputs(std::string_view text, const scenario_file& file,
                             const std::vector<output_update>& updates) {
@@ -54,7 +46,7 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
   std::vector<line_edit_range> edits;
   for (const output_update& u : updates) {
     const scenario& s = file.scenarios[u.scenario];
-    std::vector<std::string> body = output_lines(u.output);
+    std::vector<std::string> body = scenario_output_lines(u.output);
     int after_output;  // the line the output ends at, or is inserted after
     if (s.output_first_line != 0) {
       edits.push_back({s.output_first_line, s.output_last_line, body});
@@ -93,32 +85,6 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
   }
   copy_through(static_cast<int>(lines.size()));
   return out;
-}
-
-std::string replace_file(const std::string& path, std::string_view bytes) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-  std::string temp = path + ".pilot-test-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  std::string problem;
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0 && problem.empty()) {
-    ssize_t n = write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = std::strerror(errno);
-      break;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (problem.empty() && fchmod(fd, st.st_mode & 07777) != 0) problem = std::strerror(errno);
-  if (close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
-  if (problem.empty() && rename(temp.c_str(), path.c_str()) != 0) problem = std::strerror(errno);
-  if (!problem.empty()) unlink(temp.c_str());
-  return problem;
 }
 
 }  // namespace pilot::tester

@@ -18,16 +18,16 @@ struct output_update {
   int status = 0;       // the status it ended with
 };
 
+// The "|" lines that hold `output`, without their line ends; an empty output is one line
+// without a line feed.
+std::vector<std::string> scenario_output_lines(std::string_view output);
+
 // The text of the file with each scenario's "|" lines holding `output` (a scenario that
 // expected nothing gets them after its last line) and its status line saying `status` (one is
 // added after the output when the status is not 0). New lines end as the file's first line
 // does.
 std::string rewrite_outputs(std::string_view text, const scenario_file& file,
                             const std::vector<output_update>& updates);
-
-// Replaces the file at `path` with `bytes`, through a new file renamed over it, keeping its
-// permissions. Returns "" or what went wrong.
-std::string replace_file(const std::string& path, std::string_view bytes);
 
 }  // namespace pilot::tester
 

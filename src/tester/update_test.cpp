@@ -34,12 +34,12 @@ TEST(Update, RewriteOutputs) {
   for (const update_case& c : cases) {
     SCOPED_TRACE(c.name);
     scenario_file f;
-    format_error error;
-    ASSERT_TRUE(parse_scenario_file(c.before, f, error)) << error.message;
+    std::vector<format_error> errors;
+    ASSERT_TRUE(parse_scenario_file(c.before, f, errors));
     std::string after = rewrite_outputs(c.before, f, {{0, c.output, c.status}});
     EXPECT_EQ(c.after, after);
     scenario_file reread;
-    ASSERT_TRUE(parse_scenario_file(after, reread, error)) << error.message;
+    ASSERT_TRUE(parse_scenario_file(after, reread, errors));
     EXPECT_EQ(c.output, reread.scenarios[0].output.value_or("(none)"));
     EXPECT_EQ(c.status, reread.scenarios[0].status);
   }

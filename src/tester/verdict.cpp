@@ -135,7 +135,7 @@ void report_cut_short(const scenario& s, const lesson_file& lesson, const run_ou
         break;
       }
       size_t index = static_cast<size_t>(line) - 1;
-      std::string text = index < lesson.lines.size() ? show_lesson_line(lesson.lines[index]) : "";
+      std::string text = index < lesson.lines.size() ? show_file_text(lesson.lines[index]) : "";
       w.say("  " + padded_number(line) + ": " + text);
     }
   } else if (r.output_overflowed) {
@@ -237,17 +237,25 @@ verdict judge_run(const scenario& s, const lesson_file& lesson, const run_outcom
                   int64_t max_lines, const std::string& indent) {
   verdict v;
   report_writer w(indent, s, r);
-  if (r.cut_short()) {
+  // A record saved mid-lesson: the run stops where the learner stopped.
+  bool stopped_as_expected = s.input_waits && r.waited;
+  if (r.cut_short() && !stopped_as_expected) {
     report_cut_short(s, lesson, r, max_lines, w);
     v.report = w.take();
     return v;
   }
   bool passed = true;
+  if (s.input_waits && !r.waited) {
+    passed = false;
+    w.say(line_of_scenario(s.input_line) +
+          "the lesson ended, but the scenario says it asks for another answer there ('input "
+          "waits')");
+  }
   if (!r.read_error.empty()) {
     passed = false;
     w.say("the lesson could not be read to its end: " + r.read_error);
   }
-  if (r.status != s.status) {
+  if (!s.input_waits && r.status != s.status) {
     passed = false;
     w.say("the exit status is " + std::to_string(r.status) + ", not " + std::to_string(s.status) +
           (s.status_line == 0 ? " (a scenario without 'status:' expects 0)" : ""));

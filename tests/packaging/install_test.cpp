@@ -241,9 +241,9 @@ TEST_F(Install, InstalledInterpreterPrintsWhatTheScenariosWrite) {
   for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
     if (entry.path().extension() != ".scenarios") continue;
     tester::scenario_file file;
-    tester::format_error error;
-    ASSERT_TRUE(tester::parse_scenario_file(file_bytes(entry.path()), file, error))
-        << entry.path() << ":" << error.line << ": " << error.message;
+    std::vector<tester::format_error> errors;
+    ASSERT_TRUE(tester::parse_scenario_file(file_bytes(entry.path()), file, errors))
+        << entry.path() << ":" << errors[0].line << ": " << errors[0].message;
     for (const tester::scenario& s : file.scenarios) {
       if (!s.output) continue;
       SCOPED_TRACE(entry.path().filename().string() + ":" + std::to_string(s.line));

@@ -1,8 +1,9 @@
 // The runs of pilot-test that the guide and the README show, run as they stand: a
 // ```scenarios NAME block is a scenario file the reader saves (```scenarios NAME now: what the
 // file holds by then, after an --update), a ```console block is a command and everything it
-// prints on standard output ("```console status=N": it exits with N, else 0). The guide's
-// runs happen in a folder with a copy of every example lesson; the README's in the source tree.
+// prints on standard output ("```console status=N": it exits with N, else 0; "```console
+// crlf": its lines end in CR LF). The guide's runs happen in a folder with a copy of every
+// example lesson; the README's in the source tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,9 +57,10 @@ int run_document(const std::string& document, const std::string& folder, const s
     }
     if (b.info[0] != "console") continue;
     int status = 0;
+    bool crlf = b.info.size() == 2 && b.info[1] == "crlf";
     if (b.info.size() > 2 ||
-        (b.info.size() == 2 && !markdown::read_status_word(b.info[1], &status))) {
-      ADD_FAILURE() << where << ": a ```console block takes no option but status=N";
+        (b.info.size() == 2 && !crlf && !markdown::read_status_word(b.info[1], &status))) {
+      ADD_FAILURE() << where << ": a ```console block takes no option but status=N or crlf";
       continue;
     }
     size_t first_end = b.body.find('\n');
@@ -78,7 +80,14 @@ int run_document(const std::string& document, const std::string& folder, const s
     transcript::RunResult r = transcript::run_child(request);
     commands++;
     EXPECT_EQ("", transcript::run_trouble(request, r)) << where;
-    EXPECT_EQ(b.body.substr(first_end + 1), r.out) << where << ": " << first;
+    std::string expected = b.body.substr(first_end + 1);
+    if (crlf) {
+      for (size_t at = expected.find('\n'); at != std::string::npos;
+           at = expected.find('\n', at + 2)) {
+        expected.insert(at, 1, '\r');
+      }
+    }
+    EXPECT_EQ(expected, r.out) << where << ": " << first;
     EXPECT_EQ(status, r.exit_status()) << where << ": " << first << "\n" << r.err;
   }
   return commands;

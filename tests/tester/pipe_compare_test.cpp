@@ -44,9 +44,9 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
       << "examples/" << GetParam() << ".pil has no scenario file " << scenarios;
   scenario_file file;
   file.path = scenarios.string();
-  format_error error;
-  ASSERT_TRUE(parse_scenario_file(file_bytes(scenarios), file, error))
-      << scenarios.string() << ":" << error.line << ": " << error.message;
+  std::vector<format_error> errors;
+  ASSERT_TRUE(parse_scenario_file(file_bytes(scenarios), file, errors))
+      << scenarios.string() << ":" << errors[0].line << ": " << errors[0].message;
   for (const scenario& s : file.scenarios) {
     SCOPED_TRACE(scenarios.string() + ":" + std::to_string(s.line) + ": " + s.name);
     std::string lesson = (folder / s.lesson).lexically_normal().string();

@@ -16,10 +16,10 @@
 #include "base/byte_source.h"
 #include "check/checker.h"
 #include "check/print.h"
-#include "learner_record.h"
 #include "page_io.h"
 #include "run/driver.h"
 #include "state/run_state.h"
+#include "tester/page_record.h"
 
 namespace pilot::web {
 namespace {
@@ -28,7 +28,7 @@ namespace {
 std::string check_json;
 std::string check_problem;
 // The last record made, kept for the page to read.
-pilot::web::learner_record last_record;
+tester::page_record last_record;
 
 // The value of a variable at the end of a run, for the page.
 EM_JS(void, tell_page_value, (const char* name, const char* text, int number),
@@ -104,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_record(const char* program, size_t le
                                                   const char* learner_variable,
                                                   const char* score_variable, int out_of,
                                                   const char* date) {
-  pilot::web::record_request request;
+  tester::page_record_request request;
   request.lesson = std::string_view(program, length);
   std::string_view given(answers, answers_length);
   for (size_t end; (end = given.find('\n')) != std::string_view::npos;
@@ -117,7 +117,7 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_record(const char* program, size_t le
   request.score_variable = score_variable;
   request.out_of = out_of;
   request.date = date;
-  last_record = pilot::web::make_learner_record(request);
+  last_record = tester::make_page_record(request);
   return last_record.text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE size_t pilot_web_record_length() { return last_record.text.size(); }

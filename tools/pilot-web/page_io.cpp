@@ -3,12 +3,9 @@
 
 #include <emscripten.h>
 
-#include "base/line_rules.h"
-
 namespace pilot::web {
 namespace {
 
-constexpr size_t ANSWER_BUFFER_BYTES = 4096;
 // The clock is looked at every so many lines, as a look costs more than running a line.
 constexpr unsigned LINES_BETWEEN_CLOCK_LOOKS = 1024;
 // What a long run prints reaches the page at least this often (about 20 times a second).
@@ -36,34 +33,14 @@ bool page_output::deliver(const char* data, size_t count) {
   return true;
 }
 
-struct page_answer_bytes {
-  page_answers& a;
-  int peek() { return a.fill() ? a.buffer_[a.pos_] : -1; }
-  void skip() { a.pos_++; }
-};
-
-page_answers::page_answers() : buffer_(new unsigned char[ANSWER_BUFFER_BYTES]) {}
-
-bool page_answers::fill() {
-  if (ended_) return false;
-  if (pos_ < used_) return true;
-  int n = wait_for_page_input(buffer_.get(), ANSWER_BUFFER_BYTES);
-  waited_ = true;
-  if (n <= 0) {
-    ended_ = true;
-    return false;
-  }
-  used_ = static_cast<size_t>(n);
-  pos_ = 0;
-  return true;
+size_t page_answers::refill(unsigned char* into, size_t room, bool& ended) {
+  int n = wait_for_page_input(into, room);
+  ended = n <= 0;
+  return n <= 0 ? 0 : static_cast<size_t>(n);
 }
 
-bool page_answers::read_answer(char* line) {
-  waited_ = false;
-  page_answer_bytes in{*this};
-  if (!read_answer_text_line(in, line)) return false;
-  if (observer_ != nullptr) observer_->answer_read();
-  return true;
+void page_answers::answer_taken(answer_read result, const char*) {
+  if (result == answer_read::answer && observer_ != nullptr) observer_->answer_read();
 }
 
 void page_observer::answer_read() {

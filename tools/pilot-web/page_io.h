@@ -8,7 +8,6 @@
 #define PILOT_WEB_PAGE_IO_H
 
 #include <cstddef>
-#include <memory>
 
 #include "base/output.h"
 #include "io/answer_source.h"
@@ -30,25 +29,18 @@ class page_output : public output {
 
 class page_observer;
 
-// The learner's answers, typed into the page, read by the same line rules as standard input.
-// The input ends when the page closes it (the learner's Ctrl-D); it stays ended. Each answer
-// read is told to `observer`, when set.
+// The learner's answers, typed into the page, read in the buffer and by the lines of every
+// answer source. The input ends when the page closes it (the learner's Ctrl-D); it stays
+// ended. Each answer read is told to `observer`, when set.
 class page_answers : public answer_source {
  public:
-  page_answers();
   void tell(page_observer* observer) { observer_ = observer; }
-  bool read_answer(char* line) override;
-  bool last_read_waited() const override { return waited_; }
+
+ protected:
+  size_t refill(unsigned char* into, size_t room, bool& ended) override;
+  void answer_taken(answer_read result, const char* line) override;
 
  private:
-  friend struct page_answer_bytes;
-  bool fill();  // makes sure a byte is buffered, waiting for the page; false once ended
-
-  std::unique_ptr<unsigned char[]> buffer_;
-  size_t used_ = 0;
-  size_t pos_ = 0;
-  bool ended_ = false;
-  bool waited_ = false;
   page_observer* observer_ = nullptr;
 };
 

@@ -1,21 +1,19 @@
-// tools/pilot-web/learner_record.h: the record a learner page saves: a scenario file that
-// pilot-test replays, holding the answers the learner gave and everything the lesson printed
-// for them.
+// src/tester/page_record.h: the record a learner page saves: the lesson run again with the
+// answers the learner gave, as pilot-test will replay it, and its scenario file (record.h).
 //
-// The record is made by running the lesson again, in a run of its own, with the answers on a
-// pipe, as pilot-test will run it: the run is deterministic, so it prints what the learner
-// saw. When the answers run out before the lesson ends, the run stops where the lesson asks
-// for the next one and the record says so ("input waits").
-#ifndef PILOT_WEB_LEARNER_RECORD_H
-#define PILOT_WEB_LEARNER_RECORD_H
+// The run is deterministic, so it prints what the learner saw. When the answers run out before
+// the lesson ends, the run stops where the lesson asks for the next one and the record says so
+// ("input waits").
+#ifndef PILOT_TESTER_PAGE_RECORD_H
+#define PILOT_TESTER_PAGE_RECORD_H
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace pilot::web {
+namespace pilot::tester {
 
-struct record_request {
+struct page_record_request {
   std::string_view lesson;           // the lesson's bytes
   std::vector<std::string> answers;  // in the order given
   std::string lesson_name;           // the lesson's file name, as the page was made from it
@@ -26,18 +24,18 @@ struct record_request {
   std::string date;                  // when the record is saved: 2026-12-25T17:40:12Z
 };
 
-struct learner_record {
+struct page_record {
   std::string text;       // the scenario file
   std::string file_name;  // capitals-Ann-20261225-1740.scenarios
   std::string problem;    // "", or why no record could be made
 };
 
-learner_record make_learner_record(const record_request& request);
+page_record make_page_record(const page_record_request& request);
 
 // A part of a file name: ASCII letters and digits kept, blanks and - _ as one -, all else
 // left out; `fallback` when nothing is left.
 std::string file_name_part(std::string_view text, std::string_view fallback);
 
-}  // namespace pilot::web
+}  // namespace pilot::tester
 
-#endif  // PILOT_WEB_LEARNER_RECORD_H
+#endif  // PILOT_TESTER_PAGE_RECORD_H

@@ -1,0 +1,260 @@
+// src/tester/record.cpp: records written, and runs played at the terminal for them.
+#include "tester/record.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "base/file_source.h"
+#include "base/safe_write.h"
+#include "base/whole_file.h"
+#include "io/answer_source.h"
+#include "run/driver.h"
+#include "state/run_state.h"
+#include "tester/command.h"
+#include "tester/escapes.h"
+#include "tester/scenario_files.h"
+#include "tester/scenario_parser.h"
+#include "tester/scenario_run.h"
+#include "tester/update.h"
+
+namespace pilot::tester {
+
+namespace {
+
+// Writes what the lesson prints to the terminal as it comes, as pilot does, and keeps a copy
+// of it, up to what a record keeps.
+class terminal_copy : public output {
+ public:
+  explicit terminal_copy(output& terminal) : terminal_(terminal) {
+    line_buffered = true;  // the terminal's own output decides how it writes lines
+  }
+  ~terminal_copy() override { flush(); }
+  const std::string& copy() const { return copy_; }
+  bool kept_whole() const { return kept_whole_; }
+
+ protected:
+  bool deliver(const char* data, size_t count) override {
+    if (copy_.size() + count > MAX_CAPTURED_BYTES) kept_whole_ = false;
+    if (kept_whole_) copy_.append(data, count);
+    terminal_.bytes(data, count);
+    return terminal_.flush();
+  }
+
+ private:
+  output& terminal_;
+  std::string copy_;
+  bool kept_whole_ = true;
+};
+
+// Standard input, with each answer the lesson reads kept.
+class kept_answers : public fd_answers {
+ public:
+  kept_answers(int fd, played_run& run) : fd_answers(fd), run_(run) {}
+
+ protected:
+  void answer_taken(answer_read result, const char* line) override {
+    if (result == answer_read::answer) run_.answers.emplace_back(line);
+    if (result == answer_read::ended) run_.input_ended = true;
+  }
+
+ private:
+  played_run& run_;
+};
+
+bool has_control_byte(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string record_path_problem(const std::string& path) {
+  if (path.empty()) return "it is empty";
+  if (has_control_byte(path)) return "it holds a control byte";
+  if (path.front() == ' ' || path.back() == ' ') return "it begins or ends with a blank";
+  return "";
+}
+
+std::string record_text(const record_fields& r) {
+  std::string out;
+  for (const std::string& comment : r.comments) out += "# " + show_file_text(comment) + "\n";
+  out += "lesson: " + r.lesson + "\n";
+  out += "scenario: " + encode_value(r.name) + "\n";
+  if (!r.learner.empty()) out += "learner: " + encode_value(r.learner) + "\n";
+  if (!r.date.empty()) out += "date: " + encode_value(r.date) + "\n";
+  if (r.score) {
+    out += "score: " + std::to_string(r.score->points);
+    if (r.score->out_of) out += " of " + std::to_string(*r.score->out_of);
+    out += "\n";
+  }
+  for (const std::string& answer : r.answers) {
+    std::string value = encode_value(answer);
+    out += value.empty() ? "answer:\n" : "answer: " + value + "\n";
+  }
+  if (r.input_ends) out += "input ends\n";
+  if (r.input_waits) out += "input waits\n";
+  if (r.status) out += "status: " + std::to_string(*r.status) + "\n";
+  for (const std::string& line : scenario_output_lines(r.output)) out += line + "\n";
+  return out;
+}
+
+std::string record_date(std::time_t when) {
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  char text[sizeof "2026-12-25T17:40:12Z" + 8];  // room for a year of more digits
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc));
+}
+
+std::string record_minute(std::time_t when) {
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  char text[sizeof "2026-12-25 17:40" + 8];
+  return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &utc));
+}
+
+bool play_lesson(const std::string& lesson_path, int input_fd, output& terminal, played_run& run,
+                 int& open_error) {
+  run = played_run();
+  file_source program;
+  if (!program.open(lesson_path.c_str())) {
+    open_error = program.open_error();
+    return false;
+  }
+  terminal_copy out(terminal);
+  kept_answers answers(input_fd, run);
+  run_state state(out, answers);
+  run.status = run_program(state, program);
+  out.flush();
+  run.output = out.copy();
+  run.output_kept_whole = out.kept_whole();
+  run.output_failed = out.failed();
+  run.read_error = program.read_error();
+  return true;
+}
+
+namespace {
+
+void print(output& to, const std::string& text) { to.bytes(text.data(), text.size()); }
+
+// The lesson's path as the record's "lesson:" names it: relative to the record's folder.
+std::string path_from_record(const std::string& record_path, const std::string& lesson_path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::path lesson = fs::absolute(lesson_path, ignored).lexically_normal();
+  fs::path folder = fs::absolute(record_path, ignored).parent_path().lexically_normal();
+  fs::path relative = lesson.lexically_relative(folder);
+  return relative.empty() ? lesson.string() : relative.string();
+}
+
+// Why the text would not read back as the run it records, or "".
+std::string read_back_problem(const std::string& text, const played_run& run) {
+  if (text.size() > MAX_SCENARIO_FILE_BYTES) {
+    return "it would be " + std::to_string(text.size() >> 20) + " MiB, more than the " +
+           std::to_string(MAX_SCENARIO_FILE_BYTES >> 20) + " MiB a scenario file may hold";
+  }
+  scenario_file file;
+  std::vector<format_error> faults;
+  if (!parse_scenario_file(text, file, faults)) {
+    return "it would not read back (line " + std::to_string(faults[0].line) + ": " +
+           faults[0].message + ")";
+  }
+  const scenario& s = file.scenarios[0];
+  if (s.answers != run.answers || s.output != run.output || s.input_ends != run.input_ended ||
+      s.status != run.status) {
+    return "it would not read back as the run";  // cannot happen: the escapes round-trip
+  }
+  return "";
+}
+
+// Writes the record, over an existing file only when forced; "" or why it was not written.
+std::string write_record(const record_request& request, const std::string& text) {
+  struct stat st {};
+  if (request.force && lstat(request.record_path.c_str(), &st) == 0) {
+    std::string current;
+    int error = 0;
+    if (read_whole_file(request.record_path, MAX_SCENARIO_FILE_BYTES, current, error) ==
+        whole_file_read::failed) {
+      return std::strerror(error);
+    }
+    return describe_write(replace_file_contents(request.record_path, current, text));
+  }
+  return describe_write(write_new_file(request.record_path, text));
+}
+
+}  // namespace
+
+int record_at_terminal(const record_request& request, output& terminal, output& err) {
+  std::string shown = show_file_text(request.record_path);
+  auto refuse = [&](const std::string& why) {
+    print(err, "pilot-test: " + why + "\n");
+    return TEST_USAGE_ERROR;
+  };
+  struct stat st {};
+  if (!request.force && lstat(request.record_path.c_str(), &st) == 0) {
+    return refuse("'" + shown +
+                  "' exists already: name another file for the record, or give --force to "
+                  "replace it");
+  }
+  // Before the lesson is played, so that the teacher does not play it in vain.
+  std::string folder = std::filesystem::path(request.record_path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    return refuse("cannot write the record '" + shown + "' in the folder '" +
+                  show_file_text(folder) + "': " + std::strerror(errno));
+  }
+  std::string lesson = path_from_record(request.record_path, request.lesson_path);
+  std::string path_problem = record_path_problem(lesson);
+  if (!path_problem.empty()) {
+    return refuse("the lesson's path '" + show_file_text(lesson) +
+                  "' cannot be written in a record: " + path_problem);
+  }
+
+  played_run run;
+  int open_error = 0;
+  if (!play_lesson(request.lesson_path, request.input_fd, terminal, run, open_error)) {
+    return refuse("cannot open the lesson '" + show_file_text(request.lesson_path) +
+                  "': " + std::strerror(open_error));
+  }
+  terminal.flush();
+  const std::string nothing = "; no record was written";
+  if (run.output_failed) return refuse("the lesson's output could not be written" + nothing);
+  if (!run.output_kept_whole) {
+    return refuse("the lesson printed more than " + std::to_string(MAX_CAPTURED_BYTES >> 20) +
+                  " MiB, more than a record keeps" + nothing);
+  }
+  if (run.read_error != 0) {
+    return refuse("the lesson could not be read to its end: " +
+                  std::string(std::strerror(run.read_error)) + nothing);
+  }
+
+  record_fields r;
+  std::string file_name = std::filesystem::path(request.record_path).filename().string();
+  r.comments = {"The record of a run of \"" +
+                    std::filesystem::path(request.lesson_path).filename().string() +
+                    "\" at the terminal, saved by pilot-test --record.",
+                "Replay it with: pilot-test " + file_name};
+  r.lesson = lesson;
+  r.name = "at the terminal, " + record_minute(request.when);
+  r.date = record_date(request.when);
+  r.answers = run.answers;
+  r.input_ends = run.input_ended;
+  r.output = run.output;
+  r.status = run.status;
+  std::string text = record_text(r);
+  std::string problem = read_back_problem(text, run);
+  if (problem.empty()) problem = write_record(request, text);
+  if (!problem.empty()) return refuse("cannot write the record '" + shown + "': " + problem);
+  size_t n = run.answers.size();
+  print(err, "pilot-test: the record of the run, with " + std::to_string(n) +
+                 (n == 1 ? " answer" : " answers") + ", is in '" + shown +
+                 "'; replay it with: pilot-test " + shown + "\n");
+  return TEST_PASSED;
+}
+
+}  // namespace pilot::tester

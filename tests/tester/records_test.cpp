@@ -1,0 +1,158 @@
+// Records of learners' runs through the built pilot-test, as a teacher meets them: the records
+// a learner page saves for the example lessons (tests/tester/records/) replay as they stand and
+// give the class's results; a record fails where its lesson changed; a run played at the
+// terminal becomes a record that replays, whatever bytes its answers and output hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "scratch_folder.h"
+#include "test_paths.h"
+
+#ifndef PILOT_EXAMPLES_DIR
+#error "PILOT_EXAMPLES_DIR must be defined by the build"
+#endif
+#ifndef PILOT_RECORDS_DIR
+#error "PILOT_RECORDS_DIR must be defined by the build"
+#endif
+
+namespace pilot::tester {
+namespace {
+
+constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
+
+transcript::RunResult run_pilot_test(const std::vector<std::string>& args,
+                                     const std::string& folder, const std::string& input = "") {
+  transcript::RunRequest request;
+  request.binary = transcript::tester_binary();
+  request.argv = {"pilot-test"};
+  request.argv.insert(request.argv.end(), args.begin(), args.end());
+  request.working_directory = folder;
+  request.input = input;
+  request.timeout = RUN_TIMEOUT;
+  transcript::RunResult r = transcript::run_child(request);
+  EXPECT_EQ("", transcript::run_trouble(request, r));
+  return r;
+}
+
+std::vector<std::string> example_records() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(PILOT_RECORDS_DIR)) {
+    if (entry.path().extension() == ".scenarios") names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Records, TheExampleLessonsRecordsReplayAndGiveTheResults) {
+  std::vector<std::string> records = example_records();
+  ASSERT_EQ(5u, records.size());  // one of each example lesson, one of them saved mid-lesson
+  transcript::RunResult replay = run_pilot_test(records, PILOT_RECORDS_DIR);
+  EXPECT_EQ(
+      "ok   arithmetic-Bo-20261225-1742.scenarios:4: Bo, 2026-12-25 17:42\n"
+      "ok   capitals-Ann-20261225-1740.scenarios:4: Ann, 2026-12-25 17:40\n"
+      "ok   quiz-Cy-20261225-1745.scenarios:4: Cy, 2026-12-25 17:45\n"
+      "ok   story-Di-20261225-1751.scenarios:4: Di, 2026-12-25 17:51\n"
+      "ok   vocabulary-Ed-20261225-1755.scenarios:4: Ed, 2026-12-25 17:55\n"
+      "5 passed, 0 failed\n",
+      replay.out);
+  EXPECT_EQ("exit status 0", replay.status_text());
+
+  std::vector<std::string> args = {"--results"};
+  args.insert(args.end(), records.begin(), records.end());
+  transcript::RunResult results = run_pilot_test(args, PILOT_RECORDS_DIR);
+  EXPECT_EQ(
+      "learner,date,score,out of,line 3,line 8,line 13,line 18,line 23,line 28,line 39,line 44,"
+      "line 54\r\n"
+      "Bo,2026-12-25T17:42:05Z,9,10,,,,,,,,,\"15\n63\n54\n-5\n8\n42\"\r\n"
+      "Ann,2026-12-25T17:40:12Z,4,8,Ann,\"Lyon\nParis\",,,,,,,\r\n"
+      "Cy,2026-12-25T17:45:51Z,4,5,,Mercury,Venus,Saturn,Jupiter,the Sun,,,\r\n"
+      "Di,2026-12-25T17:51:30Z,,,,,,,,,,\"right\nswim\",\r\n"
+      "Ed,2026-12-25T17:55:02Z,,,,,,,,,\"home\nHouse\ncat\ncow\",,\r\n",
+      results.out);
+  EXPECT_EQ("", results.err);
+  EXPECT_EQ("exit status 0", results.status_text());
+}
+
+TEST(Records, ARecordFailsWhereItsLessonChanged) {
+  scratch_folder folder;
+  std::string lesson = read_file(std::string(PILOT_EXAMPLES_DIR) + "/capitals.pil");
+  const std::string before = "T:Right, $NAME!";
+  ASSERT_NE(std::string::npos, lesson.find(before));
+  lesson.replace(lesson.find(before), before.size(), "T:Very good, $NAME!");
+  folder.write("capitals.pil", lesson);
+  std::string record =
+      read_file(std::string(PILOT_RECORDS_DIR) + "/capitals-Ann-20261225-1740.scenarios");
+  const std::string path = "lesson: ../../../examples/capitals.pil\n";
+  ASSERT_NE(std::string::npos, record.find(path));
+  record.replace(record.find(path), path.size(), "lesson: capitals.pil\n");
+  folder.write("capitals-Ann.scenarios", record);
+
+  transcript::RunResult r = run_pilot_test({"capitals-Ann.scenarios"}, folder.path);
+  EXPECT_EQ(
+      "FAIL capitals-Ann.scenarios:4: Ann, 2026-12-25 17:40\n"
+      "     the output differs from lines 12-21 (- expected, + printed, > typed by the learner):\n"
+      "         Hello! What is your name?\n"
+      "       > Ann\n"
+      "         > Welcome, Ann. Let us talk about capitals.\n"
+      "         What is the capital of France?\n"
+      "       > Lyon\n"
+      "         > Not quite. Think of the Eiffel Tower.\n"
+      "         What is the capital of France?\n"
+      "       > Paris\n"
+      "       - > Right, Ann!\n"
+      "       + > Very good, Ann!\n"
+      "         You needed 2 tries.\n"
+      "         You earned 4 points.\n"
+      "         Well done.\n"
+      "         Goodbye, Ann.\n"
+      "0 passed, 1 failed\n",
+      r.out);
+  EXPECT_EQ("exit status 1", r.status_text());
+}
+
+// Every byte a terminal can send in an answer, and the lesson printing it back: the record
+// writes them with escapes, and reads them back the same, so the replay passes.
+TEST(Records, ARunAtTheTerminalWithAnyBytesReplays) {
+  scratch_folder folder;
+  folder.write("echo.pil", "A: $X\nT:[$X]\nA: $Y\nT:[$Y]\nA: $Z\nT:[$Z]\n");
+  std::string every_byte;  // but the line feed, which ends it, and Ctrl-Z, which ends the input
+  for (int b = 1; b < 256; b++) {
+    if (b != '\n' && b != 0x1A) every_byte += static_cast<char>(b);
+  }
+  std::string typed = every_byte + "\n" + std::string("cut\0 here", 9) + "\n  \\s blanks \n";
+  transcript::RunResult played =
+      run_pilot_test({"--record", "echo.scenarios", "echo.pil"}, folder.path, typed);
+  EXPECT_EQ("exit status 0", played.status_text()) << played.err;
+  EXPECT_EQ("> [" + every_byte + "]\n> [cut]\n> [  \\s blanks ]\n", played.out);
+
+  transcript::RunResult replay = run_pilot_test({"echo.scenarios"}, folder.path);
+  EXPECT_EQ("1 passed, 0 failed\n", replay.out.substr(replay.out.find('\n') + 1));
+  EXPECT_EQ("exit status 0", replay.status_text());
+
+  // The results show every byte, none raw that a terminal or a spreadsheet would act on.
+  transcript::RunResult results = run_pilot_test({"--results", "echo.scenarios"}, folder.path);
+  EXPECT_EQ("exit status 0", results.status_text()) << results.err;
+  std::string rows = results.out.substr(results.out.find("\r\n") + 2);
+  for (char c : rows.substr(0, rows.size() - 2)) {
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << static_cast<int>(c);
+  }
+  EXPECT_EQ(0u, rows.find(",2026-"));  // no learner: the date the terminal run was recorded
+  EXPECT_NE(std::string::npos, rows.find(",\"\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x09\\x0b"));
+  EXPECT_NE(std::string::npos, rows.find("\\x7f\\x80\\x81"));
+  EXPECT_NE(std::string::npos, rows.find(",cut,  \\\\s blanks \r\n"));
+}
+
+}  // namespace
+}  // namespace pilot::tester
