@@ -3,19 +3,18 @@
 #include "page/command.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
-#include "base/byte_source.h"
 #include "base/char_class.h"
-#include "base/file_source.h"
+#include "base/lesson_title.h"
 #include "base/limits.h"
 #include "base/options.h"
+#include "base/safe_write.h"
+#include "base/whole_file.h"
 #include "check/checker.h"
 #include "page/learner_page.h"
 #include "page/scorm_package.h"
@@ -24,6 +23,8 @@ namespace pilot::page {
 
 namespace {
 
+// A page written before is read back before it is replaced; none comes near this.
+constexpr size_t MAX_PAGE_BYTES = size_t{256} << 20;
 // The score is a number variable: 16 bits.
 constexpr int MAX_SCORE = 32767;
 constexpr int MIN_SCORE = -32768;
@@ -145,30 +146,23 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
 
 // Reads the whole lesson; false, after a message, when it cannot be.
 bool read_lesson(const std::string& path, std::string& bytes, output& err) {
-  file_source file;
-  if (!file.open(path.c_str())) {
-    if (file.open_error() == EISDIR) {
+  int error = 0;
+  switch (read_whole_file(path, MAX_PAGE_LESSON_BYTES, bytes, error)) {
+    case whole_file_read::done: return true;
+    case whole_file_read::failed:
+      print(err, "pilot-page: " + path + ": " + std::strerror(error) + "\n");
+      return false;
+    case whole_file_read::directory:
       print(err, "pilot-page: " + path + ": is a folder, not a lesson\n");
-    } else {
-      print(err, "pilot-page: " + path + ": " + std::strerror(file.open_error()) + "\n");
-    }
-    return false;
-  }
-  unsigned char chunk[1 << 16];
-  for (;;) {
-    size_t n = file.read_at(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
-    if (n == 0) break;
-    bytes.append(reinterpret_cast<const char*>(chunk), n);
-    if (bytes.size() > MAX_PAGE_LESSON_BYTES) {
+      return false;
+    case whole_file_read::not_regular:
+      print(err, "pilot-page: " + path + ": is no regular file, not a lesson\n");
+      return false;
+    case whole_file_read::too_large:
       print(err, "pilot-page: " + path + ": is longer than 16 MiB: it is no lesson for a page\n");
       return false;
-    }
   }
-  if (file.read_error() != 0) {
-    print(err, "pilot-page: " + path + ": " + std::strerror(file.read_error()) + "\n");
-    return false;
-  }
-  return true;
+  return false;
 }
 
 std::string base_name(const std::string& path) {
@@ -189,38 +183,27 @@ bool same_file(const std::string& a, const std::string& b) {
          x.st_ino == y.st_ino;
 }
 
-// Writes `bytes` to `path` through a new file renamed over it, so a failed write leaves no
-// half page behind; false after a message.
+// Writes `bytes` to `path`, a new file or over the page written before, so that a failed
+// write leaves no half page behind; false after a message.
 bool write_file(const std::string& path, const std::string& bytes, output& err) {
-  std::string temp = path + ".pilot-page-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    print(err, "pilot-page: cannot write " + path + ": " + std::strerror(errno) + "\n");
-    return false;
+  std::string before;
+  int error = 0;
+  write_outcome written;
+  switch (read_whole_file(path, MAX_PAGE_BYTES, before, error)) {
+    case whole_file_read::done: written = replace_file_contents(path, before, bytes); break;
+    case whole_file_read::failed:
+      if (error == ENOENT) {
+        written = write_new_file(path, bytes);
+      } else {
+        written = write_outcome{write_result::failed, error};
+      }
+      break;
+    case whole_file_read::too_large: written = write_outcome{write_result::failed, EFBIG}; break;
+    default: written = write_outcome{write_result::not_regular, 0}; break;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  int saved = errno;
-  bool written = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-  if (!written) saved = errno;
-  if (close(fd) != 0 && written) {
-    written = false;
-    saved = errno;
-  }
-  if (written && rename(temp.c_str(), path.c_str()) != 0) {
-    written = false;
-    saved = errno;
-  }
-  if (!written) {
-    unlink(temp.c_str());
-    print(err, "pilot-page: cannot write " + path + ": " + std::strerror(saved) + "\n");
-  }
-  return written;
+  if (written.ok()) return true;
+  print(err, "pilot-page: cannot write " + path + ": " + describe_write(written) + "\n");
+  return false;
 }
 
 }  // namespace
@@ -248,7 +231,7 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
   page_settings settings;
   settings.lesson_name = base_name(o.lesson_path);
   std::string stem = stem_of(settings.lesson_name);
-  settings.title = o.title ? *o.title : title_of_lesson(lesson);
+  settings.title = o.title ? *o.title : lesson_title(lesson);
   if (settings.title.empty()) settings.title = settings.lesson_name;
   settings.score = o.score;
   settings.out_of = o.out_of;

@@ -6,10 +6,7 @@
 
 #include <vector>
 
-#include "base/byte_source.h"
 #include "base/json_text.h"
-#include "base/line_splitter.h"
-#include "base/statement.h"
 
 namespace pilot::page {
 
@@ -126,24 +123,6 @@ std::string markup_text(std::string_view text) {
     text.remove_prefix(length);
   }
   return out;
-}
-
-std::string title_of_lesson(std::string_view lesson) {
-  memory_source source(lesson);
-  line_splitter reader(source);
-  source_line line;
-  while (reader.next(line)) {
-    statement st = read_statement(line.text);
-    if (st.kind != statement_kind::remark) continue;
-    std::string_view text = st.operand;
-    if (!text.empty() && text[0] == ':') text.remove_prefix(1);
-    while (!text.empty() && is_blank(static_cast<unsigned char>(text.front())))
-      text.remove_prefix(1);
-    while (!text.empty() && is_blank(static_cast<unsigned char>(text.back())))
-      text.remove_suffix(1);
-    if (!text.empty()) return std::string(text);
-  }
-  return "";
 }
 
 std::string make_learner_page(std::string_view page_template, const page_settings& settings,

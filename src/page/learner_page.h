@@ -19,10 +19,6 @@ struct page_settings {
   std::string learner;  // the variable holding the learner's name, or ""
 };
 
-// The title a lesson gives itself: its first remark with text in it, without the R, the colon
-// and the blanks around it; "" when it has none.
-std::string title_of_lesson(std::string_view lesson);
-
 // The page: `page_template` (the built learner.html) with the title and the lesson filled in.
 // "" and `problem` set when the template is not one.
 std::string make_learner_page(std::string_view page_template, const page_settings& settings,

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/byte_source.h"
+#include "base/lesson_title.h"
 #include "check/checker.h"
 #include "check/print.h"
 #include "page_io.h"
@@ -27,6 +28,8 @@ namespace {
 // The last check's JSON and problem, kept for the page to read.
 std::string check_json;
 std::string check_problem;
+// The last title asked for, kept for the page to read.
+std::string last_title;
 // The last record made, kept for the page to read.
 tester::page_record last_record;
 
@@ -123,6 +126,13 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_record(const char* program, size_t le
 EMSCRIPTEN_KEEPALIVE size_t pilot_web_record_length() { return last_record.text.size(); }
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_record_name() { return last_record.file_name.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_record_problem() { return last_record.problem.c_str(); }
+
+// The title a page made of the lesson `text` (`length` bytes) shows, as pilot-page gives it: its
+// first remark with text, or "" when it has none. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pilot_web_title(const char* text, size_t length) {
+  last_title = lesson_title(std::string_view(text, length));
+  return last_title.c_str();
+}
 
 // Why the last lesson checked could not be read as one, or "".
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_check_problem() { return check_problem.c_str(); }

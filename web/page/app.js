@@ -412,9 +412,14 @@ $('copy-link').addEventListener('click', async () => {
 });
 
 // ---- For learners: the lesson as a learner page of one file, downloaded ----
-$('for-learners').addEventListener('click', () => downloadLearnerPage(editor.text).catch((error) => {
-  showMessage(`The page for learners could not be made: ${error.message}.`);
-}));
+$('for-learners').addEventListener('click', async () => {
+  const lesson = editor.text;
+  try {
+    await downloadLearnerPage(lesson, await checker.title(lesson));
+  } catch (error) {
+    showMessage(`The page for learners could not be made: ${error.message}.`);
+  }
+});
 
 // Shows the lesson in the address, if it holds one: as the view that already has that text
 // (the address of Share), or as the link's lesson, asking first before the changes made to

@@ -19,6 +19,17 @@ export class Checker {
     this.waiting = null;  // the text to check when the check going on is done
     this.nextId = 0;
     this.sent = null;     // { id, text } of the last check sent
+    this.titles = new Map();  // id: the resolve of a title asked for
+  }
+
+  // The title a page made of `text` shows (pilot-page's rule): a promise of it, "" for none.
+  title(text) {
+    if (!this.worker) this.makeWorker();
+    const id = ++this.nextId;
+    return new Promise((resolve) => {
+      this.titles.set(id, resolve);
+      this.worker.postMessage({ type: 'title', id, program: this.encoder.encode(text) });
+    });
   }
 
   makeWorker() {
@@ -40,6 +51,11 @@ export class Checker {
 
   receive(worker, message) {
     if (worker !== this.worker) return;
+    if (message.type === 'titled') {
+      this.titles.get(message.id)?.(message.title);
+      this.titles.delete(message.id);
+      return;
+    }
     if (message.type === 'checked' && message.id === this.sent?.id) {
       this.busy = false;
       this.events.checked(this.sent.text, JSON.parse(message.json), message.problem);
@@ -48,6 +64,8 @@ export class Checker {
       this.worker.terminate();
       this.worker = null;
       this.busy = false;
+      for (const resolve of this.titles.values()) resolve('');
+      this.titles.clear();
       this.events.failed(message.message);
     }
     if (!this.busy && this.waiting !== null) {

@@ -2,7 +2,8 @@
 // learner page of one file, as pilot-page makes it: the page built with the module
 // (learner.html, from web/learner/make-page.mjs) with the title and the lesson's part filled
 // in (a JSON line of settings and the lesson's bytes, zlib-compressed, in base64; read back by
-// web/learner/payload.js). The page is made here in the browser and downloaded; nothing is sent.
+// web/learner/payload.js). The title is the library's (the checker's worker gives it). The page
+// is made here in the browser and downloaded; nothing is sent.
 
 const TITLE_MARK = '@@PILOT_TITLE@@';
 const LESSON_MARK = '@@PILOT_LESSON@@';
@@ -26,23 +27,14 @@ function base64Lines(bytes) {
 const escapeHtml = (text) => text.replace(/[&<>"']/g,
   (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 
-// The title pilot-page gives a lesson: its first remark with text in it, without the R, the
-// colon and the blanks around it; else the file name.
-export function lessonTitle(lesson) {
-  for (const line of lesson.split('\n')) {
-    const match = /^[ \t]*[Rr]:?[ \t]*(.*?)[ \t\r]*$/.exec(line);
-    if (match && match[1] !== '') return match[1];
-  }
-  return LESSON_NAME;
-}
-
-// The learner page of `lesson` (a text), as a Blob of HTML.
-export async function learnerPage(lesson) {
+// The learner page of `lesson` (a text) with the title `title` ("": the file name), as a Blob
+// of HTML.
+export async function learnerPage(lesson, title) {
   const response = await fetch('learner.html');
   if (!response.ok) throw new Error('the learner page was not built with this playground');
   const template = await response.text();
   const [head, middle, tail] = template.split(new RegExp(`${TITLE_MARK}|${LESSON_MARK}`));
-  const title = lessonTitle(lesson);
+  if (title === '') title = LESSON_NAME;
   const settings = { title, lesson: LESSON_NAME, score: null, outOf: null, mastery: null,
     learner: null };
   const packed = await compress(new TextEncoder().encode(JSON.stringify(settings) + '\n' + lesson));
@@ -50,10 +42,10 @@ export async function learnerPage(lesson) {
     { type: 'text/html' });
 }
 
-// Downloads the learner page of `lesson` as lesson.html.
-export async function downloadLearnerPage(lesson) {
+// Downloads the learner page of `lesson`, titled `title`, as lesson.html.
+export async function downloadLearnerPage(lesson, title) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(await learnerPage(lesson));
+  link.href = URL.createObjectURL(await learnerPage(lesson, title));
   link.download = LESSON_NAME.replace(/\.pil$/, '.html');
   link.hidden = true;
   document.body.append(link);

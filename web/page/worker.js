@@ -199,12 +199,24 @@ async function check(id, programBytes, name) {
   self.postMessage({ type: 'checked', id, json, problem });
 }
 
+// The title a page made of the lesson shows, by the library's rule (pilot-page's).
+async function title(id, programBytes) {
+  await moduleReady;
+  const program = module._malloc(Math.max(programBytes.length, 1));
+  module.HEAPU8.set(programBytes, program);
+  const text = module.UTF8ToString(module._pilot_web_title(program, programBytes.length));
+  module._free(program);
+  self.postMessage({ type: 'titled', id, title: text });
+}
+
 self.onmessage = (event) => {
   const message = event.data;
   if (message.type === 'wasm') {
     receiveWasm?.(message.module);
   } else if (message.type === 'check') {
     check(message.id, message.program, message.name).catch(crash);
+  } else if (message.type === 'title') {
+    title(message.id, message.program).catch(crash);
   } else if (message.type === 'record') {
     record(message).catch(crash);
   } else if (message.type === 'run') {
