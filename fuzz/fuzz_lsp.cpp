@@ -15,19 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "finding.h"
 #include "lsp/framing.h"
 #include "lsp/server.h"
 
+namespace pilot::fuzz {
 namespace {
 
 using pilot::lsp::frame_event;
 using pilot::lsp::frame_reader;
 using pilot::lsp::json;
-
-[[noreturn]] void report_finding(const char* what) {
-  std::fprintf(stderr, "fuzz_lsp: %s\n", what);
-  std::abort();
-}
 
 std::string describe(const frame_event& e) {
   return std::to_string(static_cast<int>(e.status)) + ":" + e.problem + ":" + e.body;
@@ -65,7 +62,7 @@ class checking_sink : public pilot::lsp::message_sink {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int test_one_input(const uint8_t* data, size_t size) {
   std::string_view stream(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> whole = read_events(stream, false);
   if (read_events(stream, true) != whole)
@@ -83,4 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     server.publish_pending();
   }
   return 0;
+}
+
+}  // namespace pilot::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return pilot::fuzz::test_one_input(data, size);
 }

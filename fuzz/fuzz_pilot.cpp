@@ -44,6 +44,7 @@
 #include "base/output.h"
 #include "check/checker.h"
 #include "check/print.h"
+#include "finding.h"
 #include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
@@ -56,15 +57,6 @@ using namespace pilot::check;  // the checker is run on every program too
 constexpr int64_t LINES_PER_RUN = 1000;
 constexpr std::string_view TRACE_LINE = "~~trace~~\n";
 constexpr std::string_view STDIN_LINE = "~~stdin~~\n";
-
-[[noreturn]] void report_finding(const char* what) {
-  std::fprintf(stderr, "fuzz_pilot: %s\n", what);
-  std::abort();
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) report_finding(what);
-}
 
 // Memory files: the program, standard input, and the output of each run.
 int program_fd = -1;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "finding.h"
 #include "tester/escapes.h"
 #include "tester/record.h"
 #include "tester/scenario_parser.h"
@@ -30,15 +31,6 @@ namespace {
 using namespace pilot::tester;
 
 constexpr size_t MAX_PIECE_BYTES = 300;  // of an output or a value cut from the input
-
-[[noreturn]] void report_finding(const char* what) {
-  std::fprintf(stderr, "fuzz_scenarios: %s\n", what);
-  std::abort();
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) report_finding(what);
-}
 
 // A piece of the input, by a start and a length taken from it.
 std::string_view piece(std::string_view text, size_t seed) {
