@@ -11,6 +11,17 @@ int16_t token_number(const char* text) {
   return wrap16(static_cast<int32_t>(value));
 }
 
+bool read_number_answer(const char* text, int16_t& value) {
+  bool negative = text[0] == '-';
+  const char* digits = negative ? text + 1 : text;
+  for (const char* p = digits; *p != '\0'; p++) {
+    if (*p < '0' || *p > '9') return false;
+  }
+  int16_t magnitude = token_number(digits);
+  value = wrap16(negative ? -magnitude : magnitude);
+  return true;
+}
+
 namespace {
 
 // "00" to "99": two digits are written a step.

@@ -99,8 +99,7 @@ void run_kept_line(run_state& run, const kept_line& line) {
   run.cond_flag = holds;
   if (holds == 0) return;
   if (plan.action == line_plan::COMPUTE) {
-    plan.target->number = value;
-    format_decimal(value, plan.target->text);
+    set_number(*plan.target, value);
   } else {
     get_to_label(run, plan.label);
   }
