@@ -44,20 +44,17 @@ class trickle_source : public byte_source {
 struct read_line_facts {
   std::string text;
   line_no number = 0;
-  int64_t start = 0;  // the line's first byte
-  int64_t end = 0;    // where the next one begins
-  bool whole = false;
+  line_span span;
 };
 
 std::vector<read_line_facts> read_all(program_reader& reader, size_t* found_whole = nullptr) {
   std::vector<read_line_facts> lines;
   char line[MAX_LINE_CHARS + 1];
-  while (reader.read_line(line)) {
-    const program_reader::line_span& span = reader.last_span();
-    EXPECT_EQ(std::string(line).size(), reader.line_length());
-    lines.push_back({line, reader.line_number, span.start, span.end, span.whole});
+  while (line_span span = reader.read_line(line)) {
+    EXPECT_EQ(std::string(line).size(), span.length);
+    lines.push_back({line, reader.line_number, span});
     EXPECT_EQ(span.end, reader.mark().offset);
-    if (found_whole != nullptr && span.whole) ++*found_whole;
+    if (found_whole != nullptr && span.passable) ++*found_whole;
   }
   return lines;
 }
@@ -90,12 +87,12 @@ size_t expect_same_lines(const std::string& bytes) {
     SCOPED_TRACE("line " + std::to_string(i + 1));
     EXPECT_EQ(std::string(want[i].text), got[i].text);
     EXPECT_EQ(want[i].number, got[i].number);
-    EXPECT_EQ(static_cast<int64_t>(want[i].offset), got[i].start);
-    int64_t next = i + 1 < want.size() ? static_cast<int64_t>(want[i + 1].offset) : got[i].end;
-    EXPECT_EQ(next, got[i].end);
+    EXPECT_EQ(static_cast<int64_t>(want[i].offset), got[i].span.start);
+    int64_t next = i + 1 < want.size() ? static_cast<int64_t>(want[i + 1].offset) : got[i].span.end;
+    EXPECT_EQ(next, got[i].span.end);
     EXPECT_EQ(got[i].text, got_piped[i].text);
-    EXPECT_EQ(got[i].start, got_piped[i].start);
-    EXPECT_EQ(got[i].end, got_piped[i].end);
+    EXPECT_EQ(got[i].span.start, got_piped[i].span.start);
+    EXPECT_EQ(got[i].span.end, got_piped[i].span.end);
   }
   return whole;
 }
@@ -182,18 +179,18 @@ TEST(ProgramReader, SeekingAndPassingGiveTheSameLines) {
   int passed = 0;
   for (int jump = 0; jump < 200; jump++) {
     size_t to = random() % (first.size() - 1);
-    ASSERT_TRUE(reader.seek(line_mark{first[to].number, first[to].end}));
+    ASSERT_TRUE(reader.seek(line_mark{first[to].number, first[to].span.end}));
     // The next line, passed over when it was found whole (a pass may refuse: the line is
     // then read), else read.
     const read_line_facts& next = first[to + 1];
-    if (next.whole && jump % 2 == 0 && reader.pass_line(next.start, next.end)) {
+    if (jump % 2 == 0 && reader.pass(next.span)) {
       passed++;
     } else {
       ASSERT_TRUE(reader.read_line(line));
       EXPECT_EQ(next.text, line);
     }
     EXPECT_EQ(next.number, reader.line_number);
-    EXPECT_EQ(next.end, reader.mark().offset);
+    EXPECT_EQ(next.span.end, reader.mark().offset);
   }
   EXPECT_GT(passed, 50);
 }

@@ -25,24 +25,27 @@ void echo_line(output& out, line_no number, const char* line) {
 void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
   line_cache kept_lines;
+  kept_line* last = nullptr;  // the line run last, when it is kept
   while (!run.stopped()) {
-    const kept_line* kept =
-        run.program.next_line_read_before() ? kept_lines.pass(run.program) : nullptr;
+    kept_line* kept = kept_lines.pass(run.program, last);
+    size_t length = 0;
     if (kept == nullptr) {
-      if (!run.program.read_line(line)) break;
-      if (run.program.last_span().read_before)
-        kept = kept_lines.keep(run, line, run.program.line_length());
+      line_span span = run.program.read_line(line);
+      if (!span) break;
+      length = span.length;
+      kept = kept_lines.keep(run, line, span, last);
     }
-    const char* text = kept != nullptr ? kept->text : line;
+    const char* text = kept != nullptr ? kept->text() : line;
     if (run.trace) echo_line(run.out, run.program.line_number, text);
     if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
     if (text[0] != '\0') {
       if (kept != nullptr) {
         run_kept_line(run, *kept);
       } else {
-        execute_line(run, text, run.program.line_length());
+        execute_line(run, text, length);
       }
     }
+    last = kept;
     // A lesson whose output is lost has no one left to talk to.
     if (run.out.failed()) run.stop = run_stop::failed;
     if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {
