@@ -11,6 +11,7 @@ namespace pilot {
 
 namespace {
 
+constexpr size_t FIRST_SLOTS = 64;                        // a power of two
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
 constexpr size_t CHUNK_BYTES = 7;                         // a chunk is below the prime
 
@@ -57,12 +58,34 @@ size_t keyed_name_hash::operator()(std::string_view name) const {
   return static_cast<size_t>(h ^ (h >> 32));
 }
 
-label_table::label_table() : index_(0, keyed_name_hash{random_key(this)}) {}
+label_table::label_table() : index_(FIRST_SLOTS), hash_{random_key(this)} {}
+
+const label_table::slot& label_table::slot_for(std::string_view name, size_t hash) const {
+  size_t mask = index_.size() - 1;
+  size_t at = hash & mask;
+  while (index_[at].entry != nullptr &&
+         (index_[at].hash != hash || index_[at].entry->name != name)) {
+    at = (at + 1) & mask;
+  }
+  return index_[at];
+}
+
+void label_table::grow() {
+  std::vector<slot> old(2 * index_.size());
+  old.swap(index_);
+  size_t mask = index_.size() - 1;
+  for (const slot& s : old) {
+    if (s.entry == nullptr) continue;
+    size_t at = s.hash & mask;
+    while (index_[at].entry != nullptr) at = (at + 1) & mask;
+    index_[at] = s;
+  }
+}
 
 const label_entry* label_table::find(std::string_view name) const {
-  auto known = index_.find(name);
-  if (known == index_.end()) return nullptr;
-  last_found_ = known->second;
+  const slot& known = slot_for(name, hash_(name));
+  if (known.entry == nullptr) return nullptr;
+  last_found_ = known.entry;
   return last_found_;
 }
 
@@ -77,14 +100,16 @@ const label_entry* label_table::find(const char* name) const {
 }
 
 bool label_table::add(std::string_view name, line_mark place) {
-  auto known = index_.find(name);
-  if (known != index_.end()) {
-    cursor = known->second;
+  size_t hash = hash_(name);
+  const slot& known = slot_for(name, hash);
+  if (known.entry != nullptr) {
+    cursor = known.entry;
     return false;
   }
   entries_.push_back(label_entry{std::string(name), place});
   cursor = &entries_.back();
-  index_.emplace(cursor->name, cursor);
+  const_cast<slot&>(known) = slot{hash, cursor};
+  if (2 * entries_.size() > index_.size()) grow();
   return true;
 }
 

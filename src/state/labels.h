@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "base/limits.h"
 #include "io/program_reader.h"
@@ -53,10 +53,20 @@ class label_table {
   line_no last_label_line = 0;          // the line of the last label line offered and accepted
 
  private:
+  struct slot {
+    size_t hash = 0;                     // the name's hash, compared before the name
+    const label_entry* entry = nullptr;  // null: empty
+  };
+  const slot& slot_for(std::string_view name, size_t hash) const;
+  void grow();
+
   // In order of registration. A deque never moves its entries, so the index may point at
-  // them and view their names.
+  // them.
   std::deque<label_entry> entries_;
-  std::unordered_map<std::string_view, const label_entry*, keyed_name_hash> index_;
+  // By hash, open addressing, at most half full: a look-up reads one slot, mostly, and the
+  // entry it names. A power of two long.
+  std::vector<slot> index_;
+  keyed_name_hash hash_;
   // The label found last: a loop jumps to one label again and again, and a name held as
   // text is matched with it without being measured or hashed.
   mutable const label_entry* last_found_ = nullptr;
