@@ -57,6 +57,7 @@ bool plan_relation(run_state& run, const char* condition, relation_plan& plan) {
   if (split_relation_text(condition, split) != 0 || split.op.empty()) return false;
   plan.op = decode_relation_op(split.op.view());  // any other is reported by eval_relation
   if (plan.op == relation_op::unknown) return false;
+  plan.end_at = split.right_end_at;
   scanner left{split.left.c_str()};
   scanner right{split.right.c_str()};
   return plan_expression(run.symbols, left, plan.left) &&

@@ -24,6 +24,7 @@ struct relation_plan {
   expr_plan left;
   relation_op op = relation_op::unknown;
   expr_plan right;
+  int end_at = -1;  // where the token that ends it (the one beginning with ":") begins
 };
 
 // Plans the condition as eval_relation would read it; false, with nothing reported, unless

@@ -24,7 +24,7 @@ void echo_line(output& out, line_no number, const char* line) {
 // A line read before (a loop's) is looked for among the lines kept first.
 void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
-  line_cache kept_lines;
+  line_cache kept_lines(run.trace || run.observer != nullptr);  // both show a line's text
   kept_line* last = nullptr;  // the line run last, when it is kept
   while (!run.stopped()) {
     kept_line* kept = kept_lines.pass(run.program, last);
@@ -35,12 +35,13 @@ void run_lines(run_state& run) {
       length = span.length;
       kept = kept_lines.keep(run, line, span, last);
     }
-    const char* text = kept != nullptr ? kept->text() : line;
+    // A kept line keeps its text when it runs as text, is traced or is watched.
+    const char* text = kept == nullptr ? line : kept->has_text ? kept->text() : nullptr;
     if (run.trace) echo_line(run.out, run.program.line_number, text);
     if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
-    if (text[0] != '\0') {
+    if (text == nullptr || text[0] != '\0') {
       if (kept != nullptr) {
-        run_kept_line(run, *kept);
+        kept_lines.run_line(run, *kept);
       } else {
         execute_line(run, text, length);
       }

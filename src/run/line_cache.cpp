@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 
+#include "base/statement.h"
 #include "flow/labels.h"
 #include "run/dispatch.h"
 #include "run/instructions.h"
@@ -12,24 +14,68 @@ namespace pilot {
 
 namespace {
 
-constexpr size_t CHUNK_BYTES = size_t{1} << 16;  // room is taken this much at a time
-constexpr size_t FIRST_INDEX_SLOTS = 1024;
-constexpr size_t ALIGN = alignof(kept_line);
-static_assert(alignof(plan_factor) <= ALIGN, "factors follow the header");
-// The most a line takes: its header, every factor three plans hold, a whole line and its
-// terminator.
-constexpr size_t MAX_KEPT_BYTES =
-    sizeof(kept_line) + 3 * MAX_PLANNED_FACTORS * sizeof(plan_factor) + MAX_LINE_CHARS + 1;
-static_assert(MAX_KEPT_BYTES <= CHUNK_BYTES, "a line fits in a chunk");
+constexpr size_t CHUNK_BYTES = line_cache::CHUNK_BYTES;
+constexpr size_t UNIT = line_cache::UNIT;
+constexpr size_t LINE_ALIGN = 16;  // a kept line's header lies within one cache line
+static_assert(alignof(kept_line) <= UNIT && alignof(kept_plan) <= UNIT &&
+                  alignof(plan_factor) <= UNIT && alignof(line_mark) <= UNIT,
+              "what is kept is aligned to a unit");
+static_assert(MAX_KEPT_LINE_BYTES / UNIT < UINT32_MAX, "a position fits a slot");
+static_assert(MAX_LINE_CHARS <= UINT8_MAX, "a kept line's length fits its byte");
+constexpr size_t FIRST_SLOTS = 1024;
+// The most a line takes: its header, its label's place and a whole text; and a plan: its
+// header, every factor three plans hold, and a whole line as its key.
+constexpr size_t MOST_LINE_BYTES = sizeof(kept_line) + sizeof(line_mark) + MAX_LINE_CHARS + 1;
+constexpr size_t MOST_PLAN_BYTES =
+    sizeof(kept_plan) + 3 * MAX_PLANNED_FACTORS * sizeof(plan_factor) + MAX_LINE_CHARS;
+static_assert(MOST_LINE_BYTES + MOST_PLAN_BYTES + 2 * LINE_ALIGN <= CHUNK_BYTES,
+              "both fit a chunk");
+// A bit for every eight bytes of the program, folded over this many: set where a kept line
+// may begin. A line not kept is told by a bit that stays at hand rather than by a look into
+// the index (a first pass through a long loop asks for every line).
+constexpr size_t KEPT_BITS = size_t{1} << 18;
 
-size_t slot_number(int64_t start, size_t slots) {
-  return static_cast<size_t>(static_cast<uint64_t>(start) * 0x9E3779B97F4A7C15ULL >> 32) &
-         (slots - 1);
+size_t bit_of(int64_t start) { return static_cast<size_t>(start >> 3) & (KEPT_BITS - 1); }
+
+// A hash of a plan's key, eight bytes a step.
+size_t hash_key(std::string_view key) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
+  size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, key.data() + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  if (i < key.size() && key.size() >= 8) {
+    std::memcpy(&tail, key.data() + key.size() - 8, 8);  // the last eight, some again
+  } else {
+    for (size_t shift = 0; i < key.size(); i++, shift += 8) {
+      tail |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << shift;
+    }
+  }
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+  return static_cast<size_t>(h ^ (h >> 32));
+}
+
+size_t round_up(size_t bytes, size_t align) { return (bytes + align - 1) / align * align; }
+
+size_t slot_number(uint64_t key, size_t slots) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots - 1);
+}
+
+// The bytes of a line that its plan may be shared by, as far as they show before planning:
+// up to the first colon for a jump (its label is its own), the whole line otherwise.
+size_t shared_key_length(const char* line, size_t length) {
+  if (line[0] != 'J' && line[0] != 'j') return length;
+  const char* colon = std::strchr(line, ':');
+  return colon == nullptr ? length : static_cast<size_t>(colon - line) + 1;
 }
 
 }  // namespace
 
-line_cache::line_cache() = default;
+line_cache::line_cache(bool keep_texts) : keep_texts_(keep_texts) {}
 
 line_cache::~line_cache() = default;
 
@@ -40,62 +86,149 @@ bool line_cache::may_plan(const char* line) {
   return row != nullptr && row->plan != nullptr;
 }
 
-line_cache::slot& line_cache::slot_for(int64_t start) {
-  size_t mask = index_.size() - 1;
-  size_t at = slot_number(start, index_.size());
-  while (index_[at].start != start && index_[at].start != -1) at = (at + 1) & mask;
-  return index_[at];
+void* line_cache::at(uint32_t position) const {
+  size_t unit = position - 1;
+  size_t per_chunk = CHUNK_BYTES / UNIT;
+  return chunks_[unit / per_chunk]->bytes + unit % per_chunk * UNIT;
 }
 
-// Makes `line` the first one tried after `after`.
-void line_cache::link(kept_line* after, kept_line* line) {
-  if (after != nullptr) (after->span.end == line->span.start ? after->next : after->other) = line;
+// Goes on to the next chunk, made when there is none yet; keep_line has made sure the
+// bound allows it.
+void line_cache::next_chunk() {
+  if (chunk_ < chunks_.size()) chunk_++;
+  used_ = 0;
+  if (chunk_ == chunks_.size()) chunks_.emplace_back(new chunk);
 }
 
-kept_line* line_cache::pass_kept(program_reader& reader, kept_line* after) {
-  int64_t at = reader.mark().offset;
-  kept_line* found = nullptr;
-  if (after != nullptr) {
-    if (after->next != nullptr && after->next->span.start == at) {
-      found = after->next;
-    } else if (after->other != nullptr && after->other->span.start == at) {
-      found = after->other;
-    }
-  }
-  if (found == nullptr) {
-    found = slot_for(at).line;
-    if (found == nullptr) return nullptr;
-    link(after, found);
-  }
-  return reader.pass(found->span) ? found : nullptr;
+// Room for `bytes`, at a multiple of `align`, in the chunk being filled or the next.
+uint32_t line_cache::take(size_t bytes, size_t align) {
+  bytes = round_up(bytes, UNIT);
+  used_ = round_up(used_, align);
+  if (chunk_ == chunks_.size() || used_ + bytes > CHUNK_BYTES) next_chunk();
+  size_t unit = chunk_ * (CHUNK_BYTES / UNIT) + used_ / UNIT;
+  used_ += bytes;
+  return static_cast<uint32_t>(unit + 1);
 }
 
 size_t line_cache::bytes_taken() const {
-  return chunks_.size() * CHUNK_BYTES + index_.size() * sizeof(slot);
+  return chunks_.size() * CHUNK_BYTES + (lines_.size() + plan_index_.size()) * sizeof(slot) +
+         kept_bits_.size() * sizeof(uint64_t);
+}
+
+// Doubles an index that is 7/10 full; false when that would take the cache beyond its bound.
+bool line_cache::grow_index(std::vector<slot>& index) {
+  size_t slots = index.empty() ? FIRST_SLOTS : 2 * index.size();
+  if (bytes_taken() + (slots - index.size()) * sizeof(slot) > MAX_KEPT_LINE_BYTES) return false;
+  std::vector<slot> old(slots);
+  old.swap(index);
+  for (const slot& s : old) {
+    if (s.position == 0) continue;
+    size_t at_slot = slot_number(s.tag, slots);
+    while (index[at_slot].position != 0) at_slot = (at_slot + 1) & (slots - 1);
+    index[at_slot] = s;
+  }
+  return true;
 }
 
 void line_cache::forget_all() {
-  for (slot& s : index_) s = slot{};
+  for (uint64_t& word : kept_bits_) word = 0;
+  for (slot& s : lines_) s = slot{};
+  for (slot& s : plan_index_) s = slot{};
   count_ = 0;
+  plans_ = 0;
   chunk_ = 0;
   used_ = 0;
 }
 
-// Room for `bytes` (at most MAX_KEPT_BYTES) in the chunk being filled or the next; null when
-// the cache would grow beyond its bound.
-void* line_cache::take(size_t bytes) {
-  bytes = (bytes + ALIGN - 1) / ALIGN * ALIGN;
-  if (chunk_ < chunks_.size() && used_ + bytes > CHUNK_BYTES) {
-    chunk_++;
-    used_ = 0;
+// Makes `line`, at `position`, the first one tried after `after`.
+void line_cache::link(kept_line* after, uint32_t position, const kept_line* line) {
+  if (after != nullptr)
+    (after->start + after->bytes == line->start ? after->next : after->other) = position;
+}
+
+kept_line* line_cache::pass_kept(program_reader& reader, kept_line* after) {
+  int64_t where = reader.mark().offset;
+  kept_line* found = nullptr;
+  if (after != nullptr) {
+    if (after->next != 0 && line_at(after->next)->start == where) {
+      found = line_at(after->next);
+    } else if (after->other != 0 && line_at(after->other)->start == where) {
+      found = line_at(after->other);
+    }
   }
-  if (chunk_ == chunks_.size()) {
-    if (bytes_taken() + CHUNK_BYTES > MAX_KEPT_LINE_BYTES) return nullptr;
-    chunks_.emplace_back(new unsigned char[CHUNK_BYTES]);
+  if (found == nullptr) {
+    size_t bit = bit_of(where);
+    if ((kept_bits_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
+    size_t mask = lines_.size() - 1;
+    uint32_t tag = static_cast<uint32_t>(where);
+    uint32_t position = 0;
+    for (size_t i = slot_number(tag, lines_.size());; i = (i + 1) & mask) {
+      const slot& s = lines_[i];
+      if (s.position == 0) return nullptr;
+      if (s.tag != tag) continue;
+      found = line_at(s.position);
+      position = s.position;
+      if (found->start == where) break;
+    }
+    link(after, position, found);
   }
-  void* room = chunks_[chunk_].get() + used_;
-  used_ += bytes;
-  return room;
+  // The lines that may come next are asked for now, so that they are at hand by the time
+  // this one has run: in a loop too long for the processor's caches each line is a miss.
+  if (found->next != 0) __builtin_prefetch(line_at(found->next));
+  if (found->other != 0) __builtin_prefetch(line_at(found->other));
+  if (!works_out(*found)) return nullptr;
+  line_span span;
+  span.start = found->start;
+  span.end = found->start + found->bytes;
+  span.generation = generation_;
+  span.length = found->length;
+  span.read = true;
+  span.passable = true;
+  return reader.pass(span) ? found : nullptr;
+}
+
+// The plan kept for `key`, or null; `i` is then the free slot for it.
+const kept_plan* line_cache::find_plan(std::string_view key, size_t hash, size_t& i) const {
+  size_t mask = plan_index_.size() - 1;
+  for (i = slot_number(hash, plan_index_.size()); plan_index_[i].position != 0;
+       i = (i + 1) & mask) {
+    if (plan_index_[i].tag != static_cast<uint32_t>(hash)) continue;
+    const kept_plan* known = static_cast<const kept_plan*>(at(plan_index_[i].position));
+    if (known->hash == hash && std::string_view(known->key(), known->key_length) == key)
+      return known;
+  }
+  return nullptr;
+}
+
+// The plan of the lines that begin as `line` does, kept once; made now when there is none.
+const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan) {
+  std::string_view key(line, plan.read_bytes);
+  size_t hash = hash_key(key);
+  size_t i = 0;
+  if (const kept_plan* known = find_plan(key, hash, i)) return known;
+  int left = plan.conditioned ? plan.condition.left.count : 0;
+  int right = plan.conditioned ? plan.condition.right.count : 0;
+  int value = plan.action == line_plan::COMPUTE ? plan.value.count : 0;
+  size_t factors = static_cast<size_t>(left + right + value);
+  uint32_t position = take(sizeof(kept_plan) + factors * sizeof(plan_factor) + key.size());
+  kept_plan* kept = new (at(position)) kept_plan;
+  kept->hash = hash;
+  kept->key_length = static_cast<uint16_t>(key.size());
+  kept->action = plan.action;
+  kept->conditioned = plan.conditioned;
+  kept->relation = plan.condition.op;
+  kept->left_count = static_cast<uint8_t>(left);
+  kept->right_count = static_cast<uint8_t>(right);
+  kept->value_count = static_cast<uint8_t>(value);
+  kept->target = plan.target;
+  plan_factor* f = reinterpret_cast<plan_factor*>(kept + 1);
+  for (int n = 0; n < left; n++) *f++ = plan.condition.left.factors[n];
+  for (int n = 0; n < right; n++) *f++ = plan.condition.right.factors[n];
+  for (int n = 0; n < value; n++) *f++ = plan.value.factors[n];
+  std::memcpy(f, key.data(), key.size());
+  plan_index_[i] = slot{static_cast<uint32_t>(hash), position};
+  plans_++;
+  return kept;
 }
 
 kept_line* line_cache::keep_line(run_state& run, const char* line, const line_span& span,
@@ -105,98 +238,112 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
     generation_ = span.generation;
     after = nullptr;
   }
-  line_plan& plan = making_;
-  plan_line(run, line, plan);
-  if (plan.action == line_plan::TEXT && !span.read_before) return nullptr;
-  // The index is kept at most half full, so a search ends soon at an empty slot.
-  if (2 * (count_ + 1) > index_.size()) {
-    size_t slots = index_.empty() ? FIRST_INDEX_SLOTS : 2 * index_.size();
-    if (chunks_.size() * CHUNK_BYTES + slots * sizeof(slot) > MAX_KEPT_LINE_BYTES) {
-      forget_all();
-      after = nullptr;
-    } else {
-      std::vector<slot> old(slots);
-      old.swap(index_);
-      for (const slot& s : old) {
-        if (s.line != nullptr) slot_for(s.start) = s;
-      }
-    }
-  }
-  int left = plan.conditioned ? plan.condition.left.count : 0;
-  int right = plan.conditioned ? plan.condition.right.count : 0;
-  int value = plan.action == line_plan::COMPUTE ? plan.value.count : 0;
-  size_t factors = static_cast<size_t>(left + right + value);
-  size_t bytes = sizeof(kept_line) + factors * sizeof(plan_factor) + span.length + 1;
-  void* room = take(bytes);
-  if (room == nullptr) {
+  // Room for one more line and one more plan, or everything kept is let go.
+  if (kept_bits_.empty()) kept_bits_.resize(KEPT_BITS / 64);
+  bool chunk_full = chunk_ == chunks_.size() || round_up(used_, LINE_ALIGN) +
+                                                        round_up(MOST_LINE_BYTES, LINE_ALIGN) +
+                                                        round_up(MOST_PLAN_BYTES, LINE_ALIGN) >
+                                                    CHUNK_BYTES;
+  if ((chunk_full && chunk_ + 1 >= chunks_.size() &&
+       bytes_taken() + CHUNK_BYTES > MAX_KEPT_LINE_BYTES) ||
+      (10 * (count_ + 1) > 7 * lines_.size() && !grow_index(lines_)) ||
+      (10 * (plans_ + 1) > 7 * plan_index_.size() && !grow_index(plan_index_))) {
     forget_all();
     after = nullptr;
-    room = take(bytes);
   }
-  kept_line* kept = new (room) kept_line;
-  kept->span = span;
-  kept->target = plan.target;
-  kept->action = plan.action;
-  kept->conditioned = plan.conditioned;
-  kept->relation = plan.condition.op;
-  kept->left_count = static_cast<uint8_t>(left);
-  kept->right_count = static_cast<uint8_t>(right);
-  kept->value_count = static_cast<uint8_t>(value);
-  plan_factor* f = reinterpret_cast<plan_factor*>(kept + 1);
-  for (int i = 0; i < left; i++) *f++ = plan.condition.left.factors[i];
-  for (int i = 0; i < right; i++) *f++ = plan.condition.right.factors[i];
-  for (int i = 0; i < value; i++) *f++ = plan.value.factors[i];
-  char* text = reinterpret_cast<char*>(f);
-  std::memcpy(text, line, span.length + 1);
-  if (plan.action == line_plan::JUMP) {
-    kept->label_at = static_cast<uint8_t>(plan.label - line);
-    if (const label_entry* known = run.labels.find(plan.label)) {
-      kept->label_place = known->place;
-      kept->label_known = true;
-    }
+  // A plan kept for a line that begins the same way serves; else the line is planned.
+  const kept_plan* plan = nullptr;
+  size_t key_length = shared_key_length(line, span.length);
+  if (plans_ > 0) {
+    std::string_view key(line, key_length);
+    size_t i = 0;
+    plan = find_plan(key, hash_key(key), i);
   }
-  slot& s = slot_for(span.start);
-  if (s.line == nullptr) count_++;
-  s = slot{span.start, kept};
-  link(after, kept);
-  return kept;
+  const char* label = nullptr;
+  if (plan == nullptr) {
+    plan_line(run, line, span.length, making_);
+    if (making_.action == line_plan::TEXT && !span.read_before) return nullptr;
+    if (making_.action != line_plan::TEXT) plan = shared_plan(line, making_);
+    label = making_.label;
+  } else if (plan->action == line_plan::JUMP) {
+    label = jump_label_name(line + key_length);
+  }
+  bool jump = plan != nullptr && plan->action == line_plan::JUMP;
+  const label_entry* known = nullptr;
+  if (jump) {
+    known =
+        run.labels.find(std::string_view(label, span.length - static_cast<size_t>(label - line)));
+  }
+  bool has_text = keep_texts_ || plan == nullptr || (jump && known == nullptr);
+  size_t bytes =
+      sizeof(kept_line) + (jump ? sizeof(line_mark) : 0) + (has_text ? span.length + 1 : 0);
+  uint32_t position = take(bytes, LINE_ALIGN);
+  kept_line* kept = new (at(position)) kept_line;
+  kept->start = span.start;
+  kept->bytes = static_cast<uint16_t>(span.end - span.start);
+  kept->length = static_cast<uint8_t>(span.length);
+  kept->has_text = has_text;
+  kept->plan = plan;
+  if (jump) {
+    kept->label_at = static_cast<uint8_t>(label - line);
+    kept->label_known = known != nullptr;
+    kept->label_place() = known != nullptr ? known->place : line_mark{};
+  }
+  if (has_text) std::memcpy(const_cast<char*>(kept->text()), line, span.length + 1);
+  // Into the index: a line kept again at the same place takes the old one's slot.
+  uint32_t tag = static_cast<uint32_t>(span.start);
+  size_t mask = lines_.size() - 1;
+  size_t i = slot_number(tag, lines_.size());
+  while (lines_[i].position != 0 &&
+         !(lines_[i].tag == tag && line_at(lines_[i].position)->start == span.start)) {
+    i = (i + 1) & mask;
+  }
+  if (lines_[i].position == 0) count_++;
+  lines_[i] = slot{tag, position};
+  size_t bit = bit_of(span.start);
+  kept_bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+  link(after, position, kept);
+  return works_out(*kept) ? kept : nullptr;
 }
 
-void run_kept_line(run_state& run, kept_line& line) {
-  // The observer is told of conditions, which only execute_line does.
-  if (line.action == line_plan::TEXT || run.observer != nullptr) {
-    execute_line(run, line.text(), line.span.length);
-    return;
-  }
-  const plan_factor* factors = line.factors();
-  int holds = 1;
-  if (line.conditioned) {
+// Works out a line's plan before the line is passed over: whether its condition holds, and
+// the value it gives. False on a division by zero, which only the text reports.
+bool line_cache::works_out(const kept_line& line) {
+  const kept_plan* plan = line.plan;
+  if (plan == nullptr) return true;
+  const plan_factor* factors = plan->factors();
+  holds_ = 1;
+  if (plan->conditioned) {
     int16_t left, right;
-    if (!run_expr_plan(factors, line.left_count, left) ||
-        !run_expr_plan(factors + line.left_count, line.right_count, right)) {
-      execute_line(run, line.text(), line.span.length);  // a division by zero, reported so
-      return;
+    if (!run_expr_plan(factors, plan->left_count, left) ||
+        !run_expr_plan(factors + plan->left_count, plan->right_count, right)) {
+      return false;
     }
-    holds = relation_holds(line.relation, left, right) ? 1 : 0;
+    holds_ = relation_holds(plan->relation, left, right) ? 1 : 0;
   }
-  int16_t value = 0;
-  if (holds != 0 && line.action == line_plan::COMPUTE &&
-      !run_expr_plan(factors + line.left_count + line.right_count, line.value_count, value)) {
-    execute_line(run, line.text(), line.span.length);
+  return holds_ == 0 || plan->action != line_plan::COMPUTE ||
+         run_expr_plan(factors + plan->left_count + plan->right_count, plan->value_count, value_);
+}
+
+void line_cache::run_line(run_state& run, kept_line& line) {
+  const kept_plan* plan = line.plan;
+  // The observer is told of conditions, which only execute_line does.
+  if (plan == nullptr || run.observer != nullptr) {
+    execute_line(run, line.text(), line.length);
     return;
   }
   run.expr_errors = 0;
-  run.cond_flag = holds;
-  if (holds == 0) return;
-  if (line.action == line_plan::COMPUTE) {
-    set_number(*line.target, value);
+  run.cond_flag = holds_;
+  if (holds_ == 0) return;
+  if (plan->action == line_plan::COMPUTE) {
+    set_number(*plan->target, value_);
   } else if (line.label_known) {
-    get_to_line(run, line.label_place);
+    get_to_line(run, line.label_place());
   } else {
     const char* label = line.text() + line.label_at;
     get_to_label(run, label);  // a search, when it is not known yet
-    if (const label_entry* known = run.labels.find(label)) {
-      line.label_place = known->place;
+    if (const label_entry* found = run.labels.find(label)) {
+      line.label_place() = found->place;
       line.label_known = true;
     }
   }

@@ -3,21 +3,24 @@
 //
 // A loop runs the same lines again and again. While the reader's generation is unchanged,
 // the bytes at an offset are the bytes read there before, so a kept line needs neither
-// reading nor cutting: the reader passes over it (program_reader::pass, with the span
-// read_line gave), and its plan runs it (run/line_plan.h). A line is kept when it is read
-// again, or at its first reading when its instruction has a planner and the plan is made.
-// A kept line runs as text whenever its plan cannot give the value (a division by zero) and
-// when an observer watches the run.
+// reading nor cutting: the reader passes over it (program_reader::pass, with its span), and
+// its plan runs it (run/line_plan.h). A line is kept when it is read again, or at its first
+// reading when its instruction has a planner and the plan is made. A plan is worked out
+// before the line is passed over, so a line whose plan cannot give the value (a division by
+// zero) is read and runs as text, and reports as it always does.
 //
-// A line takes the bytes it needs: a header, its plan's factors and its text; the index by
-// offset takes some more. When the next line would take the cache beyond its bound,
-// everything kept is let go, and lines are kept anew as they run again.
+// A line takes a few bytes: a header and, for a jump, its label's place; its text only when
+// it runs as text or the run is traced or watched. Lines of the same text share one plan, so
+// a lesson that repeats a line (a score counted after every question, a jump back to a menu)
+// plans it once. When the next line would take the cache beyond its bound, everything kept
+// is let go, and lines are kept anew as they run again.
 #ifndef PILOT_RUN_LINE_CACHE_H
 #define PILOT_RUN_LINE_CACHE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "io/program_reader.h"
@@ -26,87 +29,124 @@
 
 namespace pilot {
 
-// The bytes the cache may take, lines and index: some 30,000 lines of loops, at the 100 to
-// 150 bytes a plain line takes.
+// The bytes the cache may take, lines, plans and indexes: some 50,000 lines of loops.
 constexpr size_t MAX_KEPT_LINE_BYTES = size_t{4} << 20;
 
-// A kept line: this header, then its plan's factors (the relation's left side, its right
-// side, the value, in turn), then its text with a terminator.
-struct kept_line {
-  line_span span;            // as read_line gave it
-  symbol* target = nullptr;  // COMPUTE: the numeric variable set
-  // JUMP: where the label is, once it is known. Labels never move, so a jump from a kept line
-  // goes there without looking the name up again.
-  line_mark label_place;
-  bool label_known = false;
-  // The kept lines run after this one last: the one behind it, and the one reached otherwise
-  // (by a jump, a call or a return). Tried before the index, so a loop goes from line to line
-  // without a search.
-  kept_line* next = nullptr;
-  kept_line* other = nullptr;
+// A plan kept once for every line that begins with its key (line_plan::read_bytes): this
+// header, then its factors (the relation's left side, its right side and the value, in turn),
+// then the key.
+struct kept_plan {
+  size_t hash = 0;  // of the key
+  uint16_t key_length = 0;
   line_plan::kind action = line_plan::TEXT;
   bool conditioned = false;  // the relation decides whether the action is done
   relation_op relation = relation_op::unknown;
   uint8_t left_count = 0;
   uint8_t right_count = 0;
   uint8_t value_count = 0;
-  uint8_t label_at = 0;  // JUMP: where the label's name begins in the text
+  symbol* target = nullptr;  // COMPUTE: the numeric variable set
 
   const plan_factor* factors() const { return reinterpret_cast<const plan_factor*>(this + 1); }
-  const char* text() const {
+  const char* key() const {
     return reinterpret_cast<const char*>(factors() + left_count + right_count + value_count);
   }
 };
 
+// A kept line: this header, then a jump's label place, then its text when it is kept.
+struct kept_line {
+  int64_t start = 0;                // its first byte
+  const kept_plan* plan = nullptr;  // null: the line runs as text
+  // The kept lines run after this one last, by their places in the cache (0: none): the one
+  // behind it, and the one reached otherwise (by a jump, a call or a return). Tried before the
+  // index, so a loop goes from line to line without a search.
+  uint32_t next = 0;
+  uint32_t other = 0;
+  uint16_t bytes = 0;        // to where the next line begins
+  uint8_t length = 0;        // of its text
+  bool has_text = false;     // its text, with a terminator, is kept behind the header
+  bool label_known = false;  // JUMP: label_place() holds where the label is
+  uint8_t label_at = 0;      // JUMP: where the label's name begins in the text
+
+  bool is_jump() const { return plan != nullptr && plan->action == line_plan::JUMP; }
+  // Labels never move: a jump from a kept line goes to the place its label was found at.
+  line_mark& label_place() { return *reinterpret_cast<line_mark*>(this + 1); }
+  const char* text() const {
+    return reinterpret_cast<const char*>(this + 1) + (is_jump() ? sizeof(line_mark) : 0);
+  }
+};
+static_assert(sizeof(kept_line) == 32, "a kept line takes half a cache line");
+
 class line_cache {
  public:
-  line_cache();
+  static constexpr size_t UNIT = 8;                       // what is kept is aligned to this
+  static constexpr size_t CHUNK_BYTES = size_t{1} << 16;  // room is taken this much at a time
+
+  // `keep_texts`: every line kept keeps its text (the run is traced or watched, and shows it).
+  explicit line_cache(bool keep_texts);
   ~line_cache();
   line_cache(const line_cache&) = delete;
   line_cache& operator=(const line_cache&) = delete;
 
-  // The line that begins where the reader stands, when it is kept and still the bytes there;
-  // the reader is then moved behind it and counts it, as read_line would have. Else null,
-  // with nothing moved. `after`: the line run last, when pass or keep gave it (null after a
-  // line that was not kept).
+  // The line that begins where the reader stands, when it is kept, still the bytes there, and
+  // its plan can give the value; the reader is then moved behind it and counts it, as
+  // read_line would have. Else null, with nothing moved. `after`: the line run last, when
+  // pass or keep gave it (null after a line that was not kept).
   kept_line* pass(program_reader& reader, kept_line* after) {
     return count_ == 0 ? nullptr : pass_kept(reader, after);
   }
 
   // Keeps the line just read into `line`, with the span read_line gave for it, when it can
-  // be passed over later (see the top), and returns it; else null. `after` as for pass.
+  // be passed over later (see the top). Returns it when its plan can give the value, else
+  // null: `line` then runs as text. `after` as for pass.
   kept_line* keep(run_state& run, const char* line, const line_span& span, kept_line* after) {
     if (!span.passable || (!span.read_before && !may_plan(line))) return nullptr;
     return keep_line(run, line, span, after);
   }
 
+  // Runs a line that pass or keep gave, as execute_line would run its text.
+  void run_line(run_state& run, kept_line& line);
+
  private:
-  struct slot {
-    int64_t start = -1;  // -1: empty
-    kept_line* line = nullptr;
+  struct slot {             // an index entry; position 0: empty
+    uint32_t tag = 0;       // the low bits of the start of the line, or the plan's hash
+    uint32_t position = 0;  // where it is in the room, in units of its alignment, plus 1
   };
 
   static bool may_plan(const char* line);
   kept_line* pass_kept(program_reader& reader, kept_line* after);
   kept_line* keep_line(run_state& run, const char* line, const line_span& span, kept_line* after);
-  static void link(kept_line* after, kept_line* line);
-  slot& slot_for(int64_t start);
-  void* take(size_t bytes);
+  const kept_plan* find_plan(std::string_view key, size_t hash, size_t& i) const;
+  const kept_plan* shared_plan(const char* line, const line_plan& plan);
+  bool works_out(const kept_line& line);
+  kept_line* line_at(uint32_t position) const { return static_cast<kept_line*>(at(position)); }
+  void link(kept_line* after, uint32_t position, const kept_line* line);
+
+  void* at(uint32_t position) const;
+  uint32_t take(size_t bytes, size_t align = UNIT);
+  void next_chunk();
+  bool grow_index(std::vector<slot>& index);
   size_t bytes_taken() const;
   void forget_all();
 
+  bool keep_texts_;
   uint64_t generation_ = 0;  // the reader's generation of every line kept
   size_t count_ = 0;         // lines kept
-  std::vector<slot> index_;  // by start offset, open addressing; a power of two long
-  // Room for the lines, taken in chunks that never move, so a kept line stays put.
-  std::vector<std::unique_ptr<unsigned char[]>> chunks_;
-  size_t chunk_ = 0;  // the chunk being filled
-  size_t used_ = 0;   // bytes of it taken
-  line_plan making_;  // the plan being made, before it is kept in fewer bytes
+  size_t plans_ = 0;         // plans kept
+  // By start offset and by text, open addressing; each a power of two long.
+  std::vector<slot> lines_;
+  std::vector<slot> plan_index_;
+  std::vector<uint64_t> kept_bits_;  // see bit_of
+  // Room for lines and plans, taken in chunks that never move, so what is kept stays put.
+  struct alignas(64) chunk {  // on a cache line, so a kept line's header lies within one
+    unsigned char bytes[CHUNK_BYTES];
+  };
+  std::vector<std::unique_ptr<chunk>> chunks_;
+  size_t chunk_ = 0;   // the chunk being filled
+  size_t used_ = 0;    // bytes of it taken
+  line_plan making_;   // the plan being made, before it is kept in fewer bytes
+  int holds_ = 1;      // the plan of the line given last, worked out: its condition
+  int16_t value_ = 0;  //   and its value
 };
-
-// Runs a kept line as execute_line runs its text; a jump's label becomes known to it.
-void run_kept_line(run_state& run, kept_line& line);
 
 }  // namespace pilot
 

@@ -26,8 +26,9 @@ bool plan_jump(run_state&, const char* text, line_plan& plan) {
   return true;
 }
 
-void plan_line(run_state& run, const char* line, line_plan& plan) {
+void plan_line(run_state& run, const char* line, size_t length, line_plan& plan) {
   plan.action = line_plan::TEXT;
+  plan.read_bytes = length;
   statement st = read_statement(line);
   if (st.kind != statement_kind::instruction || !st.parts.has_colon) return;
   const instruction* row = find_instruction(st.letter);
@@ -40,7 +41,18 @@ void plan_line(run_state& run, const char* line, line_plan& plan) {
       break;
     default: return;  // Y and N read the match flag: the text runs
   }
-  if (!row->plan(run, st.parts.text, plan)) plan.action = line_plan::TEXT;
+  if (!row->plan(run, st.parts.text, plan)) {
+    plan.action = line_plan::TEXT;
+    return;
+  }
+  // A jump's plan reads no more than its conditioner, when the relation ends at the colon
+  // (a word may hold a colon and go on behind it): its label is the line's own.
+  size_t colon = static_cast<size_t>(st.parts.text - 1 - line);
+  if (plan.action == line_plan::JUMP &&
+      (!plan.conditioned || static_cast<size_t>(plan.condition.end_at) ==
+                                colon - static_cast<size_t>(st.operand - line))) {
+    plan.read_bytes = colon + 1;
+  }
 }
 
 }  // namespace pilot

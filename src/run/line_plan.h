@@ -24,6 +24,10 @@ struct line_plan {
   symbol* target = nullptr;     // COMPUTE: the numeric variable set
   expr_plan value;              // COMPUTE: its new value
   const char* label = nullptr;  // JUMP: the label's name, inside the text planned
+  // The bytes at the start of the line that the plan follows from: every other line that
+  // begins with them (and, for a TEXT or COMPUTE plan, has no more) has the same plan, a
+  // jump's label apart. Variables, once made, stay, so a plan stays right.
+  size_t read_bytes = 0;
 };
 
 // Plans an instruction's action from its text (after the operand's first colon), as its
@@ -35,10 +39,10 @@ bool plan_compute(run_state& run, const char* text, line_plan& plan);
 // J: to the label its text names.
 bool plan_jump(run_state& run, const char* text, line_plan& plan);
 
-// Plans a line (its text, as execute_line takes it) by the planner of its instruction
-// (run/instructions.h), with its conditioner; a TEXT plan when there is none to make.
-// `line` must stay where it is while the plan is used: a JUMP's label points into it.
-void plan_line(run_state& run, const char* line, line_plan& plan);
+// Plans a line (its text, as execute_line takes it, `length` bytes) by the planner of its
+// instruction (run/instructions.h), with its conditioner; a TEXT plan when there is none to
+// make. A JUMP's label points into `line`.
+void plan_line(run_state& run, const char* line, size_t length, line_plan& plan);
 
 }  // namespace pilot
 

@@ -3,7 +3,9 @@
 
 #include <sys/random.h>
 
+#include <bit>
 #include <chrono>
+#include <cstring>
 
 #include "base/output.h"
 
@@ -38,6 +40,12 @@ uint64_t random_key(const void* salt) {
   return key < 2 ? key + 2 : key;  // 0 and 1 would hash by sums alone
 }
 
+// Where a hash's probe begins: its bits mixed first, as the hash is linear in a name's bytes
+// and names that differ in a digit or two would otherwise crowd the same stretch of slots.
+size_t first_slot(size_t hash, size_t mask) {
+  return static_cast<size_t>((static_cast<uint64_t>(hash) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
 }  // namespace
 
 size_t keyed_name_hash::operator()(std::string_view name) const {
@@ -47,13 +55,17 @@ size_t keyed_name_hash::operator()(std::string_view name) const {
   while (left > 0) {
     size_t take = left < CHUNK_BYTES ? left : CHUNK_BYTES;
     uint64_t chunk = 0;
-    for (size_t i = 0; i < take; i++) chunk |= static_cast<uint64_t>(p[i]) << (8 * i);
+    if (std::endian::native == std::endian::little && take == CHUNK_BYTES) {
+      std::memcpy(&chunk, p, CHUNK_BYTES);  // the bytes in order, the eighth left 0
+    } else {
+      for (size_t i = 0; i < take; i++) chunk |= static_cast<uint64_t>(p[i]) << (8 * i);
+    }
     h = multiply_mod(h, key) + chunk;  // below twice the prime
     h = h >= HASH_PRIME ? h - HASH_PRIME : h;
     p += take;
     left -= take;
   }
-  h = multiply_mod(h, key) + name.size() % HASH_PRIME;
+  h = multiply_mod(h, key) + name.size();  // a length is far below the prime
   h = h >= HASH_PRIME ? h - HASH_PRIME : h;
   return static_cast<size_t>(h ^ (h >> 32));
 }
@@ -62,7 +74,7 @@ label_table::label_table() : index_(FIRST_SLOTS), hash_{random_key(this)} {}
 
 const label_table::slot& label_table::slot_for(std::string_view name, size_t hash) const {
   size_t mask = index_.size() - 1;
-  size_t at = hash & mask;
+  size_t at = first_slot(hash, mask);
   while (index_[at].entry != nullptr &&
          (index_[at].hash != hash || index_[at].entry->name != name)) {
     at = (at + 1) & mask;
@@ -76,7 +88,7 @@ void label_table::grow() {
   size_t mask = index_.size() - 1;
   for (const slot& s : old) {
     if (s.entry == nullptr) continue;
-    size_t at = s.hash & mask;
+    size_t at = first_slot(s.hash, mask);
     while (index_[at].entry != nullptr) at = (at + 1) & mask;
     index_[at] = s;
   }
