@@ -33,7 +33,7 @@ void run_lines(run_state& run) {
       line_span span = run.program.read_line(line);
       if (!span) break;
       length = span.length;
-      kept = kept_lines.keep(run, line, span, last);
+      if (run.keep_lines) kept = kept_lines.keep(run, line, span, last);
     }
     // A kept line keeps its text when it runs as text, is traced or is watched.
     const char* text = kept == nullptr ? line : kept->has_text ? kept->text() : nullptr;
