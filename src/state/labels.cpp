@@ -14,6 +14,8 @@ namespace pilot {
 namespace {
 
 constexpr size_t FIRST_SLOTS = 64;                        // a power of two
+constexpr uint32_t ENTRY_BLOCK = 1024;                    // entries kept together
+constexpr size_t NAME_BLOCK = 1 << 14;                    // bytes of names kept together
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
 constexpr size_t CHUNK_BYTES = 7;                         // a chunk is below the prime
 
@@ -42,8 +44,8 @@ uint64_t random_key(const void* salt) {
 
 // Where a hash's probe begins: its bits mixed first, as the hash is linear in a name's bytes
 // and names that differ in a digit or two would otherwise crowd the same stretch of slots.
-size_t first_slot(size_t hash, size_t mask) {
-  return static_cast<size_t>((static_cast<uint64_t>(hash) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+size_t first_slot(uint32_t tag, size_t mask) {
+  return static_cast<size_t>((uint64_t{tag} * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
 }
 
 }  // namespace
@@ -72,11 +74,16 @@ size_t keyed_name_hash::operator()(std::string_view name) const {
 
 label_table::label_table() : index_(FIRST_SLOTS), hash_{random_key(this)} {}
 
-const label_table::slot& label_table::slot_for(std::string_view name, size_t hash) const {
+const label_entry& label_table::entry(uint32_t number) const {
+  return entries_[(number - 1) / ENTRY_BLOCK][(number - 1) % ENTRY_BLOCK];
+}
+
+label_table::slot& label_table::slot_for(std::string_view name, size_t hash) const {
   size_t mask = index_.size() - 1;
-  size_t at = first_slot(hash, mask);
-  while (index_[at].entry != nullptr &&
-         (index_[at].hash != hash || index_[at].entry->name != name)) {
+  uint32_t tag = static_cast<uint32_t>(hash);
+  size_t at = first_slot(tag, mask);
+  while (index_[at].number != 0 &&
+         (index_[at].tag != tag || entry(index_[at].number).name != name)) {
     at = (at + 1) & mask;
   }
   return index_[at];
@@ -87,23 +94,37 @@ void label_table::grow() {
   old.swap(index_);
   size_t mask = index_.size() - 1;
   for (const slot& s : old) {
-    if (s.entry == nullptr) continue;
-    size_t at = first_slot(s.hash, mask);
-    while (index_[at].entry != nullptr) at = (at + 1) & mask;
+    if (s.number == 0) continue;
+    size_t at = first_slot(s.tag, mask);
+    while (index_[at].number != 0) at = (at + 1) & mask;
     index_[at] = s;
   }
 }
 
+// A copy of the name, with a terminator, among the names kept.
+const char* label_table::keep_name(std::string_view name) {
+  size_t room = name.size() + 1;
+  if (names_.empty() || names_used_ + room > NAME_BLOCK) {
+    names_.emplace_back(new char[room > NAME_BLOCK ? room : NAME_BLOCK]);
+    names_used_ = 0;
+  }
+  char* kept = names_.back().get() + names_used_;
+  name.copy(kept, name.size());
+  kept[name.size()] = '\0';
+  names_used_ += room;
+  return kept;
+}
+
 const label_entry* label_table::find(std::string_view name) const {
   const slot& known = slot_for(name, hash_(name));
-  if (known.entry == nullptr) return nullptr;
-  last_found_ = known.entry;
+  if (known.number == 0) return nullptr;
+  last_found_ = &entry(known.number);
   return last_found_;
 }
 
 const label_entry* label_table::find(const char* name) const {
   if (last_found_ != nullptr) {
-    const std::string& known = last_found_->name;
+    std::string_view known = last_found_->name;
     size_t i = 0;
     while (i < known.size() && name[i] == known[i]) i++;
     if (i == known.size() && name[i] == '\0') return last_found_;
@@ -113,23 +134,27 @@ const label_entry* label_table::find(const char* name) const {
 
 bool label_table::add(std::string_view name, line_mark place) {
   size_t hash = hash_(name);
-  const slot& known = slot_for(name, hash);
-  if (known.entry != nullptr) {
-    cursor = known.entry;
+  slot& known = slot_for(name, hash);
+  if (known.number != 0) {
+    cursor = &entry(known.number);
     return false;
   }
-  entries_.push_back(label_entry{std::string(name), place});
-  cursor = &entries_.back();
-  const_cast<slot&>(known) = slot{hash, cursor};
-  if (2 * entries_.size() > index_.size()) grow();
+  if (count_ % ENTRY_BLOCK == 0) entries_.emplace_back(new label_entry[ENTRY_BLOCK]);
+  label_entry& added = entries_.back()[count_ % ENTRY_BLOCK];
+  added = label_entry{std::string_view(keep_name(name), name.size()), place};
+  count_++;
+  known = slot{static_cast<uint32_t>(hash), count_};
+  cursor = &added;
+  if (10 * count_ > 7 * index_.size()) grow();
   return true;
 }
 
 void label_table::dump(output& out) const {
-  for (const label_entry& entry : entries_) {
-    out.padded(entry.name.c_str(), LABEL_DUMP_CHARS);
+  for (uint32_t number = 1; number <= count_; number++) {
+    const label_entry& shown = entry(number);
+    out.padded(shown.name.data(), LABEL_DUMP_CHARS);  // the name has a terminator behind it
     out.text(" at line ");
-    out.number(entry.place.line);
+    out.number(shown.place.line);
     out.chr('\n');
   }
 }

@@ -8,8 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +20,8 @@ namespace pilot {
 class output;
 
 struct label_entry {
-  std::string name;  // the whole label line, kept whole however long
-  line_mark place;   // the label line, and where the line after it begins
+  std::string_view name;  // the whole label line, however long, with a terminator behind it
+  line_mark place;        // the label line, and where the line after it begins
 };
 
 // A hash of names under a key drawn at random for each table: a polynomial in the key over
@@ -54,18 +53,23 @@ class label_table {
 
  private:
   struct slot {
-    size_t hash = 0;                     // the name's hash, compared before the name
-    const label_entry* entry = nullptr;  // null: empty
+    uint32_t tag = 0;     // the low bits of the name's hash, compared before the name
+    uint32_t number = 0;  // the entry's, from 1 in order of registration; 0: empty
   };
-  const slot& slot_for(std::string_view name, size_t hash) const;
+  const label_entry& entry(uint32_t number) const;
+  slot& slot_for(std::string_view name, size_t hash) const;
+  const char* keep_name(std::string_view name);
   void grow();
 
-  // In order of registration. A deque never moves its entries, so the index may point at
-  // them.
-  std::deque<label_entry> entries_;
-  // By hash, open addressing, at most half full: a look-up reads one slot, mostly, and the
+  // The entries in order of registration and their names, in blocks that never move, so a
+  // label found stays where it is, and nothing of an entry needs undoing at the end.
+  std::vector<std::unique_ptr<label_entry[]>> entries_;
+  uint32_t count_ = 0;
+  std::vector<std::unique_ptr<char[]>> names_;
+  size_t names_used_ = 0;  // bytes of the last block of names taken
+  // By hash, open addressing, at most 7/10 full: a look-up reads one slot, mostly, and the
   // entry it names. A power of two long.
-  std::vector<slot> index_;
+  mutable std::vector<slot> index_;
   keyed_name_hash hash_;
   // The label found last: a loop jumps to one label again and again, and a name held as
   // text is matched with it without being measured or hashed.
