@@ -6,6 +6,7 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
+#include <new>
 
 #include "base/output.h"
 
@@ -13,9 +14,10 @@ namespace pilot {
 
 namespace {
 
-constexpr size_t FIRST_SLOTS = 64;                        // a power of two
-constexpr uint32_t ENTRY_BLOCK = 1024;                    // entries kept together
-constexpr size_t NAME_BLOCK = 1 << 14;                    // bytes of names kept together
+constexpr size_t FIRST_SLOTS = 64;    // a power of two
+constexpr size_t BLOCK_UNITS = 8192;  // 64 KiB of entries and names kept together
+static_assert(sizeof(label_entry) % 8 == 0 && alignof(label_entry) <= 8, "entries are units");
+static_assert(sizeof(label_entry) + MAX_LINE_CHARS + 8 <= 8 * BLOCK_UNITS, "an entry fits");
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
 constexpr size_t CHUNK_BYTES = 7;                         // a chunk is below the prime
 
@@ -74,16 +76,18 @@ size_t keyed_name_hash::operator()(std::string_view name) const {
 
 label_table::label_table() : index_(FIRST_SLOTS), hash_{random_key(this)} {}
 
-const label_entry& label_table::entry(uint32_t number) const {
-  return entries_[(number - 1) / ENTRY_BLOCK][(number - 1) % ENTRY_BLOCK];
+const label_entry& label_table::entry(uint32_t position) const {
+  size_t unit = position - 1;
+  return *reinterpret_cast<const label_entry*>(blocks_[unit / BLOCK_UNITS].get() +
+                                               unit % BLOCK_UNITS);
 }
 
 label_table::slot& label_table::slot_for(std::string_view name, size_t hash) const {
   size_t mask = index_.size() - 1;
   uint32_t tag = static_cast<uint32_t>(hash);
   size_t at = first_slot(tag, mask);
-  while (index_[at].number != 0 &&
-         (index_[at].tag != tag || entry(index_[at].number).name != name)) {
+  while (index_[at].position != 0 &&
+         (index_[at].tag != tag || entry(index_[at].position).name != name)) {
     at = (at + 1) & mask;
   }
   return index_[at];
@@ -94,31 +98,17 @@ void label_table::grow() {
   old.swap(index_);
   size_t mask = index_.size() - 1;
   for (const slot& s : old) {
-    if (s.number == 0) continue;
+    if (s.position == 0) continue;
     size_t at = first_slot(s.tag, mask);
-    while (index_[at].number != 0) at = (at + 1) & mask;
+    while (index_[at].position != 0) at = (at + 1) & mask;
     index_[at] = s;
   }
 }
 
-// A copy of the name, with a terminator, among the names kept.
-const char* label_table::keep_name(std::string_view name) {
-  size_t room = name.size() + 1;
-  if (names_.empty() || names_used_ + room > NAME_BLOCK) {
-    names_.emplace_back(new char[room > NAME_BLOCK ? room : NAME_BLOCK]);
-    names_used_ = 0;
-  }
-  char* kept = names_.back().get() + names_used_;
-  name.copy(kept, name.size());
-  kept[name.size()] = '\0';
-  names_used_ += room;
-  return kept;
-}
-
 const label_entry* label_table::find(std::string_view name) const {
   const slot& known = slot_for(name, hash_(name));
-  if (known.number == 0) return nullptr;
-  last_found_ = &entry(known.number);
+  if (known.position == 0) return nullptr;
+  last_found_ = &entry(known.position);
   return last_found_;
 }
 
@@ -135,23 +125,33 @@ const label_entry* label_table::find(const char* name) const {
 bool label_table::add(std::string_view name, line_mark place) {
   size_t hash = hash_(name);
   slot& known = slot_for(name, hash);
-  if (known.number != 0) {
-    cursor = &entry(known.number);
+  if (known.position != 0) {
+    cursor = &entry(known.position);
     return false;
   }
-  if (count_ % ENTRY_BLOCK == 0) entries_.emplace_back(new label_entry[ENTRY_BLOCK]);
-  label_entry& added = entries_.back()[count_ % ENTRY_BLOCK];
-  added = label_entry{std::string_view(keep_name(name), name.size()), place};
-  count_++;
-  known = slot{static_cast<uint32_t>(hash), count_};
-  cursor = &added;
-  if (10 * count_ > 7 * index_.size()) grow();
+  // The entry, and its name with a terminator, in whole units.
+  size_t units = (sizeof(label_entry) + name.size() + 1 + 7) / 8;
+  if (blocks_.empty() || block_used_ + units > BLOCK_UNITS) {
+    blocks_.emplace_back(new uint64_t[BLOCK_UNITS]);
+    block_used_ = 0;
+  }
+  uint64_t* room = blocks_.back().get() + block_used_;
+  char* kept_name = reinterpret_cast<char*>(room) + sizeof(label_entry);
+  name.copy(kept_name, name.size());
+  kept_name[name.size()] = '\0';
+  label_entry* added = new (room) label_entry{std::string_view(kept_name, name.size()), place};
+  uint32_t position = static_cast<uint32_t>((blocks_.size() - 1) * BLOCK_UNITS + block_used_ + 1);
+  block_used_ += units;
+  order_.push_back(position);
+  known = slot{static_cast<uint32_t>(hash), position};
+  cursor = added;
+  if (10 * order_.size() > 7 * index_.size()) grow();
   return true;
 }
 
 void label_table::dump(output& out) const {
-  for (uint32_t number = 1; number <= count_; number++) {
-    const label_entry& shown = entry(number);
+  for (uint32_t position : order_) {
+    const label_entry& shown = entry(position);
     out.padded(shown.name.data(), LABEL_DUMP_CHARS);  // the name has a terminator behind it
     out.text(" at line ");
     out.number(shown.place.line);

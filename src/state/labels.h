@@ -53,20 +53,19 @@ class label_table {
 
  private:
   struct slot {
-    uint32_t tag = 0;     // the low bits of the name's hash, compared before the name
-    uint32_t number = 0;  // the entry's, from 1 in order of registration; 0: empty
+    uint32_t tag = 0;       // the low bits of the name's hash, compared before the name
+    uint32_t position = 0;  // the entry's place among the blocks, in units of 8 bytes, + 1
   };
-  const label_entry& entry(uint32_t number) const;
+  const label_entry& entry(uint32_t position) const;
   slot& slot_for(std::string_view name, size_t hash) const;
-  const char* keep_name(std::string_view name);
   void grow();
 
-  // The entries in order of registration and their names, in blocks that never move, so a
-  // label found stays where it is, and nothing of an entry needs undoing at the end.
-  std::vector<std::unique_ptr<label_entry[]>> entries_;
-  uint32_t count_ = 0;
-  std::vector<std::unique_ptr<char[]>> names_;
-  size_t names_used_ = 0;  // bytes of the last block of names taken
+  // Each entry with its name right behind it (a look-up that compares the name mostly reads
+  // one stretch of memory), in blocks that never move, so a label found stays where it is,
+  // and nothing of an entry needs undoing at the end.
+  std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+  size_t block_used_ = 0;        // units of the last block taken
+  std::vector<uint32_t> order_;  // the entries' positions, in order of registration
   // By hash, open addressing, at most 7/10 full: a look-up reads one slot, mostly, and the
   // entry it names. A power of two long.
   mutable std::vector<slot> index_;
