@@ -53,11 +53,6 @@ void block_store::forget_all() {
   reading_ = 0;
 }
 
-bool block_store::is_kept(int64_t index) const {
-  return index >= 0 && static_cast<size_t>(index) < blocks_.size() &&
-         blocks_[static_cast<size_t>(index)] != nullptr;
-}
-
 // A kept block for `index`, its bytes not yet read: the one already there, the spare, a
 // new one, or, for a file that keeps as many as it may, one picked at random among those
 // that are neither being read nor the frontier, let go with its digest.
@@ -105,16 +100,12 @@ bool block_store::extend(block* b, int64_t index) {
   return got > 0;
 }
 
-block_store::block* block_store::load(int64_t index) {
-  block* b = nullptr;
-  if (trusted_ && is_kept(index)) {
-    b = blocks_[static_cast<size_t>(index)].get();
-  } else {
-    b = make_room(index);
-    b->used = 0;
-    if (index > frontier_) frontier_ = index;
-    extend(b, index);
-  }
+// Block `index` read from the source now (load has found none kept it may use).
+block_store::block* block_store::read_block(int64_t index) {
+  block* b = make_room(index);
+  b->used = 0;
+  if (index > frontier_) frontier_ = index;
+  extend(b, index);
   reading_ = index;
   return b;
 }
@@ -151,15 +142,13 @@ bool block_store::bytes_read_still_there() {
   return true;
 }
 
-bool block_store::still_trusted() {
-  if (source_ == nullptr || !trusted_) return false;
-  // The bytes of a source that cannot be repositioned are all kept and cannot change.
-  if (repositionable_ && !source_->is_unchanged() && !bytes_read_still_there()) {
-    trusted_ = false;
-    generation_++;
-    return false;
-  }
-  return true;
+// The file has been seen to change: whether the bytes read are still there; if not, the
+// store is trusted no more.
+bool block_store::bytes_read_unchanged() {
+  if (bytes_read_still_there()) return true;
+  trusted_ = false;
+  generation_++;
+  return false;
 }
 
 }  // namespace pilot

@@ -50,9 +50,18 @@ class block_store {
   // trusted: a program that may have changed is read afresh). The block loaded last is the
   // one being read: it is never let go, nor is the highest index read. Keeping the blocks of
   // a source that cannot be repositioned may throw std::bad_alloc.
-  block* load(int64_t index);
+  block* load(int64_t index) {
+    if (trusted_ && is_kept(index)) {  // the usual case, a jump within what was read
+      reading_ = index;
+      return blocks_[static_cast<size_t>(index)].get();
+    }
+    return read_block(index);
+  }
   // Whether block `index` is kept.
-  bool is_kept(int64_t index) const;
+  bool is_kept(int64_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < blocks_.size() &&
+           blocks_[static_cast<size_t>(index)] != nullptr;
+  }
   // Reads more of block `index` behind its bytes; false when the source gave nothing.
   bool extend(block* b, int64_t index);
 
@@ -68,12 +77,18 @@ class block_store {
   // Whether places remembered in the bytes read still name the same lines: false once the
   // source has changed other than in the bytes looked at (and from then on, always false).
   // May look at the file, and compare the bytes read with it.
-  bool still_trusted();
+  bool still_trusted() {
+    if (source_ == nullptr || !trusted_) return false;
+    // The bytes of a source that cannot be repositioned are all kept and cannot change.
+    return !repositionable_ || source_->is_unchanged() || bytes_read_unchanged();
+  }
   bool trusted() const { return trusted_; }
   uint64_t generation() const { return generation_; }
 
  private:
+  block* read_block(int64_t index);
   block* make_room(int64_t index);
+  bool bytes_read_unchanged();
   bool bytes_read_still_there();
 
   byte_source* source_ = nullptr;

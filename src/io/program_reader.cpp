@@ -78,6 +78,7 @@ void program_reader::attach(byte_source* source) {
   at_end_ = false;
   at_top_ = true;
   line_number = 0;
+  note_generation();
 }
 
 // Makes a byte available at pos_ when the block being read has none left: reads on in a
@@ -117,9 +118,20 @@ void program_reader::start_of_program() {
       matched < BYTE_ORDER_MARK_BYTES && matched < current_->used ? matched + 1 : matched;
   store_.note_examined(static_cast<int64_t>(looked_at));
   if (matched == BYTE_ORDER_MARK_BYTES) pos_ = BYTE_ORDER_MARK_BYTES;
+  note_generation();
 }
 
-line_span program_reader::read_line(char* line) {
+// The span of a line just read, counted.
+inline const line_span& program_reader::counted(int64_t start, size_t length, bool passable) {
+  last_.read_before = count_line();
+  last_.start = start;
+  last_.end = offset_here();
+  last_.length = static_cast<uint32_t>(length);
+  last_.passable = passable;
+  return last_;
+}
+
+const line_span& program_reader::read_line(char* line) {
   if (at_top_) start_of_program();
   // Most lines lie whole in the block being read, without a NUL or a Ctrl-Z: they are found
   // and copied at once. Every other line is read by the line rules a byte at a time.
@@ -144,45 +156,17 @@ line_span program_reader::read_line(char* line) {
   return read_line_slowly(line);
 }
 
-line_span program_reader::read_line_slowly(char* line) {
+const line_span& program_reader::read_line_slowly(char* line) {
   int64_t start = offset_here();
   reader_bytes in{*this};
-  if (!read_program_text_line(in, line)) return line_span{};
-  return counted(start, std::strlen(line), false);
-}
-
-// Counts a line read or passed over; when it is read for the first time, the furthest place
-// and the bytes looked at grow. True when it was read before.
-bool program_reader::count_line() {
-  line_number++;
-  if (line_number <= furthest_.line) return true;
-  furthest_ = mark();
-  store_.note_examined(furthest_.offset);
-  return false;
-}
-
-line_span program_reader::counted(int64_t start, size_t length, bool passable) {
-  line_span span;
-  span.read_before = count_line();
-  span.start = start;
-  span.end = offset_here();
-  span.length = static_cast<uint32_t>(length);
-  span.read = true;
-  span.passable = passable;
-  span.generation = store_.generation();
-  return span;
-}
-
-bool program_reader::pass(const line_span& span) {
-  if (!span.passable || at_top_ || span.generation != store_.generation()) return false;
-  int64_t base = current_index_ * static_cast<int64_t>(BLOCK_BYTES);
-  if (base + static_cast<int64_t>(pos_) != span.start ||
-      span.end - base > static_cast<int64_t>(current_->used)) {
-    return false;
+  if (!read_program_text_line(in, line)) {
+    last_ = line_span{};
+    note_generation();
+    return last_;
   }
-  pos_ = static_cast<size_t>(span.end - base);
-  count_line();
-  return true;
+  counted(start, std::strlen(line), false);
+  note_generation();  // the line may have taken a block, and let another go
+  return last_;
 }
 
 void program_reader::rewind() {
@@ -195,9 +179,8 @@ void program_reader::rewind() {
   at_end_ = false;
   at_top_ = true;
   line_number = 0;
+  note_generation();
 }
-
-line_mark program_reader::mark() const { return line_mark{line_number, offset_here()}; }
 
 // Goes to a byte offset read before; at the end when the source no longer has it.
 void program_reader::go_to_offset(int64_t offset) {
@@ -219,13 +202,19 @@ void program_reader::go_to_offset(int64_t offset) {
     return;
   }
   pos_ = within;
+  // The line there is read next, unless the caller's cache has it: asked for now, its bytes
+  // come while the jump ends.
+  __builtin_prefetch(b->data + within);
 }
 
 bool program_reader::seek(line_mark place) {
-  if (!store_.still_trusted()) return false;
-  go_to_offset(place.offset);
-  line_number = place.line;
-  return true;
+  bool trusted = store_.still_trusted();
+  if (trusted) {
+    go_to_offset(place.offset);
+    line_number = place.line;
+  }
+  note_generation();
+  return trusted;
 }
 
 bool program_reader::skip_to_furthest() {

@@ -34,11 +34,11 @@ struct line_span {
   int64_t end = 0;           // where the next line begins
   uint64_t generation = 0;   // the reader's generation when it was read (see block_store.h)
   uint32_t length = 0;       // the bytes of its text, before the terminator
-  bool read = false;         // false at the end of the program: no line was read
   bool passable = false;     // found whole in a kept block of a trusted reader
   bool read_before = false;  // not read for the first time
 
-  explicit operator bool() const { return read; }
+  // False at the end of the program: no line was read. A line takes at least one byte.
+  explicit operator bool() const { return end > start; }
 };
 
 class program_reader {
@@ -48,23 +48,33 @@ class program_reader {
   byte_source* source() const { return store_.source(); }
 
   // Reads the next line into `line` (room for MAX_LINE_CHARS + 1), by the line rules of
-  // src/base/line_rules.h, and adds 1 to line_number. Its span is false at the end of the
-  // program. Keeping the bytes of a source that cannot be repositioned may throw
-  // std::bad_alloc.
-  line_span read_line(char* line);
+  // src/base/line_rules.h, and adds 1 to line_number. Its span (good until the next read) is
+  // false at the end of the program. Keeping the bytes of a source that cannot be repositioned may
+  // throw std::bad_alloc.
+  const line_span& read_line(char* line);
 
   // Passes over the line a span names, as read_line gave it, counting it as read_line does
   // and copying nothing. False, with nothing moved, unless the span is passable, the reader
   // stands at its start in the block that holds it whole, and the generation is unchanged:
   // the caller then reads the line.
-  bool pass(const line_span& span);
+  bool pass(const line_span& span) {
+    if (!span.passable || at_top_ || span.generation != store_.generation()) return false;
+    int64_t base = current_index_ * static_cast<int64_t>(block_store::BLOCK_BYTES);
+    if (base + static_cast<int64_t>(pos_) != span.start ||
+        span.end - base > static_cast<int64_t>(current_->used)) {
+      return false;
+    }
+    pos_ = static_cast<size_t>(span.end - base);
+    count_line();
+    return true;
+  }
 
   // Back to the first byte, as if just attached; line_number becomes 0. Everything kept is
   // forgotten: only a program that has changed is rewound.
   void rewind();
 
   // The place just behind the line read last.
-  line_mark mark() const;
+  line_mark mark() const { return line_mark{line_number, offset_here()}; }
 
   // Goes to a place that mark gave earlier; false when that cannot be trusted because bytes
   // read before have changed since (the caller then counts lines as they are now). Once
@@ -88,9 +98,21 @@ class program_reader {
            static_cast<int64_t>(pos_);
   }
   void start_of_program();
-  line_span read_line_slowly(char* line);
-  bool count_line();
-  line_span counted(int64_t start, size_t length, bool passable);
+  const line_span& read_line_slowly(char* line);
+  // Counts a line read or passed over; when it is read for the first time, the furthest
+  // place and the bytes looked at grow. True when it was read before.
+  // The span of the line read next tells the store's generation: it is kept up to date
+  // whenever the store may have changed it (a block read, let go or checked), so that the
+  // usual read does not look.
+  void note_generation() { last_.generation = store_.generation(); }
+  bool count_line() {
+    line_number++;
+    if (line_number <= furthest_.line) return true;
+    furthest_ = mark();
+    store_.note_examined(furthest_.offset);
+    return false;
+  }
+  const line_span& counted(int64_t start, size_t length, bool passable);
   bool advance();
   void go_to_offset(int64_t offset);
 
@@ -101,6 +123,7 @@ class program_reader {
   bool at_end_ = false;  // the end of the source or a read error was met
   bool at_top_ = true;   // nothing read since attach or rewind: a mark may be skipped
   line_mark furthest_;   // behind the furthest line read
+  line_span last_;       // the span read_line gave last
 };
 
 }  // namespace pilot

@@ -48,7 +48,7 @@ bool plan_expression(symbol_table& symbols, scanner& s, expr_plan& plan) {
   }
 }
 
-bool run_expr_plan(const plan_factor* factors, int count, int16_t& value) {
+bool run_factors(const plan_factor* factors, int count, int16_t& value) {
   // Sums of terms, each term a product left to right, every step wrapped: eval_sum's order.
   int16_t sum = 0;
   char sum_op = 0;  // none yet: the first term is the sum

@@ -36,7 +36,14 @@ bool plan_expression(symbol_table& symbols, scanner& s, expr_plan& plan);
 
 // The value of `count` factors planned so (1 or more), as eval_expression gives it; false on a
 // division by zero, which only the text's own evaluation reports.
-bool run_expr_plan(const plan_factor* factors, int count, int16_t& value);
+bool run_factors(const plan_factor* factors, int count, int16_t& value);
+inline bool run_expr_plan(const plan_factor* factors, int count, int16_t& value) {
+  if (count == 1) {  // a number or a variable alone, as most sides of a relation are
+    value = factors[0].variable != nullptr ? factors[0].variable->number : factors[0].number;
+    return true;
+  }
+  return run_factors(factors, count, value);
+}
 inline bool run_expr_plan(const expr_plan& plan, int16_t& value) {
   return run_expr_plan(plan.factors, plan.count, value);
 }

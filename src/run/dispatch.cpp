@@ -40,14 +40,15 @@ void do_continuation(run_state& run, const char* colon) {
 void execute_line(run_state& run, const char* line) { execute_line(run, line, std::strlen(line)); }
 
 void execute_line(run_state& run, const char* line, size_t length) {
-  run.expr_errors = 0;
   // The commonest line, "T:" at its very start, cut as read_statement cuts it: no
-  // conditioner, and the text runs to the line's known end.
+  // conditioner, and the text runs to the line's known end. Typing evaluates nothing, so the
+  // line's count of expression errors is not needed.
   if ((line[0] == 'T' || line[0] == 't') && line[1] == ':') {
     run.cond_flag = 1;
     type_text(run, line + 2, line + length);
     return;
   }
+  run.expr_errors = 0;
   statement st = read_statement(line);
   switch (st.kind) {
     case statement_kind::instruction:

@@ -20,39 +20,57 @@ void echo_line(output& out, line_no number, const char* line) {
   out.chr('\n');
 }
 
-// Reads and runs lines until the run stops or the program ends.
-// A line read before (a loop's) is looked for among the lines kept first.
+// After each line: a lesson whose output is lost has no one left to talk to, and a line
+// budget may be spent.
+void end_line(run_state& run) {
+  if (run.out.failed()) run.stop = run_stop::failed;
+  if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {
+    run.stop = run_stop::ended;
+    run.budget_spent = true;
+  }
+}
+
+void show_line(run_state& run, const char* text) {
+  if (run.trace) echo_line(run.out, run.program.line_number, text);
+  if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
+}
+
+// Reads and runs lines until the run stops or the program ends. A line read before (a
+// loop's) is looked for among the lines kept first.
 void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
-  line_cache kept_lines(run.trace || run.observer != nullptr);  // both show a line's text
-  kept_line* last = nullptr;  // the line run last, when it is kept
+  bool shown = run.trace || run.observer != nullptr;  // every line's text is shown
+  line_cache kept_lines(shown);                       // a kept line then keeps its text
+  kept_line* last = nullptr;                          // the line run last, when it is kept
   while (!run.stopped()) {
     kept_line* kept = kept_lines.pass(run.program, last);
     size_t length = 0;
     if (kept == nullptr) {
-      line_span span = run.program.read_line(line);
+      const line_span& span = run.program.read_line(line);
       if (!span) break;
       length = span.length;
-      if (run.keep_lines) kept = kept_lines.keep(run, line, span, last);
+      kept = kept_lines.keep(run, line, span, last);
     }
-    // A kept line keeps its text when it runs as text, is traced or is watched.
-    const char* text = kept == nullptr ? line : kept->has_text ? kept->text() : nullptr;
-    if (run.trace) echo_line(run.out, run.program.line_number, text);
-    if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
-    if (text == nullptr || text[0] != '\0') {
-      if (kept != nullptr) {
-        kept_lines.run_line(run, *kept);
-      } else {
-        execute_line(run, text, length);
-      }
+    if (shown) show_line(run, kept != nullptr ? kept->text() : line);
+    if (kept != nullptr) {
+      kept_lines.run_line(run, *kept);  // a kept line is never empty
+    } else if (line[0] != '\0') {
+      execute_line(run, line, length);
     }
     last = kept;
-    // A lesson whose output is lost has no one left to talk to.
-    if (run.out.failed()) run.stop = run_stop::failed;
-    if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {
-      run.stop = run_stop::ended;
-      run.budget_spent = true;
-    }
+    end_line(run);
+  }
+}
+
+// The same without the line cache: every line read and cut anew.
+void run_lines_plainly(run_state& run) {
+  char line[MAX_LINE_CHARS + 1];
+  while (!run.stopped()) {
+    const line_span& span = run.program.read_line(line);
+    if (!span) break;
+    show_line(run, line);
+    if (line[0] != '\0') execute_line(run, line, span.length);
+    end_line(run);
   }
 }
 
@@ -61,7 +79,11 @@ void run_lines(run_state& run) {
 int run_program(run_state& run, byte_source& source) {
   run.program.attach(&source);
   try {
-    run_lines(run);
+    if (run.keep_lines) {
+      run_lines(run);
+    } else {
+      run_lines_plainly(run);
+    }
   } catch (const std::bad_alloc&) {
     // Any allocation of the run may fail; the line stops where it was, as after any fatal
     // report.

@@ -29,6 +29,20 @@ constexpr instruction INSTRUCTIONS[] = {
     {'E', do_end, nullptr},
 };
 
+// Whether a line that begins with this byte, the letter of an instruction in either case,
+// has a planner; derived from the table.
+struct planned_letters {
+  bool planned[256] = {};
+  constexpr planned_letters() {
+    for (const instruction& row : INSTRUCTIONS) {
+      if (row.plan == nullptr) continue;
+      planned[static_cast<unsigned char>(row.letter)] = true;
+      planned[static_cast<unsigned char>(row.letter - 'A' + 'a')] = true;
+    }
+  }
+};
+constexpr planned_letters PLANNED_LETTERS;
+
 // The row of a letter that read_statement takes for an instruction; null for any other.
 inline const instruction* find_instruction(char letter) {
   for (const instruction& row : INSTRUCTIONS) {

@@ -79,13 +79,6 @@ line_cache::line_cache(bool keep_texts) : keep_texts_(keep_texts) {}
 
 line_cache::~line_cache() = default;
 
-// Lines whose letter, at their very start, has a planner: the first reading plans them.
-bool line_cache::may_plan(const char* line) {
-  char letter = line[0] >= 'a' && line[0] <= 'z' ? static_cast<char>(line[0] - 'a' + 'A') : line[0];
-  const instruction* row = find_instruction(letter);
-  return row != nullptr && row->plan != nullptr;
-}
-
 void* line_cache::at(uint32_t position) const {
   size_t unit = position - 1;
   size_t per_chunk = CHUNK_BYTES / UNIT;
@@ -182,7 +175,6 @@ kept_line* line_cache::pass_kept(program_reader& reader, kept_line* after) {
   span.end = found->start + found->bytes;
   span.generation = generation_;
   span.length = found->length;
-  span.read = true;
   span.passable = true;
   return reader.pass(span) ? found : nullptr;
 }
@@ -233,12 +225,27 @@ const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan
 
 kept_line* line_cache::keep_line(run_state& run, const char* line, const line_span& span,
                                  kept_line* after) {
+  if (span.length == 0) return nullptr;  // an empty line does nothing, and is read at once
   if (span.generation != generation_) {
     forget_all();  // the bytes read may have changed under every line kept
     generation_ = span.generation;
     after = nullptr;
   }
-  // Room for one more line and one more plan, or everything kept is let go.
+  // A plan kept for a line that begins the same way serves; else the line is planned.
+  size_t key_length = shared_key_length(line, span.length);
+  const kept_plan* plan = nullptr;
+  if (plans_ > 0) {
+    std::string_view key(line, key_length);
+    size_t i = 0;
+    plan = find_plan(key, hash_key(key), i);
+  }
+  bool planned = plan == nullptr;  // making_ holds the line's plan
+  if (planned) {
+    plan_line(run, line, span.length, making_);
+    if (making_.action == line_plan::TEXT && !span.read_before) return nullptr;
+  }
+  // Room for one more line and one more plan, or everything kept is let go (the plan found
+  // with it).
   if (kept_bits_.empty()) kept_bits_.resize(KEPT_BITS / 64);
   bool chunk_full = chunk_ == chunks_.size() || round_up(used_, LINE_ALIGN) +
                                                         round_up(MOST_LINE_BYTES, LINE_ALIGN) +
@@ -250,20 +257,12 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
       (10 * (plans_ + 1) > 7 * plan_index_.size() && !grow_index(plan_index_))) {
     forget_all();
     after = nullptr;
-  }
-  // A plan kept for a line that begins the same way serves; else the line is planned.
-  const kept_plan* plan = nullptr;
-  size_t key_length = shared_key_length(line, span.length);
-  if (plans_ > 0) {
-    std::string_view key(line, key_length);
-    size_t i = 0;
-    plan = find_plan(key, hash_key(key), i);
+    if (!planned) plan_line(run, line, span.length, making_);
+    planned = true;
   }
   const char* label = nullptr;
-  if (plan == nullptr) {
-    plan_line(run, line, span.length, making_);
-    if (making_.action == line_plan::TEXT && !span.read_before) return nullptr;
-    if (making_.action != line_plan::TEXT) plan = shared_plan(line, making_);
+  if (planned) {
+    plan = making_.action != line_plan::TEXT ? shared_plan(line, making_) : nullptr;
     label = making_.label;
   } else if (plan->action == line_plan::JUMP) {
     label = jump_label_name(line + key_length);

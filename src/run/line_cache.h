@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "io/program_reader.h"
+#include "run/instructions.h"
 #include "run/line_plan.h"
 #include "state/run_state.h"
 
@@ -96,10 +97,14 @@ class line_cache {
   }
 
   // Keeps the line just read into `line`, with the span read_line gave for it, when it can
-  // be passed over later (see the top). Returns it when its plan can give the value, else
-  // null: `line` then runs as text. `after` as for pass.
+  // be passed over later (see the top) and is not empty. Returns it when its plan can give
+  // the value, else null: `line` then runs as text. `after` as for pass.
   kept_line* keep(run_state& run, const char* line, const line_span& span, kept_line* after) {
-    if (!span.passable || (!span.read_before && !may_plan(line))) return nullptr;
+    // A line read for the first time is kept only when it is planned.
+    if (!PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])] && !span.read_before) {
+      return nullptr;
+    }
+    if (!span.passable) return nullptr;
     return keep_line(run, line, span, after);
   }
 
@@ -112,7 +117,6 @@ class line_cache {
     uint32_t position = 0;  // where it is in the room, in units of its alignment, plus 1
   };
 
-  static bool may_plan(const char* line);
   kept_line* pass_kept(program_reader& reader, kept_line* after);
   kept_line* keep_line(run_state& run, const char* line, const line_span& span, kept_line* after);
   const kept_plan* find_plan(std::string_view key, size_t hash, size_t& i) const;
