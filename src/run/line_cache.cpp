@@ -28,14 +28,14 @@ constexpr size_t FIRST_SLOTS = 1024;
 constexpr size_t MOST_LINE_BYTES = sizeof(kept_line) + sizeof(line_mark) + MAX_LINE_CHARS + 1;
 constexpr size_t MOST_PLAN_BYTES =
     sizeof(kept_plan) + 3 * MAX_PLANNED_FACTORS * sizeof(plan_factor) + MAX_LINE_CHARS;
-static_assert(MOST_LINE_BYTES + MOST_PLAN_BYTES + 2 * LINE_ALIGN <= CHUNK_BYTES,
-              "both fit a chunk");
-// A bit for every eight bytes of the program, folded over this many: set where a kept line
-// may begin. A line not kept is told by a bit that stays at hand rather than by a look into
-// the index (a first pass through a long loop asks for every line).
-constexpr size_t KEPT_BITS = size_t{1} << 18;
-
-size_t bit_of(int64_t start) { return static_cast<size_t>(start >> 3) & (KEPT_BITS - 1); }
+static_assert(MOST_LINE_BYTES + MOST_PLAN_BYTES + 2 * LINE_ALIGN <= 1024, "make_room's bound");
+// Bits for the texts of planned lines met, by their hash (the lines run once have a bit for
+// every eight bytes of the program, as the lines kept: line_cache::bit_of).
+constexpr size_t KEY_BITS = size_t{1} << 16;
+// The texts met are forgotten after this many, so that few bits are set and a text met for
+// the first time is told as such but for one in a hundred or so (a lesson of many different
+// computes).
+constexpr size_t KEYS_MET_AT_MOST = KEY_BITS / 16;
 
 // A hash of a plan's key, eight bytes a step.
 size_t hash_key(std::string_view key) {
@@ -56,7 +56,25 @@ size_t hash_key(std::string_view key) {
     }
   }
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
-  return static_cast<size_t>(h ^ (h >> 32));
+  h ^= h >> 33;  // every bit of the key reaches the low bits too
+  h *= 0xFF51AFD7ED558CCDULL;
+  return static_cast<size_t>(h ^ (h >> 33));
+}
+
+// Whether two keys of `n` bytes are the same, eight bytes a step: keys are short, and a
+// call to the library's compare would cost more than the compare.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; i++) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 size_t round_up(size_t bytes, size_t align) { return (bytes + align - 1) / align * align; }
@@ -93,19 +111,9 @@ void line_cache::next_chunk() {
   if (chunk_ == chunks_.size()) chunks_.emplace_back(new chunk);
 }
 
-// Room for `bytes`, at a multiple of `align`, in the chunk being filled or the next.
-uint32_t line_cache::take(size_t bytes, size_t align) {
-  bytes = round_up(bytes, UNIT);
-  used_ = round_up(used_, align);
-  if (chunk_ == chunks_.size() || used_ + bytes > CHUNK_BYTES) next_chunk();
-  size_t unit = chunk_ * (CHUNK_BYTES / UNIT) + used_ / UNIT;
-  used_ += bytes;
-  return static_cast<uint32_t>(unit + 1);
-}
-
 size_t line_cache::bytes_taken() const {
   return chunks_.size() * CHUNK_BYTES + (lines_.size() + plan_index_.size()) * sizeof(slot) +
-         kept_bits_.size() * sizeof(uint64_t);
+         (kept_bits_.size() + ran_bits_.size() + key_bits_.size()) * sizeof(uint64_t);
 }
 
 // Doubles an index that is 7/10 full; false when that would take the cache beyond its bound.
@@ -124,7 +132,7 @@ bool line_cache::grow_index(std::vector<slot>& index) {
 }
 
 void line_cache::forget_all() {
-  for (uint64_t& word : kept_bits_) word = 0;
+  for (uint64_t& word : kept_bits_) word = 0;  // the lines run and texts met stay known
   for (slot& s : lines_) s = slot{};
   for (slot& s : plan_index_) s = slot{};
   count_ = 0;
@@ -150,8 +158,7 @@ kept_line* line_cache::pass_kept(program_reader& reader, kept_line* after) {
     }
   }
   if (found == nullptr) {
-    size_t bit = bit_of(where);
-    if ((kept_bits_[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
+    if (!may_be_kept(where)) return nullptr;
     size_t mask = lines_.size() - 1;
     uint32_t tag = static_cast<uint32_t>(where);
     uint32_t position = 0;
@@ -169,7 +176,7 @@ kept_line* line_cache::pass_kept(program_reader& reader, kept_line* after) {
   // this one has run: in a loop too long for the processor's caches each line is a miss.
   if (found->next != 0) __builtin_prefetch(line_at(found->next));
   if (found->other != 0) __builtin_prefetch(line_at(found->other));
-  if (!works_out(*found)) return nullptr;
+  if (!works_out(found->plan)) return nullptr;
   line_span span;
   span.start = found->start;
   span.end = found->start + found->bytes;
@@ -186,8 +193,10 @@ const kept_plan* line_cache::find_plan(std::string_view key, size_t hash, size_t
        i = (i + 1) & mask) {
     if (plan_index_[i].tag != static_cast<uint32_t>(hash)) continue;
     const kept_plan* known = static_cast<const kept_plan*>(at(plan_index_[i].position));
-    if (known->hash == hash && std::string_view(known->key(), known->key_length) == key)
+    if (known->hash == hash && known->key_length == key.size() &&
+        same_bytes(known->key(), key.data(), key.size())) {
       return known;
+    }
   }
   return nullptr;
 }
@@ -223,29 +232,9 @@ const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan
   return kept;
 }
 
-kept_line* line_cache::keep_line(run_state& run, const char* line, const line_span& span,
-                                 kept_line* after) {
-  if (span.length == 0) return nullptr;  // an empty line does nothing, and is read at once
-  if (span.generation != generation_) {
-    forget_all();  // the bytes read may have changed under every line kept
-    generation_ = span.generation;
-    after = nullptr;
-  }
-  // A plan kept for a line that begins the same way serves; else the line is planned.
-  size_t key_length = shared_key_length(line, span.length);
-  const kept_plan* plan = nullptr;
-  if (plans_ > 0) {
-    std::string_view key(line, key_length);
-    size_t i = 0;
-    plan = find_plan(key, hash_key(key), i);
-  }
-  bool planned = plan == nullptr;  // making_ holds the line's plan
-  if (planned) {
-    plan_line(run, line, span.length, making_);
-    if (making_.action == line_plan::TEXT && !span.read_before) return nullptr;
-  }
-  // Room for one more line and one more plan, or everything kept is let go (the plan found
-  // with it).
+// Makes room for one more line and one more plan; when the bound does not allow it, lets
+// everything kept go and returns false.
+bool line_cache::make_room_slowly() {
   if (kept_bits_.empty()) kept_bits_.resize(KEPT_BITS / 64);
   bool chunk_full = chunk_ == chunks_.size() || round_up(used_, LINE_ALIGN) +
                                                         round_up(MOST_LINE_BYTES, LINE_ALIGN) +
@@ -256,12 +245,59 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
       (10 * (count_ + 1) > 7 * lines_.size() && !grow_index(lines_)) ||
       (10 * (plans_ + 1) > 7 * plan_index_.size() && !grow_index(plan_index_))) {
     forget_all();
+    return false;
+  }
+  return true;
+}
+
+kept_line* line_cache::keep_line(run_state& run, const char* line, const line_span& span,
+                                 kept_line* after) {
+  if (span.length == 0) return nullptr;  // an empty line does nothing, and is read at once
+  if (span.generation != generation_) {
+    forget_all();  // the bytes read may have changed under every line kept
+    generation_ = span.generation;
     after = nullptr;
-    if (!planned) plan_line(run, line, span.length, making_);
-    planned = true;
+  }
+  // A line is kept when it runs again, or at once when it is planned and lines of its text
+  // have been met before (a loop's first pass, or a lesson that repeats a line): a line run
+  // once in a lesson read straight on is not worth its room.
+  size_t key_length = shared_key_length(line, span.length);
+  std::string_view key(line, key_length);
+  size_t hash = hash_key(key);
+  // A line read for the first time has not run; one read before may have been read by a
+  // search only.
+  bool first_run = !span.read_before;
+  if (!first_run) {
+    if (ran_bits_.empty()) ran_bits_.resize(KEPT_BITS / 64);
+    size_t bit = bit_of(span.start);
+    first_run = (ran_bits_[bit / 64] >> (bit % 64) & 1) == 0;
+    ran_bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+  if (first_run) {
+    if (!PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) return nullptr;
+    // Two bits a text, from different bits of its hash.
+    if (key_bits_.empty()) key_bits_.resize(KEY_BITS / 64);
+    size_t one = hash & (KEY_BITS - 1);
+    size_t two = (hash >> 32) & (KEY_BITS - 1);
+    if ((key_bits_[one / 64] >> (one % 64) & key_bits_[two / 64] >> (two % 64) & 1) == 0) {
+      if (++keys_met_ > KEYS_MET_AT_MOST) {
+        for (uint64_t& word : key_bits_) word = 0;
+        keys_met_ = 1;
+      }
+      key_bits_[one / 64] |= uint64_t{1} << (one % 64);
+      key_bits_[two / 64] |= uint64_t{1} << (two % 64);
+      return nullptr;
+    }
+  }
+  size_t slot_at = 0;
+  const kept_plan* plan = plans_ > 0 ? find_plan(key, hash, slot_at) : nullptr;
+  if (!make_room()) {
+    after = nullptr;
+    plan = nullptr;  // let go with the rest
   }
   const char* label = nullptr;
-  if (planned) {
+  if (plan == nullptr) {
+    plan_line(run, line, span.length, making_);
     plan = making_.action != line_plan::TEXT ? shared_plan(line, making_) : nullptr;
     label = making_.label;
   } else if (plan->action == line_plan::JUMP) {
@@ -299,16 +335,15 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   }
   if (lines_[i].position == 0) count_++;
   lines_[i] = slot{tag, position};
-  size_t bit = bit_of(span.start);
-  kept_bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+  size_t kept_bit = bit_of(span.start);
+  kept_bits_[kept_bit / 64] |= uint64_t{1} << (kept_bit % 64);
   link(after, position, kept);
-  return works_out(*kept) ? kept : nullptr;
+  return works_out(plan) ? kept : nullptr;
 }
 
-// Works out a line's plan before the line is passed over: whether its condition holds, and
-// the value it gives. False on a division by zero, which only the text reports.
-bool line_cache::works_out(const kept_line& line) {
-  const kept_plan* plan = line.plan;
+// Works out a plan before its line is passed over: whether its condition holds, and the
+// value it gives. False on a division by zero, which only the text reports.
+bool line_cache::works_out(const kept_plan* plan) {
   if (plan == nullptr) return true;
   const plan_factor* factors = plan->factors();
   holds_ = 1;
@@ -324,6 +359,13 @@ bool line_cache::works_out(const kept_line& line) {
          run_expr_plan(factors + plan->left_count + plan->right_count, plan->value_count, value_);
 }
 
+// A computed plan's effect, as its handler's; a jump's condition.
+void line_cache::apply(run_state& run, const kept_plan* plan) {
+  run.expr_errors = 0;
+  run.cond_flag = holds_;
+  if (holds_ != 0 && plan->action == line_plan::COMPUTE) set_number(*plan->target, value_);
+}
+
 void line_cache::run_line(run_state& run, kept_line& line) {
   const kept_plan* plan = line.plan;
   // The observer is told of conditions, which only execute_line does.
@@ -331,12 +373,9 @@ void line_cache::run_line(run_state& run, kept_line& line) {
     execute_line(run, line.text(), line.length);
     return;
   }
-  run.expr_errors = 0;
-  run.cond_flag = holds_;
-  if (holds_ == 0) return;
-  if (plan->action == line_plan::COMPUTE) {
-    set_number(*plan->target, value_);
-  } else if (line.label_known) {
+  apply(run, plan);
+  if (holds_ == 0 || plan->action != line_plan::JUMP) return;
+  if (line.label_known) {
     get_to_line(run, line.label_place());
   } else {
     const char* label = line.text() + line.label_at;

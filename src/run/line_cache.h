@@ -93,15 +93,16 @@ class line_cache {
   // read_line would have. Else null, with nothing moved. `after`: the line run last, when
   // pass or keep gave it (null after a line that was not kept).
   kept_line* pass(program_reader& reader, kept_line* after) {
-    return count_ == 0 ? nullptr : pass_kept(reader, after);
+    if (count_ == 0 || (after == nullptr && !may_be_kept(reader.mark().offset))) return nullptr;
+    return pass_kept(reader, after);
   }
 
   // Keeps the line just read into `line`, with the span read_line gave for it, when it can
   // be passed over later (see the top) and is not empty. Returns it when its plan can give
   // the value, else null: `line` then runs as text. `after` as for pass.
   kept_line* keep(run_state& run, const char* line, const line_span& span, kept_line* after) {
-    // A line read for the first time is kept only when it is planned.
-    if (!PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])] && !span.read_before) {
+    // A line read for the first time may be kept only when it is planned (see keep_line).
+    if (!span.read_before && !PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) {
       return nullptr;
     }
     if (!span.passable) return nullptr;
@@ -112,6 +113,16 @@ class line_cache {
   void run_line(run_state& run, kept_line& line);
 
  private:
+  // A bit for every eight bytes of the program, folded over this many: set where a kept
+  // line may begin. A line not kept is told by a bit that stays at hand rather than by a
+  // look into the index (a first pass through a long loop asks for every line).
+  static constexpr size_t KEPT_BITS = size_t{1} << 17;
+  static size_t bit_of(int64_t start) { return static_cast<size_t>(start >> 3) & (KEPT_BITS - 1); }
+  bool may_be_kept(int64_t start) const {
+    size_t bit = bit_of(start);
+    return (kept_bits_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+
   struct slot {             // an index entry; position 0: empty
     uint32_t tag = 0;       // the low bits of the start of the line, or the plan's hash
     uint32_t position = 0;  // where it is in the room, in units of its alignment, plus 1
@@ -119,14 +130,35 @@ class line_cache {
 
   kept_line* pass_kept(program_reader& reader, kept_line* after);
   kept_line* keep_line(run_state& run, const char* line, const line_span& span, kept_line* after);
+  void apply(run_state& run, const kept_plan* plan);
+  // Room for one more line and one more plan; when the bound does not allow it, everything
+  // kept is let go and the result is false.
+  bool make_room() {
+    constexpr size_t MOST_TAKEN = 1024;  // a line and a plan at their longest, aligned
+    if (chunk_ < chunks_.size() && used_ + MOST_TAKEN <= CHUNK_BYTES &&
+        10 * (count_ + 1) <= 7 * lines_.size() && 10 * (plans_ + 1) <= 7 * plan_index_.size()) {
+      return true;
+    }
+    return make_room_slowly();
+  }
+  bool make_room_slowly();
   const kept_plan* find_plan(std::string_view key, size_t hash, size_t& i) const;
   const kept_plan* shared_plan(const char* line, const line_plan& plan);
-  bool works_out(const kept_line& line);
+  bool works_out(const kept_plan* plan);
   kept_line* line_at(uint32_t position) const { return static_cast<kept_line*>(at(position)); }
   void link(kept_line* after, uint32_t position, const kept_line* line);
 
   void* at(uint32_t position) const;
-  uint32_t take(size_t bytes, size_t align = UNIT);
+  // Room for `bytes`, at a multiple of `align` (a power of two), in the chunk being filled or
+  // the next; make_room has made sure the bound allows it.
+  uint32_t take(size_t bytes, size_t align = UNIT) {
+    bytes = (bytes + UNIT - 1) & ~(UNIT - 1);
+    used_ = (used_ + align - 1) & ~(align - 1);
+    if (chunk_ == chunks_.size() || used_ + bytes > CHUNK_BYTES) next_chunk();
+    size_t unit = chunk_ * (CHUNK_BYTES / UNIT) + used_ / UNIT;
+    used_ += bytes;
+    return static_cast<uint32_t>(unit + 1);
+  }
   void next_chunk();
   bool grow_index(std::vector<slot>& index);
   size_t bytes_taken() const;
@@ -140,6 +172,9 @@ class line_cache {
   std::vector<slot> lines_;
   std::vector<slot> plan_index_;
   std::vector<uint64_t> kept_bits_;  // see bit_of
+  std::vector<uint64_t> ran_bits_;
+  std::vector<uint64_t> key_bits_;
+  size_t keys_met_ = 0;  // bits set in key_bits_
   // Room for lines and plans, taken in chunks that never move, so what is kept stays put.
   struct alignas(64) chunk {  // on a cache line, so a kept line's header lies within one
     unsigned char bytes[CHUNK_BYTES];

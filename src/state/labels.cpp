@@ -14,10 +14,9 @@ namespace pilot {
 
 namespace {
 
-constexpr size_t FIRST_SLOTS = 64;    // a power of two
-constexpr size_t BLOCK_UNITS = 8192;  // 64 KiB of entries and names kept together
+constexpr size_t FIRST_SLOTS = 64;  // a power of two
+
 static_assert(sizeof(label_entry) % 8 == 0 && alignof(label_entry) <= 8, "entries are units");
-static_assert(sizeof(label_entry) + MAX_LINE_CHARS + 8 <= 8 * BLOCK_UNITS, "an entry fits");
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
 constexpr size_t CHUNK_BYTES = 7;                         // a chunk is below the prime
 
@@ -78,7 +77,7 @@ label_table::label_table() : index_(FIRST_SLOTS), hash_{random_key(this)} {}
 
 const label_entry& label_table::entry(uint32_t position) const {
   size_t unit = position - 1;
-  return *reinterpret_cast<const label_entry*>(blocks_[unit / BLOCK_UNITS].get() +
+  return *reinterpret_cast<const label_entry*>(blocks_[unit / BLOCK_UNITS]->units +
                                                unit % BLOCK_UNITS);
 }
 
@@ -87,7 +86,7 @@ label_table::slot& label_table::slot_for(std::string_view name, size_t hash) con
   uint32_t tag = static_cast<uint32_t>(hash);
   size_t at = first_slot(tag, mask);
   while (index_[at].position != 0 &&
-         (index_[at].tag != tag || entry(index_[at].position).name != name)) {
+         (index_[at].tag != tag || entry(index_[at].position).name() != name)) {
     at = (at + 1) & mask;
   }
   return index_[at];
@@ -114,7 +113,7 @@ const label_entry* label_table::find(std::string_view name) const {
 
 const label_entry* label_table::find(const char* name) const {
   if (last_found_ != nullptr) {
-    std::string_view known = last_found_->name;
+    std::string_view known = last_found_->name();
     size_t i = 0;
     while (i < known.size() && name[i] == known[i]) i++;
     if (i == known.size() && name[i] == '\0') return last_found_;
@@ -129,17 +128,19 @@ bool label_table::add(std::string_view name, line_mark place) {
     cursor = &entry(known.position);
     return false;
   }
-  // The entry, and its name with a terminator, in whole units.
+  // The entry, and its name with a terminator, in whole units, from a multiple of 32 bytes.
+  static_assert(sizeof(label_entry) + MAX_LINE_CHARS + 8 + 32 <= 8 * BLOCK_UNITS, "it fits");
+  block_used_ = (block_used_ + 3) & ~size_t{3};
   size_t units = (sizeof(label_entry) + name.size() + 1 + 7) / 8;
   if (blocks_.empty() || block_used_ + units > BLOCK_UNITS) {
-    blocks_.emplace_back(new uint64_t[BLOCK_UNITS]);
+    blocks_.emplace_back(new block);
     block_used_ = 0;
   }
-  uint64_t* room = blocks_.back().get() + block_used_;
+  uint64_t* room = blocks_.back()->units + block_used_;
   char* kept_name = reinterpret_cast<char*>(room) + sizeof(label_entry);
   name.copy(kept_name, name.size());
   kept_name[name.size()] = '\0';
-  label_entry* added = new (room) label_entry{std::string_view(kept_name, name.size()), place};
+  label_entry* added = new (room) label_entry{place, static_cast<uint32_t>(name.size())};
   uint32_t position = static_cast<uint32_t>((blocks_.size() - 1) * BLOCK_UNITS + block_used_ + 1);
   block_used_ += units;
   order_.push_back(position);
@@ -152,7 +153,7 @@ bool label_table::add(std::string_view name, line_mark place) {
 void label_table::dump(output& out) const {
   for (uint32_t position : order_) {
     const label_entry& shown = entry(position);
-    out.padded(shown.name.data(), LABEL_DUMP_CHARS);  // the name has a terminator behind it
+    out.padded(shown.name().data(), LABEL_DUMP_CHARS);  // the name has a terminator behind it
     out.text(" at line ");
     out.number(shown.place.line);
     out.chr('\n');

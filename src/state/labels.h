@@ -19,9 +19,13 @@ namespace pilot {
 
 class output;
 
+// An entry is followed by its name, the whole label line however long, and a terminator: a
+// short label's entry and name lie in 32 bytes, which one look-up reads.
 struct label_entry {
-  std::string_view name;  // the whole label line, however long, with a terminator behind it
-  line_mark place;        // the label line, and where the line after it begins
+  line_mark place;      // the label line, and where the line after it begins
+  uint32_t length = 0;  // of the name
+
+  std::string_view name() const { return {reinterpret_cast<const char*>(this + 1), length}; }
 };
 
 // A hash of names under a key drawn at random for each table: a polynomial in the key over
@@ -63,7 +67,11 @@ class label_table {
   // Each entry with its name right behind it (a look-up that compares the name mostly reads
   // one stretch of memory), in blocks that never move, so a label found stays where it is,
   // and nothing of an entry needs undoing at the end.
-  std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+  static constexpr size_t BLOCK_UNITS = 8192;  // 64 KiB of entries and names kept together
+  struct alignas(64) block {                   // on a cache line, as entries are 32 bytes apart
+    uint64_t units[BLOCK_UNITS];
+  };
+  std::vector<std::unique_ptr<block>> blocks_;
   size_t block_used_ = 0;        // units of the last block taken
   std::vector<uint32_t> order_;  // the entries' positions, in order of registration
   // By hash, open addressing, at most 7/10 full: a look-up reads one slot, mostly, and the
