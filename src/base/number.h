@@ -10,7 +10,8 @@ namespace pilot {
 // Arithmetic is done in 32 bits and wrapped once: -32768 / -1 gives -32768, no trap.
 inline int16_t wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
-// The leading decimal digits of a token, reduced into 16 bits; 0 without digits.
+// The leading decimal digits of a token, reduced into 16 bits however many there are; 0
+// without digits. (The library's from_chars stops at a number too large for its type.)
 int16_t token_number(const char* text);
 
 // The number of an answer typed for a "#" variable: an optional "-" and decimal digits only,

@@ -57,7 +57,7 @@ TEST(FormatDecimal, SignAndDigitsOnly) {
       {-5, "-5"},
       {32767, "32767"},
       {-32768, "-32768"},
-      // Each count of digits, at its edges: digits are written two at a time.
+      // Each count of digits, at its edges.
       {9, "9"},
       {10, "10"},
       {99, "99"},
