@@ -15,7 +15,6 @@ namespace pilot {
 
 namespace {
 
-constexpr size_t BLOCK_BYTES = block_store::BLOCK_BYTES;
 // Blocks of a file kept at once: 8 MiB. The million-line run stays well under 16 MiB.
 constexpr size_t MAX_KEPT_BLOCKS = 128;
 static_assert(MAX_KEPT_BLOCKS >= 3, "the block being read and the frontier are never let go");

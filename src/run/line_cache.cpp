@@ -14,7 +14,6 @@ namespace pilot {
 
 namespace {
 
-constexpr size_t CHUNK_BYTES = line_cache::CHUNK_BYTES;
 constexpr size_t UNIT = line_cache::UNIT;
 constexpr size_t LINE_ALIGN = 16;  // a kept line's header lies within one cache line
 static_assert(alignof(kept_line) <= UNIT && alignof(kept_plan) <= UNIT &&
