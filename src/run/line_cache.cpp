@@ -37,7 +37,7 @@ constexpr size_t KEY_BITS = size_t{1} << 16;
 constexpr size_t KEYS_MET_AT_MOST = KEY_BITS / 16;
 
 // A hash of a plan's key, eight bytes a step.
-size_t hash_key(std::string_view key) {
+uint64_t hash_key(std::string_view key) {
   uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
   size_t i = 0;
   for (; i + 8 <= key.size(); i += 8) {
@@ -57,7 +57,7 @@ size_t hash_key(std::string_view key) {
   h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
   h ^= h >> 33;  // every bit of the key reaches the low bits too
   h *= 0xFF51AFD7ED558CCDULL;
-  return static_cast<size_t>(h ^ (h >> 33));
+  return h ^ (h >> 33);
 }
 
 // Whether two keys of `n` bytes are the same, eight bytes a step: keys are short, and a
@@ -186,7 +186,7 @@ kept_line* line_cache::pass_kept(program_reader& reader, kept_line* after) {
 }
 
 // The plan kept for `key`, or null; `i` is then the free slot for it.
-const kept_plan* line_cache::find_plan(std::string_view key, size_t hash, size_t& i) const {
+const kept_plan* line_cache::find_plan(std::string_view key, uint64_t hash, size_t& i) const {
   size_t mask = plan_index_.size() - 1;
   for (i = slot_number(hash, plan_index_.size()); plan_index_[i].position != 0;
        i = (i + 1) & mask) {
@@ -203,7 +203,7 @@ const kept_plan* line_cache::find_plan(std::string_view key, size_t hash, size_t
 // The plan of the lines that begin as `line` does, kept once; made now when there is none.
 const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan) {
   std::string_view key(line, plan.read_bytes);
-  size_t hash = hash_key(key);
+  uint64_t hash = hash_key(key);
   size_t i = 0;
   if (const kept_plan* known = find_plan(key, hash, i)) return known;
   int left = plan.conditioned ? plan.condition.left.count : 0;
@@ -262,7 +262,7 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   // once in a lesson read straight on is not worth its room.
   size_t key_length = shared_key_length(line, span.length);
   std::string_view key(line, key_length);
-  size_t hash = hash_key(key);
+  uint64_t hash = hash_key(key);
   // A line read for the first time has not run; one read before may have been read by a
   // search only.
   bool first_run = !span.read_before;
@@ -276,8 +276,8 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
     if (!PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) return nullptr;
     // Two bits a text, from different bits of its hash.
     if (key_bits_.empty()) key_bits_.resize(KEY_BITS / 64);
-    size_t one = hash & (KEY_BITS - 1);
-    size_t two = (hash >> 32) & (KEY_BITS - 1);
+    size_t one = static_cast<size_t>(hash & (KEY_BITS - 1));
+    size_t two = static_cast<size_t>((hash >> 32) & (KEY_BITS - 1));
     if ((key_bits_[one / 64] >> (one % 64) & key_bits_[two / 64] >> (two % 64) & 1) == 0) {
       if (++keys_met_ > KEYS_MET_AT_MOST) {
         for (uint64_t& word : key_bits_) word = 0;

@@ -37,7 +37,7 @@ constexpr size_t MAX_KEPT_LINE_BYTES = size_t{4} << 20;
 // header, then its factors (the relation's left side, its right side and the value, in turn),
 // then the key.
 struct kept_plan {
-  size_t hash = 0;  // of the key
+  uint64_t hash = 0;  // of the key
   uint16_t key_length = 0;
   line_plan::kind action = line_plan::TEXT;
   bool conditioned = false;  // the relation decides whether the action is done
@@ -142,7 +142,7 @@ class line_cache {
     return make_room_slowly();
   }
   bool make_room_slowly();
-  const kept_plan* find_plan(std::string_view key, size_t hash, size_t& i) const;
+  const kept_plan* find_plan(std::string_view key, uint64_t hash, size_t& i) const;
   const kept_plan* shared_plan(const char* line, const line_plan& plan);
   bool works_out(const kept_plan* plan);
   kept_line* line_at(uint32_t position) const { return static_cast<kept_line*>(at(position)); }
