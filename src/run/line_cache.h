@@ -4,10 +4,11 @@
 // A loop runs the same lines again and again. While the reader's generation is unchanged,
 // the bytes at an offset are the bytes read there before, so a kept line needs neither
 // reading nor cutting: the reader passes over it (program_reader::pass, with its span), and
-// its plan runs it (run/line_plan.h). A line is kept when it is read again, or at its first
-// reading when its instruction has a planner and the plan is made. A plan is worked out
-// before the line is passed over, so a line whose plan cannot give the value (a division by
-// zero) is read and runs as text, and reports as it always does.
+// its plan runs it (run/line_plan.h). A line is kept when it runs again, or when it runs
+// first if it is a compute or a jump whose text was met before (a loop's first pass, a
+// lesson that repeats a line); a line run once in a lesson read straight on is not worth its
+// room. A plan is worked out before the line is passed over, so a line whose plan cannot give
+// the value (a division by zero) is read and runs as text, and reports as it always does.
 //
 // A line takes a few bytes: a header and, for a jump, its label's place; its text only when
 // it runs as text or the run is traced or watched. Lines of the same text share one plan, so
@@ -98,8 +99,8 @@ class line_cache {
   }
 
   // Keeps the line just read into `line`, with the span read_line gave for it, when it can
-  // be passed over later (see the top) and is not empty. Returns it when its plan can give
-  // the value, else null: `line` then runs as text. `after` as for pass.
+  // be passed over later, is not empty and is worth keeping (see the top). Returns it when
+  // its plan can give the value, else null: `line` then runs as text. `after` as for pass.
   kept_line* keep(run_state& run, const char* line, const line_span& span, kept_line* after) {
     // A line read for the first time may be kept only when it is planned (see keep_line).
     if (!span.read_before && !PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) {
