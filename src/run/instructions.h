@@ -30,10 +30,11 @@ constexpr instruction INSTRUCTIONS[] = {
 };
 
 // Whether a line that begins with this byte, the letter of an instruction in either case,
-// has a planner; derived from the table.
+// has a planner; derived from the table when the program starts (a build with the
+// undefined-behaviour sanitizer does not take a function's address as a constant).
 struct planned_letters {
   bool planned[256] = {};
-  constexpr planned_letters() {
+  planned_letters() {
     for (const instruction& row : INSTRUCTIONS) {
       if (row.plan == nullptr) continue;
       planned[static_cast<unsigned char>(row.letter)] = true;
@@ -41,7 +42,7 @@ struct planned_letters {
     }
   }
 };
-constexpr planned_letters PLANNED_LETTERS;
+inline const planned_letters PLANNED_LETTERS;
 
 // The row of a letter that read_statement takes for an instruction; null for any other.
 inline const instruction* find_instruction(char letter) {
