@@ -63,17 +63,21 @@ uint64_t hash_key(std::string_view key) {
 // Whether two keys of `n` bytes are the same, eight bytes a step: keys are short, and a
 // call to the library's compare would cost more than the compare.
 bool same_bytes(const char* a, const char* b, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  uint64_t x, y;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
     std::memcpy(&x, a + i, 8);
     std::memcpy(&y, b + i, 8);
     if (x != y) return false;
   }
-  for (; i < n; i++) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+  std::memcpy(&x, a + n - 8, 8);  // the last eight, some again
+  std::memcpy(&y, b + n - 8, 8);
+  return x == y;
 }
 
 size_t round_up(size_t bytes, size_t align) { return (bytes + align - 1) / align * align; }
