@@ -48,6 +48,8 @@ void execute_line(run_state& run, const char* line, size_t length) {
     type_text(run, line + 2, line + length);
     return;
   }
+  // A remark at the very start, as read_statement takes it: nothing to do.
+  if (line[0] == 'R' || line[0] == 'r') return;
   run.expr_errors = 0;
   statement st = read_statement(line);
   switch (st.kind) {
