@@ -10,8 +10,13 @@ namespace pilot {
 // Arithmetic is done in 32 bits and wrapped once: -32768 / -1 gives -32768, no trap.
 inline int16_t wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
-// The leading decimal digits of a token, reduced into 16 bits; 0 without digits.
+// The leading decimal digits of a token, reduced into 16 bits however many there are; 0
+// without digits. (The library's from_chars stops at a number too large for its type.)
 int16_t token_number(const char* text);
+
+// The number of an answer typed for a "#" variable: an optional "-" and decimal digits only,
+// reduced into 16 bits ("" and "-" give 0). False for any other text.
+bool read_number_answer(const char* text, int16_t& value);
 
 // Room for any 64-bit number in decimal, its sign and a terminator.
 constexpr size_t DECIMAL_CHARS = 21;

@@ -26,6 +26,26 @@ TEST(TokenNumber, LeadingDigitsReducedInto16Bits) {
   }
 }
 
+TEST(ReadNumberAnswer, ASignAndDigitsOnly) {
+  struct answer_case {
+    const char* text;
+    bool read;
+    int16_t want;
+  };
+  const answer_case cases[] = {
+      {"42", true, 42},        {"-7", true, -7},  {"007", true, 7},      {"", true, 0},
+      {"-", true, 0},          {"-0", true, 0},   {"70000", true, 4464}, {"-32768", true, -32768},
+      {"32768", true, -32768}, {" 54", false, 0}, {"5 ", false, 0},      {"+5", false, 0},
+      {"--5", false, 0},       {"1.5", false, 0}, {"5-", false, 0},
+  };
+  for (const answer_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int16_t value = 0;
+    EXPECT_EQ(c.read, read_number_answer(c.text, value));
+    EXPECT_EQ(c.want, value);
+  }
+}
+
 TEST(FormatDecimal, SignAndDigitsOnly) {
   struct decimal_case {
     int64_t value;
@@ -37,7 +57,7 @@ TEST(FormatDecimal, SignAndDigitsOnly) {
       {-5, "-5"},
       {32767, "32767"},
       {-32768, "-32768"},
-      // Each count of digits, at its edges: digits are written two at a time.
+      // Each count of digits, at its edges.
       {9, "9"},
       {10, "10"},
       {99, "99"},

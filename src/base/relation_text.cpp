@@ -26,6 +26,17 @@ int too_long(relation_split& split, const scanner& s) {
 
 }  // namespace
 
+relation_op decode_relation_op(std::string_view op) {
+  if (op.empty()) return relation_op::unknown;
+  if (op[0] == '=') return relation_op::equal;
+  if (op == "<") return relation_op::less;
+  if (op == "<=") return relation_op::less_equal;
+  if (op == "<>") return relation_op::unequal;
+  if (op == ">") return relation_op::greater;
+  if (op == ">=") return relation_op::greater_equal;
+  return relation_op::unknown;
+}
+
 int split_relation_text(const char* condition, relation_split& split, bool with_positions) {
   split.left.clear();
   split.op.clear();

@@ -1,8 +1,9 @@
 // src/base/relation_text.h: how a conditioner in parentheses is cut into its two sides and its
 // operator, as text, before anything is evaluated.
 //
-// The one definition of that split, shared by the interpreter (src/lang/relation.cpp, which
-// reports what goes wrong and evaluates the sides) and the checker (src/check/).
+// The one definition of that split and of the operators, shared by the interpreter
+// (src/lang/relation.cpp, which reports what goes wrong and evaluates the sides) and the checker
+// (src/check/).
 #ifndef PILOT_BASE_RELATION_TEXT_H
 #define PILOT_BASE_RELATION_TEXT_H
 
@@ -12,6 +13,27 @@
 #include "base/limits.h"
 
 namespace pilot {
+
+// What a relational operator tests. After "=" the second character is not looked at: "=<"
+// and "=>" test equality, as "=" does.
+enum class relation_op { unknown, equal, less, less_equal, unequal, greater, greater_equal };
+
+// The test of an operator token ("<", ">=", ...); unknown for any other text ("><", ":x", "").
+relation_op decode_relation_op(std::string_view op);
+
+// Whether `left` `op` `right` holds; false for unknown.
+inline bool relation_holds(relation_op op, int left, int right) {
+  switch (op) {
+    case relation_op::equal: return left == right;
+    case relation_op::less: return left < right;
+    case relation_op::less_equal: return left <= right;
+    case relation_op::unequal: return left != right;
+    case relation_op::greater: return left > right;
+    case relation_op::greater_equal: return left >= right;
+    case relation_op::unknown: break;
+  }
+  return false;
+}
 
 // One side of a relation (or its operator): tokens put together without the blanks between
 // them. A condition is part of one line, so a side never holds more than a line does; it is a

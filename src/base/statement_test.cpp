@@ -85,6 +85,29 @@ TEST(RelationText, SplitsWithPlaces) {
   EXPECT_EQ(0, split_relation_text("(#A=1):Congratulations!!!!!", split));
 }
 
+TEST(RelationText, OperatorsAndWhatTheyTest) {
+  using op = relation_op;
+  struct op_case {
+    const char* text;
+    op decoded;
+    bool holds_1_2, holds_2_2;  // 1 op 2, 2 op 2
+  };
+  const op_case cases[] = {
+      {"=", op::equal, false, true},      {"=<", op::equal, false, true},
+      {"=>", op::equal, false, true},     {"<", op::less, true, false},
+      {"<=", op::less_equal, true, true}, {"<>", op::unequal, true, false},
+      {">", op::greater, false, false},   {">=", op::greater_equal, false, true},
+      {"><", op::unknown, false, false},  {":x", op::unknown, false, false},
+      {"", op::unknown, false, false},
+  };
+  for (const op_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.decoded, decode_relation_op(c.text));
+    EXPECT_EQ(c.holds_1_2, relation_holds(c.decoded, 1, 2));
+    EXPECT_EQ(c.holds_2_2, relation_holds(c.decoded, 2, 2));
+  }
+}
+
 }  // namespace
 
 }  // namespace pilot

@@ -34,10 +34,7 @@ condition_walk walk_condition(const char* condition, const variable_oracle* vari
   c.right = walk_side(c.split.right, variables);
   if (!usable(c.right)) return c;
   c.operator_checked = true;
-  std::string_view op = c.split.op.view();
-  // After "=" the second character is not looked at: "=<" and "=>" test equality.
-  c.operator_unknown =
-      !(op[0] == '=' || op == "<" || op == "<=" || op == "<>" || op == ">" || op == ">=");
+  c.operator_unknown = decode_relation_op(c.split.op.view()) == relation_op::unknown;
   return c;
 }
 

@@ -28,7 +28,7 @@ void search_label(run_state& run, const char* name) {
     }
     if (line[0] != '*') continue;  // an indented label line is passed by
     note_label(run, line, run.program.line_number);
-    if (run.labels.cursor != nullptr && run.labels.cursor->name == name) return;
+    if (run.labels.cursor != nullptr && run.labels.cursor->name() == name) return;
   }
   report_fatal(run, ERR_LABEL_NOT_FOUND, name);
 }

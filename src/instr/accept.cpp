@@ -11,28 +11,17 @@ namespace pilot {
 
 namespace {
 
-// An optional "-" and decimal digits only.
-bool is_number_answer(const char* text) {
-  if (*text == '-') text++;
-  for (; *text != '\0'; text++) {
-    if (*text < '0' || *text > '9') return false;
-  }
-  return true;
-}
-
 void store_answer(run_state& run, symbol* target) {
   if (target->name[0] == '$') {
     std::memcpy(target->text, run.answer, sizeof target->text);
     return;
   }
-  if (!is_number_answer(run.answer)) {
+  int16_t value = 0;
+  if (!read_number_answer(run.answer, value)) {
     report_fatal(run, ERR_BAD_NUMBER, nullptr);
     return;
   }
-  bool negative = run.answer[0] == '-';
-  int16_t value = token_number(negative ? run.answer + 1 : run.answer);  // "" and "-" give 0
-  target->number = wrap16(negative ? -value : value);
-  std::memcpy(target->text, run.answer, sizeof target->text);
+  set_number(*target, value, run.answer);
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ void assign_text(run_state& run, symbol* target, const char* value) {
 void assign_number(run_state& run, symbol* target, scanner& s) {
   int16_t value = eval_expression(run, s);
   if (!value_usable(run)) return;  // the old values stay
-  target->number = value;
-  format_decimal(value, target->text);
+  set_number(*target, value);
 }
 
 }  // namespace

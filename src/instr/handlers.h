@@ -5,6 +5,7 @@
 #ifndef PILOT_INSTR_HANDLERS_H
 #define PILOT_INSTR_HANDLERS_H
 
+#include "lang/interpolate.h"
 #include "state/run_state.h"
 
 namespace pilot {
@@ -12,7 +13,9 @@ namespace pilot {
 // T: prints its text with references replaced; also types continuation lines.
 void do_type(run_state& run, const char* text);
 // As do_type, for a text whose terminator is known to lie at `end`.
-void type_text(run_state& run, const char* text, const char* end);
+inline void type_text(run_state& run, const char* text, const char* end) {
+  print_expanded_line(run, text, end);
+}
 // C: gives a variable a text ("$") or the value of an expression ("#").
 void do_compute(run_state& run, const char* text);
 // A: writes the prompt "> ", reads an answer and stores it in the variable named, if any.

@@ -15,7 +15,9 @@ namespace {
 constexpr size_t SHORT_KEYWORD_CHARS = 255;
 
 // Knuth, Morris and Pratt: every byte of the text is looked at a bounded number of times,
-// so a keyword that nearly matches everywhere costs no more than one that never does.
+// so a keyword that nearly matches everywhere costs no more than one that never does. The
+// library's searches cost more here: string_view::find tries every start, and a Boyer-Moore
+// searcher is built for each keyword (bench/README.md has the figures).
 bool find_linear(const char* text, size_t text_length, const char* keyword, size_t length,
                  size_t* fallback) {
   fallback[0] = 0;  // how much of the keyword still matches after a mismatch behind i

@@ -6,8 +6,4 @@ namespace pilot {
 
 void do_type(run_state& run, const char* text) { print_expanded_line(run, text); }
 
-void type_text(run_state& run, const char* text, const char* end) {
-  print_expanded_line(run, text, end);
-}
-
 }  // namespace pilot

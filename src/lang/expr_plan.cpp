@@ -13,8 +13,8 @@ bool is_join(const char* t) {
 }
 
 // A factor eval_factor reads as a number or a variable, with nothing to report.
-bool plan_factor(symbol_table& symbols, const char* t, expr_plan::factor& f) {
-  f = expr_plan::factor{};  // nothing kept of a plan made before in the same place
+bool plan_one_factor(symbol_table& symbols, const char* t, plan_factor& f) {
+  f = plan_factor{};  // nothing kept of a plan made before in the same place
   if (t[0] == '#') {
     f.variable = symbols.find(t);
     return f.variable != nullptr;
@@ -25,7 +25,7 @@ bool plan_factor(symbol_table& symbols, const char* t, expr_plan::factor& f) {
   return true;
 }
 
-int16_t factor_value(const expr_plan::factor& f) {
+int16_t factor_value(const plan_factor& f) {
   return f.variable != nullptr ? f.variable->number : f.number;
 }
 
@@ -33,27 +33,30 @@ int16_t factor_value(const expr_plan::factor& f) {
 
 bool plan_expression(symbol_table& symbols, scanner& s, expr_plan& plan) {
   plan.count = 0;
+  char op = '+';
   for (;;) {
     const char* t = next_token(s);
     if (t == nullptr || plan.count == MAX_PLANNED_FACTORS) return false;
-    if (!plan_factor(symbols, t, plan.factors[plan.count])) return false;
+    plan_factor& f = plan.factors[plan.count];
+    if (!plan_one_factor(symbols, t, f)) return false;
+    f.op = op;
     plan.count++;
     t = next_token(s);
     if (t == nullptr) return !s.too_long;  // the end of the text
     if (!is_join(t)) return false;
-    plan.ops[plan.count - 1] = t[0];
+    op = t[0];
   }
 }
 
-bool run_expr_plan(const expr_plan& plan, int16_t& value) {
+bool run_factors(const plan_factor* factors, int count, int16_t& value) {
   // Sums of terms, each term a product left to right, every step wrapped: eval_sum's order.
   int16_t sum = 0;
   char sum_op = 0;  // none yet: the first term is the sum
-  int16_t term = factor_value(plan.factors[0]);
-  for (int i = 1; i <= plan.count; i++) {
-    char op = i < plan.count ? plan.ops[i - 1] : '+';
+  int16_t term = factor_value(factors[0]);
+  for (int i = 1; i <= count; i++) {
+    char op = i < count ? factors[i].op : '+';
     if (op == '*' || op == '/') {
-      int16_t next = factor_value(plan.factors[i]);
+      int16_t next = factor_value(factors[i]);
       if (op == '*') {
         term = wrap16(term * next);
       } else {
@@ -64,7 +67,7 @@ bool run_expr_plan(const expr_plan& plan, int16_t& value) {
     }
     sum = sum_op == 0 ? term : sum_op == '+' ? wrap16(sum + term) : wrap16(sum - term);
     sum_op = op;
-    if (i < plan.count) term = factor_value(plan.factors[i]);
+    if (i < count) term = factor_value(factors[i]);
   }
   value = sum;
   return true;

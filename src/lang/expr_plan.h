@@ -18,13 +18,14 @@ namespace pilot {
 // Factors a plan holds at most; a longer expression is not planned.
 constexpr int MAX_PLANNED_FACTORS = 8;
 
+struct plan_factor {
+  const symbol* variable = nullptr;  // its number is read when the plan runs
+  int16_t number = 0;                // when there is no variable
+  char op = '+';                     // "+", "-", "*" or "/": how it joins the factors before it
+};
+
 struct expr_plan {
-  struct factor {
-    const symbol* variable = nullptr;  // its number is read when the plan runs
-    int16_t number = 0;                // when there is no variable
-  };
-  factor factors[MAX_PLANNED_FACTORS];
-  char ops[MAX_PLANNED_FACTORS] = {};  // ops[i] joins factors[i] and factors[i + 1]
+  plan_factor factors[MAX_PLANNED_FACTORS];
   int count = 0;
 };
 
@@ -33,9 +34,19 @@ struct expr_plan {
 // no variable; the scanner is moved.
 bool plan_expression(symbol_table& symbols, scanner& s, expr_plan& plan);
 
-// The value, as eval_expression gives it; false on a division by zero, which only the text's
-// own evaluation reports.
-bool run_expr_plan(const expr_plan& plan, int16_t& value);
+// The value of `count` factors planned so (1 or more), as eval_expression gives it; false on a
+// division by zero, which only the text's own evaluation reports.
+bool run_factors(const plan_factor* factors, int count, int16_t& value);
+inline bool run_expr_plan(const plan_factor* factors, int count, int16_t& value) {
+  if (count == 1) {  // a number or a variable alone, as most sides of a relation are
+    value = factors[0].variable != nullptr ? factors[0].variable->number : factors[0].number;
+    return true;
+  }
+  return run_factors(factors, count, value);
+}
+inline bool run_expr_plan(const expr_plan& plan, int16_t& value) {
+  return run_expr_plan(plan.factors, plan.count, value);
+}
 
 }  // namespace pilot
 

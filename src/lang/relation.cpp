@@ -42,40 +42,22 @@ int eval_relation(run_state& run, const char* condition) {
   if (!split_reported(run, condition, split)) return 0;
   int16_t lv, rv;
   if (!eval_side(run, split.left, lv)) return 0;
-  const char* op = split.op.c_str();
-  if (op[0] == '\0' && split.right.empty()) return lv != 0 ? 1 : 0;
+  if (split.op.empty() && split.right.empty()) return lv != 0 ? 1 : 0;
   if (!eval_side(run, split.right, rv)) return 0;
-  // After "=" the second character is not looked at: "=<" and "=>" test equality.
-  if (op[0] == '=') return lv == rv;
-  if (op[0] == '<' && op[1] == '\0') return lv < rv;
-  if (op[0] == '<' && op[1] == '=' && op[2] == '\0') return lv <= rv;
-  if (op[0] == '<' && op[1] == '>' && op[2] == '\0') return lv != rv;
-  if (op[0] == '>' && op[1] == '\0') return lv > rv;
-  if (op[0] == '>' && op[1] == '=' && op[2] == '\0') return lv >= rv;
-  report_error(run, ERR_BAD_RELOP, op);
-  return 0;
+  relation_op op = decode_relation_op(split.op.view());
+  if (op == relation_op::unknown) {
+    report_error(run, ERR_BAD_RELOP, split.op.c_str());
+    return 0;
+  }
+  return relation_holds(op, lv, rv) ? 1 : 0;
 }
 
 bool plan_relation(run_state& run, const char* condition, relation_plan& plan) {
   relation_split split;  // a condition that would be reported is not planned
   if (split_relation_text(condition, split) != 0 || split.op.empty()) return false;
-  const char* op = split.op.c_str();
-  // The operators eval_relation knows; any other is reported there.
-  if (op[0] == '=') {
-    plan.op = relation_plan::EQUAL;
-  } else if (op[0] == '<') {
-    plan.op = op[1] == '\0'  ? relation_plan::LESS
-              : op[1] == '=' ? relation_plan::LESS_EQUAL
-              : op[1] == '>' ? relation_plan::UNEQUAL
-                             : relation_plan::NONE;
-  } else if (op[0] == '>') {
-    plan.op = op[1] == '\0'  ? relation_plan::GREATER
-              : op[1] == '=' ? relation_plan::GREATER_EQUAL
-                             : relation_plan::NONE;
-  } else {
-    plan.op = relation_plan::NONE;
-  }
-  if (plan.op == relation_plan::NONE) return false;
+  plan.op = decode_relation_op(split.op.view());  // any other is reported by eval_relation
+  if (plan.op == relation_op::unknown) return false;
+  plan.end_at = split.right_end_at;
   scanner left{split.left.c_str()};
   scanner right{split.right.c_str()};
   return plan_expression(run.symbols, left, plan.left) &&
@@ -85,15 +67,7 @@ bool plan_relation(run_state& run, const char* condition, relation_plan& plan) {
 bool run_relation_plan(const relation_plan& plan, int& holds) {
   int16_t lv, rv;
   if (!run_expr_plan(plan.left, lv) || !run_expr_plan(plan.right, rv)) return false;
-  switch (plan.op) {
-    case relation_plan::EQUAL: holds = lv == rv; break;
-    case relation_plan::LESS: holds = lv < rv; break;
-    case relation_plan::LESS_EQUAL: holds = lv <= rv; break;
-    case relation_plan::UNEQUAL: holds = lv != rv; break;
-    case relation_plan::GREATER: holds = lv > rv; break;
-    case relation_plan::GREATER_EQUAL: holds = lv >= rv; break;
-    case relation_plan::NONE: return false;
-  }
+  holds = relation_holds(plan.op, lv, rv) ? 1 : 0;
   return true;
 }
 

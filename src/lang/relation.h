@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/relation_text.h"
 #include "lang/expr_plan.h"
 #include "state/run_state.h"
 
@@ -20,10 +21,10 @@ int eval_relation(run_state& run, const char* condition);
 
 // A relation of two plain expressions (see expr_plan.h), cut once for a line run again.
 struct relation_plan {
-  enum relop { NONE, EQUAL, LESS, LESS_EQUAL, UNEQUAL, GREATER, GREATER_EQUAL };
   expr_plan left;
-  relop op = NONE;
+  relation_op op = relation_op::unknown;
   expr_plan right;
+  int end_at = -1;  // where the token that ends it (the one beginning with ":") begins
 };
 
 // Plans the condition as eval_relation would read it; false, with nothing reported, unless

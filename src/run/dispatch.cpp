@@ -4,20 +4,18 @@
 #include <cstring>
 
 #include "base/statement.h"
-#include "flow/jumps.h"
 #include "flow/labels.h"
 #include "instr/handlers.h"
 #include "lang/condition.h"
+#include "run/instructions.h"
 #include "state/report.h"
 
 namespace pilot {
 
 namespace {
 
-using handler = void (*)(run_state&, const char*);
-
 // The condition is evaluated once, here, and stored; the handler sees only the text.
-void run_instruction(run_state& run, handler h, const statement& st) {
+void run_instruction(run_state& run, instruction_handler h, const statement& st) {
   if (st.parts.conditioner == conditioner_kind::none && st.parts.has_colon) {  // the usual case
     run.cond_flag = 1;
     h(run, st.parts.text);
@@ -37,35 +35,27 @@ void do_continuation(run_state& run, const char* colon) {
   if (run.cond_flag != 0) do_type(run, colon + 1);
 }
 
-handler instruction_handler(char letter) {
-  switch (letter) {
-    case 'T': return do_type;
-    case 'A': return do_accept;
-    case 'M': return do_match;
-    case 'C': return do_compute;
-    case 'J': return do_jump;
-    case 'U': return do_use;
-    default: return do_end;  // 'E', the last of the instructions
-  }
-}
-
 }  // namespace
 
 void execute_line(run_state& run, const char* line) { execute_line(run, line, std::strlen(line)); }
 
 void execute_line(run_state& run, const char* line, size_t length) {
-  run.expr_errors = 0;
   // The commonest line, "T:" at its very start, cut as read_statement cuts it: no
-  // conditioner, and the text runs to the line's known end.
+  // conditioner, and the text runs to the line's known end. Typing evaluates nothing, so the
+  // line's count of expression errors is not needed.
   if ((line[0] == 'T' || line[0] == 't') && line[1] == ':') {
     run.cond_flag = 1;
     type_text(run, line + 2, line + length);
     return;
   }
+  // A remark at the very start, as read_statement takes it: nothing to do.
+  if (line[0] == 'R' || line[0] == 'r') return;
+  run.expr_errors = 0;
   statement st = read_statement(line);
   switch (st.kind) {
     case statement_kind::instruction:
-      run_instruction(run, instruction_handler(st.letter), st);
+      // Every letter read_statement takes for an instruction has its row.
+      run_instruction(run, find_instruction(st.letter)->run, st);
       break;
     case statement_kind::remark: break;
     case statement_kind::label: note_label(run, line, run.program.line_number); break;

@@ -20,35 +20,57 @@ void echo_line(output& out, line_no number, const char* line) {
   out.chr('\n');
 }
 
-// Reads and runs lines until the run stops or the program ends.
-// A line read before (a loop's) is looked for among the lines kept first.
+// After each line: a lesson whose output is lost has no one left to talk to, and a line
+// budget may be spent.
+void end_line(run_state& run) {
+  if (run.out.failed()) run.stop = run_stop::failed;
+  if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {
+    run.stop = run_stop::ended;
+    run.budget_spent = true;
+  }
+}
+
+void show_line(run_state& run, const char* text) {
+  if (run.trace) echo_line(run.out, run.program.line_number, text);
+  if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
+}
+
+// Reads and runs lines until the run stops or the program ends. A line read before (a
+// loop's) is looked for among the lines kept first.
 void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
-  line_cache kept_lines;
+  bool shown = run.trace || run.observer != nullptr;  // every line's text is shown
+  line_cache kept_lines(shown);                       // a kept line then keeps its text
+  kept_line* last = nullptr;                          // the line run last, when it is kept
   while (!run.stopped()) {
-    const kept_line* kept =
-        run.program.next_line_read_before() ? kept_lines.pass(run.program) : nullptr;
+    kept_line* kept = kept_lines.pass(run.program, last);
+    size_t length = 0;
     if (kept == nullptr) {
-      if (!run.program.read_line(line)) break;
-      if (run.program.last_span().read_before)
-        kept = kept_lines.keep(run, line, run.program.line_length());
+      const line_span& span = run.program.read_line(line);
+      if (!span) break;
+      length = span.length;
+      kept = kept_lines.keep(run, line, span, last);
     }
-    const char* text = kept != nullptr ? kept->text : line;
-    if (run.trace) echo_line(run.out, run.program.line_number, text);
-    if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
-    if (text[0] != '\0') {
-      if (kept != nullptr) {
-        run_kept_line(run, *kept);
-      } else {
-        execute_line(run, text, run.program.line_length());
-      }
+    if (shown) show_line(run, kept != nullptr ? kept->text() : line);
+    if (kept != nullptr) {
+      kept_lines.run_line(run, *kept);  // a kept line is never empty
+    } else if (line[0] != '\0') {
+      execute_line(run, line, length);
     }
-    // A lesson whose output is lost has no one left to talk to.
-    if (run.out.failed()) run.stop = run_stop::failed;
-    if (run.line_budget > 0 && --run.line_budget == 0 && !run.stopped()) {
-      run.stop = run_stop::ended;
-      run.budget_spent = true;
-    }
+    last = kept;
+    end_line(run);
+  }
+}
+
+// The same without the line cache: every line read and cut anew.
+void run_lines_plainly(run_state& run) {
+  char line[MAX_LINE_CHARS + 1];
+  while (!run.stopped()) {
+    const line_span& span = run.program.read_line(line);
+    if (!span) break;
+    show_line(run, line);
+    if (line[0] != '\0') execute_line(run, line, span.length);
+    end_line(run);
   }
 }
 
@@ -57,7 +79,11 @@ void run_lines(run_state& run) {
 int run_program(run_state& run, byte_source& source) {
   run.program.attach(&source);
   try {
-    run_lines(run);
+    if (run.keep_lines) {
+      run_lines(run);
+    } else {
+      run_lines_plainly(run);
+    }
   } catch (const std::bad_alloc&) {
     // Any allocation of the run may fail; the line stops where it was, as after any fatal
     // report.

@@ -1,108 +1,392 @@
-// src/run/line_cache.cpp: the lines of loops, kept and cut once.
+// src/run/line_cache.cpp: the lines of loops, kept and cut once, in bounded room.
 #include "run/line_cache.h"
 
 #include <cstring>
+#include <new>
+#include <string_view>
 
-#include "base/number.h"
-#include "base/scanner.h"
 #include "base/statement.h"
 #include "flow/labels.h"
 #include "run/dispatch.h"
+#include "run/instructions.h"
 
 namespace pilot {
 
 namespace {
 
-size_t slot_of(int64_t offset, size_t slots) {
-  return static_cast<size_t>((static_cast<uint64_t>(offset) * 0x9E3779B97F4A7C15ULL) >> 56) % slots;
+constexpr size_t UNIT = line_cache::UNIT;
+constexpr size_t LINE_ALIGN = 16;  // a kept line's header lies within one cache line
+static_assert(alignof(kept_line) <= UNIT && alignof(kept_plan) <= UNIT &&
+                  alignof(plan_factor) <= UNIT && alignof(line_mark) <= UNIT,
+              "what is kept is aligned to a unit");
+static_assert(MAX_KEPT_LINE_BYTES / UNIT < UINT32_MAX, "a position fits a slot");
+static_assert(MAX_LINE_CHARS <= UINT8_MAX, "a kept line's length fits its byte");
+constexpr size_t FIRST_SLOTS = 1024;
+// The most a line takes: its header, its label's place and a whole text; and a plan: its
+// header, every factor three plans hold, and a whole line as its key.
+constexpr size_t MOST_LINE_BYTES = sizeof(kept_line) + sizeof(line_mark) + MAX_LINE_CHARS + 1;
+constexpr size_t MOST_PLAN_BYTES =
+    sizeof(kept_plan) + 3 * MAX_PLANNED_FACTORS * sizeof(plan_factor) + MAX_LINE_CHARS;
+static_assert(MOST_LINE_BYTES + MOST_PLAN_BYTES + 2 * LINE_ALIGN <= 1024, "make_room's bound");
+// Bits for the texts of planned lines met, by their hash (the lines run once have a bit for
+// every eight bytes of the program, as the lines kept: line_cache::bit_of).
+constexpr size_t KEY_BITS = size_t{1} << 16;
+// The texts met are forgotten after this many, so that few bits are set and a text met for
+// the first time is told as such but for one in a hundred or so (a lesson of many different
+// computes).
+constexpr size_t KEYS_MET_AT_MOST = KEY_BITS / 16;
+
+// A hash of a plan's key, eight bytes a step.
+uint64_t hash_key(std::string_view key) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
+  size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, key.data() + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  if (i < key.size() && key.size() >= 8) {
+    std::memcpy(&tail, key.data() + key.size() - 8, 8);  // the last eight, some again
+  } else {
+    for (size_t shift = 0; i < key.size(); i++, shift += 8) {
+      tail |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << shift;
+    }
+  }
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 33;  // every bit of the key reaches the low bits too
+  h *= 0xFF51AFD7ED558CCDULL;
+  return h ^ (h >> 33);
 }
 
-// "C: #N = <plain expression>" with a variable already made: what do_compute does.
-bool plan_compute(run_state& run, const char* text, line_plan& plan) {
-  scanner s{text};
-  const char* name = next_token(s);
-  if (name == nullptr || name[0] != '#') return false;
-  plan.target = run.symbols.find(name);
-  if (plan.target == nullptr) return false;
-  const char* equals = next_token(s);
-  if (equals == nullptr || equals[0] != '=') return false;
-  return plan_expression(run.symbols, s, plan.value);
+// Whether two keys of `n` bytes are the same, eight bytes a step: keys are short, and a
+// call to the library's compare would cost more than the compare.
+bool same_bytes(const char* a, const char* b, size_t n) {
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  uint64_t x, y;
+  for (size_t i = 0; i + 8 <= n; i += 8) {
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  std::memcpy(&x, a + n - 8, 8);  // the last eight, some again
+  std::memcpy(&y, b + n - 8, 8);
+  return x == y;
 }
 
-// Cuts the line by read_statement, as execute_line does; a TEXT plan for anything but a
-// compute or a jump, with no conditioner or a plain relation.
-void plan_line(run_state& run, const char* line, line_plan& plan) {
-  plan.action = line_plan::TEXT;
-  statement st = read_statement(line);
-  if (st.kind != statement_kind::instruction || !st.parts.has_colon) return;
-  switch (st.parts.conditioner) {
-    case conditioner_kind::none: plan.conditioned = false; break;
-    case conditioner_kind::relation:
-      if (!plan_relation(run, st.operand, plan.condition)) return;
-      plan.conditioned = true;
-      break;
-    default: return;  // Y and N read the match flag: the text runs
-  }
-  switch (st.letter) {
-    case 'C':
-      if (plan_compute(run, st.parts.text, plan)) plan.action = line_plan::COMPUTE;
-      return;
-    case 'J':
-      plan.label = jump_label_name(st.parts.text);
-      plan.action = line_plan::JUMP;
-      return;
-    default: return;
-  }
+size_t round_up(size_t bytes, size_t align) { return (bytes + align - 1) / align * align; }
+
+size_t slot_number(uint64_t key, size_t slots) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (slots - 1);
+}
+
+// The bytes of a line that its plan may be shared by, as far as they show before planning:
+// up to the first colon for a jump (its label is its own), the whole line otherwise.
+size_t shared_key_length(const char* line, size_t length) {
+  if (line[0] != 'J' && line[0] != 'j') return length;
+  const char* colon = std::strchr(line, ':');
+  return colon == nullptr ? length : static_cast<size_t>(colon - line) + 1;
 }
 
 }  // namespace
 
-const kept_line* line_cache::pass(program_reader& reader) {
-  if (slots_ == nullptr) return nullptr;
-  int64_t at = reader.next_offset();
-  if (at < 0) return nullptr;
-  const kept_line& kept = slots_[slot_of(at, SLOTS)];
-  if (kept.start != at || kept.generation != reader.generation()) return nullptr;
-  return reader.pass_line(kept.start, kept.end) ? &kept : nullptr;
+line_cache::line_cache(bool keep_texts) : keep_texts_(keep_texts) {}
+
+line_cache::~line_cache() = default;
+
+void* line_cache::at(uint32_t position) const {
+  size_t unit = position - 1;
+  size_t per_chunk = CHUNK_BYTES / UNIT;
+  return chunks_[unit / per_chunk]->bytes + unit % per_chunk * UNIT;
 }
 
-const kept_line* line_cache::keep(run_state& run, const char* line, size_t length) {
-  const program_reader::line_span& span = run.program.last_span();
-  if (!span.whole || !span.read_before || !run.program.trusted()) return nullptr;
-  if (slots_ == nullptr) slots_.reset(new kept_line[SLOTS]);
-  kept_line& kept = slots_[slot_of(span.start, SLOTS)];
-  kept.start = span.start;
-  kept.end = span.end;
-  kept.generation = run.program.generation();
-  std::memcpy(kept.text, line, length + 1);
-  kept.length = length;
-  plan_line(run, kept.text, kept.plan);
-  return &kept;
+// Goes on to the next chunk, made when there is none yet; keep_line has made sure the
+// bound allows it.
+void line_cache::next_chunk() {
+  if (chunk_ < chunks_.size()) chunk_++;
+  used_ = 0;
+  if (chunk_ == chunks_.size()) chunks_.emplace_back(new chunk);
 }
 
-void run_kept_line(run_state& run, const kept_line& line) {
-  const line_plan& plan = line.plan;
-  // The observer is told of conditions, which only execute_line does.
-  if (plan.action == line_plan::TEXT || run.observer != nullptr) {
-    execute_line(run, line.text, line.length);
-    return;
+size_t line_cache::bytes_taken() const {
+  return chunks_.size() * CHUNK_BYTES + (lines_.size() + plan_index_.size()) * sizeof(slot) +
+         (kept_bits_.size() + ran_bits_.size() + key_bits_.size()) * sizeof(uint64_t);
+}
+
+// Doubles an index that is 7/10 full; false when that would take the cache beyond its bound.
+bool line_cache::grow_index(std::vector<slot>& index) {
+  size_t slots = index.empty() ? FIRST_SLOTS : 2 * index.size();
+  if (bytes_taken() + (slots - index.size()) * sizeof(slot) > MAX_KEPT_LINE_BYTES) return false;
+  std::vector<slot> old(slots);
+  old.swap(index);
+  for (const slot& s : old) {
+    if (s.position == 0) continue;
+    size_t at_slot = slot_number(s.tag, slots);
+    while (index[at_slot].position != 0) at_slot = (at_slot + 1) & (slots - 1);
+    index[at_slot] = s;
   }
-  int holds = 1;
-  int16_t value = 0;
-  // A division by zero: the text is run, and reports it.
-  if ((plan.conditioned && !run_relation_plan(plan.condition, holds)) ||
-      (holds != 0 && plan.action == line_plan::COMPUTE && !run_expr_plan(plan.value, value))) {
-    execute_line(run, line.text, line.length);
-    return;
+  return true;
+}
+
+void line_cache::forget_all() {
+  for (uint64_t& word : kept_bits_) word = 0;  // the lines run and texts met stay known
+  for (slot& s : lines_) s = slot{};
+  for (slot& s : plan_index_) s = slot{};
+  count_ = 0;
+  plans_ = 0;
+  chunk_ = 0;
+  used_ = 0;
+}
+
+// Makes `line`, at `position`, the first one tried after `after`.
+void line_cache::link(kept_line* after, uint32_t position, const kept_line* line) {
+  if (after != nullptr)
+    (after->start + after->bytes == line->start ? after->next : after->other) = position;
+}
+
+kept_line* line_cache::pass_kept(program_reader& reader, kept_line* after) {
+  int64_t where = reader.mark().offset;
+  kept_line* found = nullptr;
+  if (after != nullptr) {
+    if (after->next != 0 && line_at(after->next)->start == where) {
+      found = line_at(after->next);
+    } else if (after->other != 0 && line_at(after->other)->start == where) {
+      found = line_at(after->other);
+    }
   }
+  if (found == nullptr) {
+    if (!may_be_kept(where)) return nullptr;
+    size_t mask = lines_.size() - 1;
+    uint32_t tag = static_cast<uint32_t>(where);
+    uint32_t position = 0;
+    for (size_t i = slot_number(tag, lines_.size());; i = (i + 1) & mask) {
+      const slot& s = lines_[i];
+      if (s.position == 0) return nullptr;
+      if (s.tag != tag) continue;
+      found = line_at(s.position);
+      position = s.position;
+      if (found->start == where) break;
+    }
+    link(after, position, found);
+  }
+  // The lines that may come next are asked for now, so that they are at hand by the time
+  // this one has run: in a loop too long for the processor's caches each line is a miss.
+  if (found->next != 0) __builtin_prefetch(line_at(found->next));
+  if (found->other != 0) __builtin_prefetch(line_at(found->other));
+  if (!works_out(found->plan)) return nullptr;
+  line_span span;
+  span.start = found->start;
+  span.end = found->start + found->bytes;
+  span.generation = generation_;
+  span.length = found->length;
+  span.passable = true;
+  return reader.pass(span) ? found : nullptr;
+}
+
+// The plan kept for `key`, or null; `i` is then the free slot for it.
+const kept_plan* line_cache::find_plan(std::string_view key, uint64_t hash, size_t& i) const {
+  size_t mask = plan_index_.size() - 1;
+  for (i = slot_number(hash, plan_index_.size()); plan_index_[i].position != 0;
+       i = (i + 1) & mask) {
+    if (plan_index_[i].tag != static_cast<uint32_t>(hash)) continue;
+    const kept_plan* known = static_cast<const kept_plan*>(at(plan_index_[i].position));
+    if (known->hash == hash && known->key_length == key.size() &&
+        same_bytes(known->key(), key.data(), key.size())) {
+      return known;
+    }
+  }
+  return nullptr;
+}
+
+// The plan of the lines that begin as `line` does, kept once; made now when there is none.
+const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan) {
+  std::string_view key(line, plan.read_bytes);
+  uint64_t hash = hash_key(key);
+  size_t i = 0;
+  if (const kept_plan* known = find_plan(key, hash, i)) return known;
+  int left = plan.conditioned ? plan.condition.left.count : 0;
+  int right = plan.conditioned ? plan.condition.right.count : 0;
+  int value = plan.action == line_plan::COMPUTE ? plan.value.count : 0;
+  size_t factors = static_cast<size_t>(left + right + value);
+  uint32_t position = take(sizeof(kept_plan) + factors * sizeof(plan_factor) + key.size());
+  kept_plan* kept = new (at(position)) kept_plan;
+  kept->hash = hash;
+  kept->key_length = static_cast<uint16_t>(key.size());
+  kept->action = plan.action;
+  kept->conditioned = plan.conditioned;
+  kept->relation = plan.condition.op;
+  kept->left_count = static_cast<uint8_t>(left);
+  kept->right_count = static_cast<uint8_t>(right);
+  kept->value_count = static_cast<uint8_t>(value);
+  kept->target = plan.target;
+  plan_factor* f = reinterpret_cast<plan_factor*>(kept + 1);
+  for (int n = 0; n < left; n++) *f++ = plan.condition.left.factors[n];
+  for (int n = 0; n < right; n++) *f++ = plan.condition.right.factors[n];
+  for (int n = 0; n < value; n++) *f++ = plan.value.factors[n];
+  std::memcpy(f, key.data(), key.size());
+  plan_index_[i] = slot{static_cast<uint32_t>(hash), position};
+  plans_++;
+  return kept;
+}
+
+// Makes room for one more line and one more plan; when the bound does not allow it, lets
+// everything kept go and returns false.
+bool line_cache::make_room_slowly() {
+  if (kept_bits_.empty()) kept_bits_.resize(KEPT_BITS / 64);
+  bool chunk_full = chunk_ == chunks_.size() || round_up(used_, LINE_ALIGN) +
+                                                        round_up(MOST_LINE_BYTES, LINE_ALIGN) +
+                                                        round_up(MOST_PLAN_BYTES, LINE_ALIGN) >
+                                                    CHUNK_BYTES;
+  if ((chunk_full && chunk_ + 1 >= chunks_.size() &&
+       bytes_taken() + CHUNK_BYTES > MAX_KEPT_LINE_BYTES) ||
+      (10 * (count_ + 1) > 7 * lines_.size() && !grow_index(lines_)) ||
+      (10 * (plans_ + 1) > 7 * plan_index_.size() && !grow_index(plan_index_))) {
+    forget_all();
+    return false;
+  }
+  return true;
+}
+
+kept_line* line_cache::keep_line(run_state& run, const char* line, const line_span& span,
+                                 kept_line* after) {
+  if (span.length == 0) return nullptr;  // an empty line does nothing, and is read at once
+  if (span.generation != generation_) {
+    forget_all();  // the bytes read may have changed under every line kept
+    generation_ = span.generation;
+    after = nullptr;
+  }
+  // A line is kept when it runs again, or at once when it is planned and lines of its text
+  // have been met before (a loop's first pass, or a lesson that repeats a line): a line run
+  // once in a lesson read straight on is not worth its room.
+  size_t key_length = shared_key_length(line, span.length);
+  std::string_view key(line, key_length);
+  uint64_t hash = hash_key(key);
+  // A line read for the first time has not run; one read before may have been read by a
+  // search only.
+  bool first_run = !span.read_before;
+  if (!first_run) {
+    if (ran_bits_.empty()) ran_bits_.resize(KEPT_BITS / 64);
+    size_t bit = bit_of(span.start);
+    first_run = (ran_bits_[bit / 64] >> (bit % 64) & 1) == 0;
+    ran_bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+  if (first_run) {
+    if (!PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) return nullptr;
+    // Two bits a text, from different bits of its hash.
+    if (key_bits_.empty()) key_bits_.resize(KEY_BITS / 64);
+    size_t one = static_cast<size_t>(hash & (KEY_BITS - 1));
+    size_t two = static_cast<size_t>((hash >> 32) & (KEY_BITS - 1));
+    if ((key_bits_[one / 64] >> (one % 64) & key_bits_[two / 64] >> (two % 64) & 1) == 0) {
+      if (++keys_met_ > KEYS_MET_AT_MOST) {
+        for (uint64_t& word : key_bits_) word = 0;
+        keys_met_ = 1;
+      }
+      key_bits_[one / 64] |= uint64_t{1} << (one % 64);
+      key_bits_[two / 64] |= uint64_t{1} << (two % 64);
+      return nullptr;
+    }
+  }
+  size_t slot_at = 0;
+  const kept_plan* plan = plans_ > 0 ? find_plan(key, hash, slot_at) : nullptr;
+  if (!make_room()) {
+    after = nullptr;
+    plan = nullptr;  // let go with the rest
+  }
+  const char* label = nullptr;
+  if (plan == nullptr) {
+    plan_line(run, line, span.length, making_);
+    plan = making_.action != line_plan::TEXT ? shared_plan(line, making_) : nullptr;
+    label = making_.label;
+  } else if (plan->action == line_plan::JUMP) {
+    label = jump_label_name(line + key_length);
+  }
+  bool jump = plan != nullptr && plan->action == line_plan::JUMP;
+  const label_entry* known = nullptr;
+  if (jump) {
+    known =
+        run.labels.find(std::string_view(label, span.length - static_cast<size_t>(label - line)));
+  }
+  bool has_text = keep_texts_ || plan == nullptr || (jump && known == nullptr);
+  size_t bytes =
+      sizeof(kept_line) + (jump ? sizeof(line_mark) : 0) + (has_text ? span.length + 1 : 0);
+  uint32_t position = take(bytes, LINE_ALIGN);
+  kept_line* kept = new (at(position)) kept_line;
+  kept->start = span.start;
+  kept->bytes = static_cast<uint16_t>(span.end - span.start);
+  kept->length = static_cast<uint8_t>(span.length);
+  kept->has_text = has_text;
+  kept->plan = plan;
+  if (jump) {
+    kept->label_at = static_cast<uint8_t>(label - line);
+    kept->label_known = known != nullptr;
+    kept->label_place() = known != nullptr ? known->place : line_mark{};
+  }
+  if (has_text) std::memcpy(const_cast<char*>(kept->text()), line, span.length + 1);
+  // Into the index: a line kept again at the same place takes the old one's slot.
+  uint32_t tag = static_cast<uint32_t>(span.start);
+  size_t mask = lines_.size() - 1;
+  size_t i = slot_number(tag, lines_.size());
+  while (lines_[i].position != 0 &&
+         !(lines_[i].tag == tag && line_at(lines_[i].position)->start == span.start)) {
+    i = (i + 1) & mask;
+  }
+  if (lines_[i].position == 0) count_++;
+  lines_[i] = slot{tag, position};
+  size_t kept_bit = bit_of(span.start);
+  kept_bits_[kept_bit / 64] |= uint64_t{1} << (kept_bit % 64);
+  link(after, position, kept);
+  return works_out(plan) ? kept : nullptr;
+}
+
+// Works out a plan before its line is passed over: whether its condition holds, and the
+// value it gives. False on a division by zero, which only the text reports.
+bool line_cache::works_out(const kept_plan* plan) {
+  if (plan == nullptr) return true;
+  const plan_factor* factors = plan->factors();
+  holds_ = 1;
+  if (plan->conditioned) {
+    int16_t left, right;
+    if (!run_expr_plan(factors, plan->left_count, left) ||
+        !run_expr_plan(factors + plan->left_count, plan->right_count, right)) {
+      return false;
+    }
+    holds_ = relation_holds(plan->relation, left, right) ? 1 : 0;
+  }
+  return holds_ == 0 || plan->action != line_plan::COMPUTE ||
+         run_expr_plan(factors + plan->left_count + plan->right_count, plan->value_count, value_);
+}
+
+// A computed plan's effect, as its handler's; a jump's condition.
+void line_cache::apply(run_state& run, const kept_plan* plan) {
   run.expr_errors = 0;
-  run.cond_flag = holds;
-  if (holds == 0) return;
-  if (plan.action == line_plan::COMPUTE) {
-    plan.target->number = value;
-    format_decimal(value, plan.target->text);
+  run.cond_flag = holds_;
+  if (holds_ != 0 && plan->action == line_plan::COMPUTE) set_number(*plan->target, value_);
+}
+
+void line_cache::run_line(run_state& run, kept_line& line) {
+  const kept_plan* plan = line.plan;
+  // The observer is told of conditions, which only execute_line does.
+  if (plan == nullptr || run.observer != nullptr) {
+    execute_line(run, line.text(), line.length);
+    return;
+  }
+  apply(run, plan);
+  if (holds_ == 0 || plan->action != line_plan::JUMP) return;
+  if (line.label_known) {
+    get_to_line(run, line.label_place());
   } else {
-    get_to_label(run, plan.label);
+    const char* label = line.text() + line.label_at;
+    get_to_label(run, label);  // a search, when it is not known yet
+    if (const label_entry* found = run.labels.find(label)) {
+      line.label_place() = found->place;
+      line.label_known = true;
+    }
   }
 }
 

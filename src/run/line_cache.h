@@ -1,62 +1,192 @@
 // src/run/line_cache.h: lines run before, kept by the byte offset they begin at, each with
-// its statement cut once.
+// its statement cut once, in no more than MAX_KEPT_LINE_BYTES.
 //
-// A loop runs the same lines again and again. While the reader's generation() is unchanged
-// and it is trusted, the bytes at an offset are the bytes read there before, so a kept line
-// needs neither reading nor cutting: the reader passes over it (pass_line), and its plan
-// runs it. A plan covers the plainest computes and jumps (see expr_plan.h); every other
-// line, and any pass a plan cannot give the value of, runs its text through execute_line.
+// A loop runs the same lines again and again. While the reader's generation is unchanged,
+// the bytes at an offset are the bytes read there before, so a kept line needs neither
+// reading nor cutting: the reader passes over it (program_reader::pass, with its span), and
+// its plan runs it (run/line_plan.h). A line is kept when it runs again, or when it runs
+// first if it is a compute or a jump whose text was met before (a loop's first pass, a
+// lesson that repeats a line); a line run once in a lesson read straight on is not worth its
+// room. A plan is worked out before the line is passed over, so a line whose plan cannot give
+// the value (a division by zero) is read and runs as text, and reports as it always does.
+//
+// A line takes a few bytes: a header and, for a jump, its label's place; its text only when
+// it runs as text or the run is traced or watched. Lines of the same text share one plan, so
+// a lesson that repeats a line (a score counted after every question, a jump back to a menu)
+// plans it once. When the next line would take the cache beyond its bound, everything kept
+// is let go, and lines are kept anew as they run again.
 #ifndef PILOT_RUN_LINE_CACHE_H
 #define PILOT_RUN_LINE_CACHE_H
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
-#include "base/limits.h"
-#include "lang/expr_plan.h"
-#include "lang/relation.h"
+#include "io/program_reader.h"
+#include "run/instructions.h"
+#include "run/line_plan.h"
 #include "state/run_state.h"
 
 namespace pilot {
 
-struct line_plan {
-  enum kind { TEXT, COMPUTE, JUMP };  // TEXT: the text goes through execute_line
-  kind action = TEXT;
-  bool conditioned = false;  // a relation decides whether the action is done
-  relation_plan condition;
-  symbol* target = nullptr;     // COMPUTE: the numeric variable set
-  expr_plan value;              // COMPUTE: its new value
-  const char* label = nullptr;  // JUMP: the label's name, inside the kept text
+// The bytes the cache may take, lines, plans and indexes: some 50,000 lines of loops.
+constexpr size_t MAX_KEPT_LINE_BYTES = size_t{4} << 20;
+
+// A plan kept once for every line that begins with its key (line_plan::read_bytes): this
+// header, then its factors (the relation's left side, its right side and the value, in turn),
+// then the key.
+struct kept_plan {
+  uint64_t hash = 0;  // of the key
+  uint16_t key_length = 0;
+  line_plan::kind action = line_plan::TEXT;
+  bool conditioned = false;  // the relation decides whether the action is done
+  relation_op relation = relation_op::unknown;
+  uint8_t left_count = 0;
+  uint8_t right_count = 0;
+  uint8_t value_count = 0;
+  symbol* target = nullptr;  // COMPUTE: the numeric variable set
+
+  const plan_factor* factors() const { return reinterpret_cast<const plan_factor*>(this + 1); }
+  const char* key() const {
+    return reinterpret_cast<const char*>(factors() + left_count + right_count + value_count);
+  }
 };
 
+// A kept line: this header, then a jump's label place, then its text when it is kept.
 struct kept_line {
-  int64_t start = -1;       // the offset of its first byte; -1: the slot is empty
-  int64_t end = 0;          // where the next line begins
-  uint64_t generation = 0;  // the reader's generation when it was read
-  char text[MAX_LINE_CHARS + 1] = {};
-  size_t length = 0;  // of the text
-  line_plan plan;
+  int64_t start = 0;                // its first byte
+  const kept_plan* plan = nullptr;  // null: the line runs as text
+  // The kept lines run after this one last, by their places in the cache (0: none): the one
+  // behind it, and the one reached otherwise (by a jump, a call or a return). Tried before the
+  // index, so a loop goes from line to line without a search.
+  uint32_t next = 0;
+  uint32_t other = 0;
+  uint16_t bytes = 0;        // to where the next line begins
+  uint8_t length = 0;        // of its text
+  bool has_text = false;     // its text, with a terminator, is kept behind the header
+  bool label_known = false;  // JUMP: label_place() holds where the label is
+  uint8_t label_at = 0;      // JUMP: where the label's name begins in the text
+
+  bool is_jump() const { return plan != nullptr && plan->action == line_plan::JUMP; }
+  // Labels never move: a jump from a kept line goes to the place its label was found at.
+  line_mark& label_place() { return *reinterpret_cast<line_mark*>(this + 1); }
+  const char* text() const {
+    return reinterpret_cast<const char*>(this + 1) + (is_jump() ? sizeof(line_mark) : 0);
+  }
 };
+static_assert(sizeof(kept_line) == 32, "a kept line takes half a cache line");
 
 class line_cache {
  public:
-  // The line that begins where the reader stands, when it is kept and still the bytes there;
-  // the reader is then moved behind it and counts it, as read_line would have. Else null,
-  // with nothing moved.
-  const kept_line* pass(program_reader& reader);
+  static constexpr size_t UNIT = 8;                       // what is kept is aligned to this
+  static constexpr size_t CHUNK_BYTES = size_t{1} << 16;  // room is taken this much at a time
 
-  // Keeps the line just read into `line`, when it was read before and lies whole in a block
-  // of a trusted reader, and returns it; else null.
-  const kept_line* keep(run_state& run, const char* line, size_t length);
+  // `keep_texts`: every line kept keeps its text (the run is traced or watched, and shows it).
+  explicit line_cache(bool keep_texts);
+  ~line_cache();
+  line_cache(const line_cache&) = delete;
+  line_cache& operator=(const line_cache&) = delete;
+
+  // The line that begins where the reader stands, when it is kept, still the bytes there, and
+  // its plan can give the value; the reader is then moved behind it and counts it, as
+  // read_line would have. Else null, with nothing moved. `after`: the line run last, when
+  // pass or keep gave it (null after a line that was not kept).
+  kept_line* pass(program_reader& reader, kept_line* after) {
+    if (count_ == 0 || (after == nullptr && !may_be_kept(reader.mark().offset))) return nullptr;
+    return pass_kept(reader, after);
+  }
+
+  // Keeps the line just read into `line`, with the span read_line gave for it, when it can
+  // be passed over later, is not empty and is worth keeping (see the top). Returns it when
+  // its plan can give the value, else null: `line` then runs as text. `after` as for pass.
+  kept_line* keep(run_state& run, const char* line, const line_span& span, kept_line* after) {
+    // A line read for the first time may be kept only when it is planned (see keep_line).
+    if (!span.read_before && !PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) {
+      return nullptr;
+    }
+    if (!span.passable) return nullptr;
+    return keep_line(run, line, span, after);
+  }
+
+  // Runs a line that pass or keep gave, as execute_line would run its text.
+  void run_line(run_state& run, kept_line& line);
 
  private:
-  static constexpr size_t SLOTS = 256;  // lines kept at most; a slot keeps one of its lines
-  std::unique_ptr<kept_line[]> slots_;  // made when the first line is kept
-};
+  // A bit for every eight bytes of the program, folded over this many: set where a kept
+  // line may begin. A line not kept is told by a bit that stays at hand rather than by a
+  // look into the index (a first pass through a long loop asks for every line).
+  static constexpr size_t KEPT_BITS = size_t{1} << 17;
+  static size_t bit_of(int64_t start) { return static_cast<size_t>(start >> 3) & (KEPT_BITS - 1); }
+  bool may_be_kept(int64_t start) const {
+    size_t bit = bit_of(start);
+    return (kept_bits_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
 
-// Runs a kept line as execute_line runs its text.
-void run_kept_line(run_state& run, const kept_line& line);
+  struct slot {             // an index entry; position 0: empty
+    uint32_t tag = 0;       // the low bits of the start of the line, or the plan's hash
+    uint32_t position = 0;  // where it is in the room, in units of its alignment, plus 1
+  };
+
+  kept_line* pass_kept(program_reader& reader, kept_line* after);
+  kept_line* keep_line(run_state& run, const char* line, const line_span& span, kept_line* after);
+  void apply(run_state& run, const kept_plan* plan);
+  // Room for one more line and one more plan; when the bound does not allow it, everything
+  // kept is let go and the result is false.
+  bool make_room() {
+    constexpr size_t MOST_TAKEN = 1024;  // a line and a plan at their longest, aligned
+    if (chunk_ < chunks_.size() && used_ + MOST_TAKEN <= CHUNK_BYTES &&
+        10 * (count_ + 1) <= 7 * lines_.size() && 10 * (plans_ + 1) <= 7 * plan_index_.size()) {
+      return true;
+    }
+    return make_room_slowly();
+  }
+  bool make_room_slowly();
+  const kept_plan* find_plan(std::string_view key, uint64_t hash, size_t& i) const;
+  const kept_plan* shared_plan(const char* line, const line_plan& plan);
+  bool works_out(const kept_plan* plan);
+  kept_line* line_at(uint32_t position) const { return static_cast<kept_line*>(at(position)); }
+  void link(kept_line* after, uint32_t position, const kept_line* line);
+
+  void* at(uint32_t position) const;
+  // Room for `bytes`, at a multiple of `align` (a power of two), in the chunk being filled or
+  // the next; make_room has made sure the bound allows it.
+  uint32_t take(size_t bytes, size_t align = UNIT) {
+    bytes = (bytes + UNIT - 1) & ~(UNIT - 1);
+    used_ = (used_ + align - 1) & ~(align - 1);
+    if (chunk_ == chunks_.size() || used_ + bytes > CHUNK_BYTES) next_chunk();
+    size_t unit = chunk_ * (CHUNK_BYTES / UNIT) + used_ / UNIT;
+    used_ += bytes;
+    return static_cast<uint32_t>(unit + 1);
+  }
+  void next_chunk();
+  bool grow_index(std::vector<slot>& index);
+  size_t bytes_taken() const;
+  void forget_all();
+
+  bool keep_texts_;
+  uint64_t generation_ = 0;  // the reader's generation of every line kept
+  size_t count_ = 0;         // lines kept
+  size_t plans_ = 0;         // plans kept
+  // By start offset and by text, open addressing; each a power of two long.
+  std::vector<slot> lines_;
+  std::vector<slot> plan_index_;
+  std::vector<uint64_t> kept_bits_;  // see bit_of
+  std::vector<uint64_t> ran_bits_;
+  std::vector<uint64_t> key_bits_;
+  size_t keys_met_ = 0;  // bits set in key_bits_
+  // Room for lines and plans, taken in chunks that never move, so what is kept stays put.
+  struct alignas(64) chunk {  // on a cache line, so a kept line's header lies within one
+    unsigned char bytes[CHUNK_BYTES];
+  };
+  std::vector<std::unique_ptr<chunk>> chunks_;
+  size_t chunk_ = 0;   // the chunk being filled
+  size_t used_ = 0;    // bytes of it taken
+  line_plan making_;   // the plan being made, before it is kept in fewer bytes
+  int holds_ = 1;      // the plan of the line given last, worked out: its condition
+  int16_t value_ = 0;  //   and its value
+};
 
 }  // namespace pilot
 

@@ -3,7 +3,10 @@
 
 #include <sys/random.h>
 
+#include <bit>
 #include <chrono>
+#include <cstring>
+#include <new>
 
 #include "base/output.h"
 
@@ -11,6 +14,9 @@ namespace pilot {
 
 namespace {
 
+constexpr size_t FIRST_SLOTS = 64;  // a power of two
+
+static_assert(sizeof(label_entry) % 8 == 0 && alignof(label_entry) <= 8, "entries are units");
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
 constexpr size_t CHUNK_BYTES = 7;                         // a chunk is below the prime
 
@@ -37,6 +43,12 @@ uint64_t random_key(const void* salt) {
   return key < 2 ? key + 2 : key;  // 0 and 1 would hash by sums alone
 }
 
+// Where a hash's probe begins: its bits mixed first, as the hash is linear in a name's bytes
+// and names that differ in a digit or two would otherwise crowd the same stretch of slots.
+size_t first_slot(uint32_t tag, size_t mask) {
+  return static_cast<size_t>((uint64_t{tag} * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
 }  // namespace
 
 size_t keyed_name_hash::operator()(std::string_view name) const {
@@ -46,29 +58,62 @@ size_t keyed_name_hash::operator()(std::string_view name) const {
   while (left > 0) {
     size_t take = left < CHUNK_BYTES ? left : CHUNK_BYTES;
     uint64_t chunk = 0;
-    for (size_t i = 0; i < take; i++) chunk |= static_cast<uint64_t>(p[i]) << (8 * i);
+    if (std::endian::native == std::endian::little && take == CHUNK_BYTES) {
+      std::memcpy(&chunk, p, CHUNK_BYTES);  // the bytes in order, the eighth left 0
+    } else {
+      for (size_t i = 0; i < take; i++) chunk |= static_cast<uint64_t>(p[i]) << (8 * i);
+    }
     h = multiply_mod(h, key) + chunk;  // below twice the prime
     h = h >= HASH_PRIME ? h - HASH_PRIME : h;
     p += take;
     left -= take;
   }
-  h = multiply_mod(h, key) + name.size() % HASH_PRIME;
+  h = multiply_mod(h, key) + name.size();  // a length is far below the prime
   h = h >= HASH_PRIME ? h - HASH_PRIME : h;
   return static_cast<size_t>(h ^ (h >> 32));
 }
 
-label_table::label_table() : index_(0, keyed_name_hash{random_key(this)}) {}
+label_table::label_table() : index_(FIRST_SLOTS), hash_{random_key(this)} {}
+
+const label_entry& label_table::entry(uint32_t position) const {
+  size_t unit = position - 1;
+  return *reinterpret_cast<const label_entry*>(blocks_[unit / BLOCK_UNITS]->units +
+                                               unit % BLOCK_UNITS);
+}
+
+label_table::slot& label_table::slot_for(std::string_view name, size_t hash) const {
+  size_t mask = index_.size() - 1;
+  uint32_t tag = static_cast<uint32_t>(hash);
+  size_t at = first_slot(tag, mask);
+  while (index_[at].position != 0 &&
+         (index_[at].tag != tag || entry(index_[at].position).name() != name)) {
+    at = (at + 1) & mask;
+  }
+  return index_[at];
+}
+
+void label_table::grow() {
+  std::vector<slot> old(2 * index_.size());
+  old.swap(index_);
+  size_t mask = index_.size() - 1;
+  for (const slot& s : old) {
+    if (s.position == 0) continue;
+    size_t at = first_slot(s.tag, mask);
+    while (index_[at].position != 0) at = (at + 1) & mask;
+    index_[at] = s;
+  }
+}
 
 const label_entry* label_table::find(std::string_view name) const {
-  auto known = index_.find(name);
-  if (known == index_.end()) return nullptr;
-  last_found_ = known->second;
+  const slot& known = slot_for(name, hash_(name));
+  if (known.position == 0) return nullptr;
+  last_found_ = &entry(known.position);
   return last_found_;
 }
 
 const label_entry* label_table::find(const char* name) const {
   if (last_found_ != nullptr) {
-    const std::string& known = last_found_->name;
+    std::string_view known = last_found_->name();
     size_t i = 0;
     while (i < known.size() && name[i] == known[i]) i++;
     if (i == known.size() && name[i] == '\0') return last_found_;
@@ -77,22 +122,40 @@ const label_entry* label_table::find(const char* name) const {
 }
 
 bool label_table::add(std::string_view name, line_mark place) {
-  auto known = index_.find(name);
-  if (known != index_.end()) {
-    cursor = known->second;
+  size_t hash = hash_(name);
+  slot& known = slot_for(name, hash);
+  if (known.position != 0) {
+    cursor = &entry(known.position);
     return false;
   }
-  entries_.push_back(label_entry{std::string(name), place});
-  cursor = &entries_.back();
-  index_.emplace(cursor->name, cursor);
+  // The entry, and its name with a terminator, in whole units, from a multiple of 32 bytes.
+  static_assert(sizeof(label_entry) + MAX_LINE_CHARS + 8 + 32 <= 8 * BLOCK_UNITS, "it fits");
+  block_used_ = (block_used_ + 3) & ~size_t{3};
+  size_t units = (sizeof(label_entry) + name.size() + 1 + 7) / 8;
+  if (blocks_.empty() || block_used_ + units > BLOCK_UNITS) {
+    blocks_.emplace_back(new block);
+    block_used_ = 0;
+  }
+  uint64_t* room = blocks_.back()->units + block_used_;
+  char* kept_name = reinterpret_cast<char*>(room) + sizeof(label_entry);
+  name.copy(kept_name, name.size());
+  kept_name[name.size()] = '\0';
+  label_entry* added = new (room) label_entry{place, static_cast<uint32_t>(name.size())};
+  uint32_t position = static_cast<uint32_t>((blocks_.size() - 1) * BLOCK_UNITS + block_used_ + 1);
+  block_used_ += units;
+  order_.push_back(position);
+  known = slot{static_cast<uint32_t>(hash), position};
+  cursor = added;
+  if (10 * order_.size() > 7 * index_.size()) grow();
   return true;
 }
 
 void label_table::dump(output& out) const {
-  for (const label_entry& entry : entries_) {
-    out.padded(entry.name.c_str(), LABEL_DUMP_CHARS);
+  for (uint32_t position : order_) {
+    const label_entry& shown = entry(position);
+    out.padded(shown.name().data(), LABEL_DUMP_CHARS);  // the name has a terminator behind it
     out.text(" at line ");
-    out.number(entry.place.line);
+    out.number(shown.place.line);
     out.chr('\n');
   }
 }

@@ -8,10 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "base/limits.h"
 #include "io/program_reader.h"
@@ -20,9 +19,13 @@ namespace pilot {
 
 class output;
 
+// An entry is followed by its name, the whole label line however long, and a terminator: a
+// short label's entry and name lie in 32 bytes, which one look-up reads.
 struct label_entry {
-  std::string name;  // the whole label line, kept whole however long
-  line_mark place;   // the label line, and where the line after it begins
+  line_mark place;      // the label line, and where the line after it begins
+  uint32_t length = 0;  // of the name
+
+  std::string_view name() const { return {reinterpret_cast<const char*>(this + 1), length}; }
 };
 
 // A hash of names under a key drawn at random for each table: a polynomial in the key over
@@ -53,10 +56,28 @@ class label_table {
   line_no last_label_line = 0;          // the line of the last label line offered and accepted
 
  private:
-  // In order of registration. A deque never moves its entries, so the index may point at
-  // them and view their names.
-  std::deque<label_entry> entries_;
-  std::unordered_map<std::string_view, const label_entry*, keyed_name_hash> index_;
+  struct slot {
+    uint32_t tag = 0;       // the low bits of the name's hash, compared before the name
+    uint32_t position = 0;  // the entry's place among the blocks, in units of 8 bytes, + 1
+  };
+  const label_entry& entry(uint32_t position) const;
+  slot& slot_for(std::string_view name, size_t hash) const;
+  void grow();
+
+  // Each entry with its name right behind it (a look-up that compares the name mostly reads
+  // one stretch of memory), in blocks that never move, so a label found stays where it is,
+  // and nothing of an entry needs undoing at the end.
+  static constexpr size_t BLOCK_UNITS = 8192;  // 64 KiB of entries and names kept together
+  struct alignas(64) block {                   // on a cache line, as entries are 32 bytes apart
+    uint64_t units[BLOCK_UNITS];
+  };
+  std::vector<std::unique_ptr<block>> blocks_;
+  size_t block_used_ = 0;        // units of the last block taken
+  std::vector<uint32_t> order_;  // the entries' positions, in order of registration
+  // By hash, open addressing, at most 7/10 full: a look-up reads one slot, mostly, and the
+  // entry it names. A power of two long.
+  mutable std::vector<slot> index_;
+  keyed_name_hash hash_;
   // The label found last: a loop jumps to one label again and again, and a name held as
   // text is matched with it without being measured or hashed.
   mutable const label_entry* last_found_ = nullptr;

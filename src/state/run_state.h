@@ -54,6 +54,9 @@ struct run_state {
   int64_t line_budget = 0;           // lines that may still run before the run ends; 0: no limit
   bool budget_spent = false;         // the run ended because its line budget ran out
   run_observer* observer = nullptr;  // told of every line run, when set
+  // False: no line is kept for running again (run/line_cache.h); every line is read and cut
+  // anew. The plain path that the line cache is tested against.
+  bool keep_lines = true;
 
   int cond_flag = 0;    // value of the last condition an instruction evaluated
   int match_flag = 1;   // result of the last keyword a match tried

@@ -6,11 +6,13 @@
 #define PILOT_STATE_SYMBOLS_H
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "base/limits.h"
+#include "base/number.h"
 
 namespace pilot {
 
@@ -21,6 +23,19 @@ struct symbol {
   char text[MAX_TEXT_CHARS + 1] = {};  // a "$" value, or a "#" variable's printable form
   int16_t number = 0;                  // a "#" variable's value
 };
+
+// Gives a "#" variable its number and the text it prints: the number in decimal, or `typed`
+// when given (an answer keeps its text as it was typed: "007", "-0", "70000").
+inline void set_number(symbol& v, int16_t value, const char* typed = nullptr) {
+  v.number = value;
+  if (typed == nullptr) {
+    format_decimal(value, v.text);
+    return;
+  }
+  size_t length = strnlen(typed, MAX_TEXT_CHARS);
+  std::memcpy(v.text, typed, length);
+  v.text[length] = '\0';
+}
 
 class symbol_table {
  public:
