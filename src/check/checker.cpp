@@ -71,20 +71,23 @@ check_result check_source(std::string_view file_name, byte_source& source,
   line_splitter reader(source);
   source_line line;
   uint64_t physical_length = 0;
+  uint64_t digest = DIGEST_START;
   std::string last_text;
   line_no last_physical = 0;
   while (reader.next(line)) {
+    digest = add_line_to_digest(digest, line);
+    // A line the first reading did not see, or facts it contradicts, end the reading at once;
+    // any other edit shows in the digest at the end.
     if (line.number > facts.line_count ||
-        !line_is_readable(line, physical_length, result.problem)) {
+        !line_is_readable(line, physical_length, result.problem) || !checker.check(line)) {
       if (result.problem.empty()) result.problem = CHANGED;
       result.findings.clear();
       return result;
     }
-    checker.check(line);
     last_text.assign(line.text, static_cast<size_t>(line.length));
     last_physical = line.physical;
   }
-  if (line.number != facts.line_count || reader.read_error() != 0) {
+  if (line.number != facts.line_count || digest != facts.digest || reader.read_error() != 0) {
     result.problem = reader.read_error() == 0
                          ? CHANGED
                          : std::string("cannot be read: ") + std::strerror(reader.read_error());

@@ -4,12 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pilot::check {
 
 namespace {
+
+// A lesson that is edited after its first reading: the second reading gets `after`.
+class edited_source : public byte_source {
+ public:
+  edited_source(std::string_view before, std::string_view after) : before_(before), after_(after) {}
+  size_t read_at(int64_t offset, unsigned char* into, size_t room) override {
+    if (offset == 0 && room > 3) readings_++;  // a reading starts (the first look is for a mark)
+    std::string_view bytes = readings_ > 1 ? after_ : before_;
+    if (static_cast<size_t>(offset) >= bytes.size()) return 0;
+    size_t n = std::min(room, bytes.size() - static_cast<size_t>(offset));
+    std::copy_n(bytes.data() + offset, n, into);
+    return n;
+  }
+  bool can_reposition() const override { return true; }
+  bool is_unchanged() override { return true; }  // as a file edited within its clock's tick
+
+ private:
+  std::string_view before_, after_;
+  int readings_ = 0;
+};
 
 // "line:column rule" for every finding, all rules on.
 std::vector<std::string> found(const std::string& lesson) {
@@ -82,6 +104,27 @@ TEST(Checker, CtrlZEndsTheLesson) {
       result.findings[0].notes[0].message);
   EXPECT_EQ(rule_id::ctrl_z, result.findings[1].rule);
   EXPECT_EQ(2, result.findings[1].line);
+}
+
+TEST(Checker, ALessonEditedBetweenItsReadings) {
+  struct edit {
+    const char* name;
+    const char* before;
+    const char* after;
+  };
+  const edit edits[] = {
+      {"a label line renamed", "J: *AAAA\n*AAAA\nT:x\n", "J: *AAAA\n*BBBB\nT:x\n"},
+      {"a line made a label", "J: *A\n*A\nT:x\n", "J: *A\n*A\n*B\n"},
+      {"a letter changed", "T:one\nT:two\n", "T:one\nT:twx\n"},
+      {"a line added", "T:one\n", "T:one\nT:two\n"},
+  };
+  for (const edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    edited_source source(e.before, e.after);
+    check_result result = check_source("lesson.pil", source);
+    EXPECT_EQ("changed while it was being checked", result.problem);
+    EXPECT_TRUE(result.findings.empty());
+  }
 }
 
 struct flow_case {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/digest.h"
 #include "base/limits.h"
 #include "base/statement.h"
 #include "check/expression_walk.h"
@@ -89,8 +90,9 @@ struct lesson_facts {
   // The label each J: and U: names, by its block, until the targets are resolved.
   std::vector<std::pair<int, std::string>> jump_names;
   line_map lines;
-  line_no line_count = 0;  // pilot's count
-  bool ctrl_z = false;     // a Ctrl-Z ends the lesson early
+  line_no line_count = 0;          // pilot's count
+  uint64_t digest = DIGEST_START;  // of every line read, to tell an edit before the second reading
+  bool ctrl_z = false;             // a Ctrl-Z ends the lesson early
   line_no ctrl_z_physical = 0;
   int ctrl_z_column = 1;
   bool text_after_ctrl_z = false;  // and something other than blanks follows it

@@ -34,7 +34,7 @@ std::string word_at(const char* p) {
 
 int line_checker::column_of(const char* p) const { return static_cast<int>(p - line_->text) + 1; }
 
-void line_checker::check(const source_line& line) {
+bool line_checker::check(const source_line& line) {
   line_ = &line;
   report_.begin(line);
   const std::deque<block>& blocks = ctx_.facts.blocks;
@@ -48,13 +48,16 @@ void line_checker::check(const source_line& line) {
   statement st = read_statement(line.text);
   switch (st.kind) {
     case statement_kind::instruction: check_instruction(st); break;
-    case statement_kind::label: check_label(st); break;
+    case statement_kind::label:
+      if (!check_label(st)) return false;
+      break;
     case statement_kind::continuation: check_continuation(st); break;
     case statement_kind::unknown: check_unknown(st); break;
     case statement_kind::empty:
     case statement_kind::remark: break;
   }
   add_flow_findings(line);
+  return true;
 }
 
 void line_checker::check_bytes(const source_line& line) {
@@ -353,9 +356,11 @@ void line_checker::check_jump(const statement& st) {
   report_.note_here(f, column_of(text), "did you mean " + quoted(fixed) + "?");
 }
 
-void line_checker::check_label(const statement& st) {
+bool line_checker::check_label(const statement& st) {
   const std::string name = line_->text;
-  const label_def& entry = ctx_.facts.labels.at(name);
+  auto known = ctx_.facts.labels.find(name);
+  if (known == ctx_.facts.labels.end()) return false;
+  const label_def& entry = known->second;
   int column = column_of(st.start);
   if (entry.line != line_->number) {
     finding* f = report_.add(
@@ -382,6 +387,7 @@ void line_checker::check_label(const statement& st) {
                         " does not reach it");
     report_.fix(f, at, static_cast<int>(name.size() - end - 1), "");
   }
+  return true;
 }
 
 void line_checker::check_continuation(const statement& st) {

@@ -35,8 +35,9 @@ class line_checker {
  public:
   line_checker(lesson_context& context, line_report& report) : ctx_(context), report_(report) {}
 
-  // Checks the next line of the lesson; lines come in order.
-  void check(const source_line& line);
+  // Checks the next line of the lesson; lines come in order. False when the line contradicts
+  // the facts of the first reading (a label line it did not see): the lesson was edited.
+  bool check(const source_line& line);
 
  private:
   void check_bytes(const source_line& line);
@@ -46,7 +47,7 @@ class line_checker {
   void check_accept(const statement& st);
   void check_compute(const statement& st);
   void check_jump(const statement& st);
-  void check_label(const statement& st);
+  bool check_label(const statement& st);
   void check_continuation(const statement& st);
   void check_unknown(const statement& st);
   void add_flow_findings(const source_line& line);

@@ -43,6 +43,11 @@ first_token read_first_token(const char* text) {
   return first;
 }
 
+uint64_t add_line_to_digest(uint64_t h, const source_line& line) {
+  return add_to_digest(h, reinterpret_cast<const unsigned char*>(line.text),
+                       static_cast<size_t>(line.taken));
+}
+
 bool line_is_readable(const source_line& line, uint64_t& physical_length, std::string& problem) {
   if (line.nul_at >= 0 && line.offset + static_cast<uint64_t>(line.nul_at) < BINARY_SNIFF_BYTES) {
     problem = "holds NUL bytes, as a binary file does: it is not a lesson";
@@ -218,6 +223,7 @@ bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& proble
   uint64_t physical_length = 0;
   while (reader.next(line)) {
     if (!line_is_readable(line, physical_length, problem)) return false;
+    facts.digest = add_line_to_digest(facts.digest, line);
     survey.take(line);
   }
   if (reader.read_error() != 0) {

@@ -24,6 +24,9 @@ bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& proble
 // the reading.
 bool line_is_readable(const source_line& line, uint64_t& physical_length, std::string& problem);
 
+// The digest `h` continued over a line: its bytes as they were read, and how many were taken.
+uint64_t add_line_to_digest(uint64_t h, const source_line& line);
+
 // The first token of an instruction's text, as A: and C: take it.
 struct first_token {
   bool present = false;   // some token (or a word too long) stands there
