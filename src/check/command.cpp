@@ -186,14 +186,27 @@ bool check_file(const std::string& path, const options& o, const check_process& 
   return true;
 }
 
-// Hands what is printed to the sink; false, after a message, when it cannot take it.
-bool deliver(output& out, output& err) {
-  if (out.flush()) return true;
+// How printing went: delivered, or the reader has gone (a closed pipe), or it failed.
+enum class delivery { done, reader_gone, failed };
+
+// Hands what is printed to the sink; after a failure other than a closed pipe, says so.
+delivery deliver(output& out, output& err) {
+  if (out.flush()) return delivery::done;
+  // A reader that closed the pipe wanted no more: say nothing, as pilot and pilot-test do,
+  // and as a tool that SIGPIPE ends would.
+  if (out.error() == EPIPE) return delivery::reader_gone;
   if (out.error() != 0) {
     print(err, std::string("pilot-check: cannot write standard output: ") +
                    std::strerror(out.error()) + "\n");
   }
-  return false;
+  return delivery::failed;
+}
+
+// The status of the lessons checked: trouble with a file, or findings that count.
+int status_of(bool trouble, const finding_counts& total, bool werror) {
+  if (trouble) return CHECK_TROUBLE;
+  if (total.errors > 0 || (werror && total.warnings > 0)) return CHECK_FINDINGS;
+  return CHECK_CLEAN;
 }
 
 }  // namespace
@@ -241,7 +254,9 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
     }
     print(out, text);
     text.clear();
-    if (!deliver(out, err)) return CHECK_TROUBLE;
+    delivery sent = deliver(out, err);
+    if (sent == delivery::reader_gone) return status_of(trouble, total, o.werror);
+    if (sent == delivery::failed) return CHECK_TROUBLE;
   }
   if (o.json) {
     print_json_close(first, text);
@@ -249,10 +264,8 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
     text += summary + "\n";
   }
   print(out, text);
-  if (!deliver(out, err)) return CHECK_TROUBLE;
-  if (trouble) return CHECK_TROUBLE;
-  if (total.errors > 0 || (o.werror && total.warnings > 0)) return CHECK_FINDINGS;
-  return CHECK_CLEAN;
+  if (deliver(out, err) == delivery::failed) return CHECK_TROUBLE;
+  return status_of(trouble, total, o.werror);
 }
 
 }  // namespace pilot::check

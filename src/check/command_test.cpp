@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,24 @@ TEST(CheckCommand, FilesThatAreNoLessonsAreNamedAndTheOthersChecked) {
             r.err);
   EXPECT_EQ(lesson + ":" + CASE_FINDING, r.out.substr(0, r.out.find('\n') + 1));
   EXPECT_EQ(CHECK_TROUBLE, r.status);
+}
+
+// Standard output as a pipe whose reader has gone, with SIGPIPE ignored.
+class closed_pipe : public output {
+ public:
+  int error() const override { return EPIPE; }
+
+ protected:
+  bool deliver(const char*, size_t) override { return false; }
+};
+
+TEST(CheckCommand, QuietWhenTheReaderOfItsOutputHasGone) {
+  scratch_folder folder;
+  std::string lesson = folder.write("l.pil", "J: *NOWHERE\n");
+  closed_pipe out;
+  string_output err;
+  EXPECT_EQ(CHECK_FINDINGS, run_pilot_check({lesson, lesson}, check_process(), out, err));
+  EXPECT_EQ("", err.str());
 }
 
 }  // namespace
