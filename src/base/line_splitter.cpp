@@ -76,6 +76,7 @@ bool line_splitter::next(source_line& line) {
   const void* nul = std::memchr(line.text, '\0', static_cast<size_t>(taken));
   line.nul_at = nul == nullptr ? -1 : static_cast<int>(static_cast<const char*>(nul) - line.text);
   bool ended_by_line_feed = line.text[taken - 1] == '\n';
+  line.line_feed = ended_by_line_feed;
   line.length = static_cast<int>(end_program_text(line.text));
   line.cut = !ended_by_line_feed && taken == MAX_LINE_CHARS && peek() >= 0 && !at_ctrl_z();
   return true;

@@ -33,21 +33,23 @@ TEST(LineSplitter, PassesOverAByteOrderMarkAtTheStartOnly) {
 
 TEST(LineSplitter, PlacesAsAnEditorCountsThem) {
   std::string bytes = "T:a\r\n" + std::string(300, 'x') + "\n" + std::string(255, 'y') + "\n" +
-                      std::string("T:\0z\n", 5);
+                      std::string("T:\0z\n", 5) + "T:end";
   std::vector<source_line> lines = split_lines(bytes);
   struct place {
     line_no physical;
     int column;
     bool cut;
+    bool line_feed;
     int nul_at;
   };
   const place want[] = {
-      {1, 1, false, -1},    // T:a
-      {2, 1, true, -1},     // the first 255 x
-      {2, 256, false, -1},  // the other 45
-      {3, 1, true, -1},     // 255 y
-      {3, 256, false, -1},  // its line feed alone
-      {4, 1, false, 2},     // T:, a NUL, z
+      {1, 1, false, true, -1},    // T:a
+      {2, 1, true, false, -1},    // the first 255 x
+      {2, 256, false, true, -1},  // the other 45
+      {3, 1, true, false, -1},    // 255 y
+      {3, 256, false, true, -1},  // its line feed alone
+      {4, 1, false, true, 2},     // T:, a NUL, z
+      {5, 1, false, false, -1},   // the last line, with no line feed
   };
   ASSERT_EQ(std::size(want), lines.size());
   for (size_t i = 0; i < lines.size(); i++) {
@@ -55,6 +57,7 @@ TEST(LineSplitter, PlacesAsAnEditorCountsThem) {
     EXPECT_EQ(want[i].physical, lines[i].physical);
     EXPECT_EQ(want[i].column, lines[i].column);
     EXPECT_EQ(want[i].cut, lines[i].cut);
+    EXPECT_EQ(want[i].line_feed, lines[i].line_feed);
     EXPECT_EQ(want[i].nul_at, lines[i].nul_at);
   }
   EXPECT_EQ(2, lines[5].length);

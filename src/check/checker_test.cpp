@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "check/survey.h"
+
 namespace pilot::check {
 
 namespace {
@@ -58,6 +60,14 @@ TEST(Checker, RefusesWhatIsNoLesson) {
   std::string huge = "T:" + std::string(70000, 'x') + "\n";
   EXPECT_EQ("line 1 is longer than 65536 characters: this is not a lesson",
             check_lesson("x", huge).problem);
+  // The limit counts a line's characters, not its line end, whichever line end it has.
+  for (const char* end : {"", "\n", "\r\n"}) {
+    SCOPED_TRACE(testing::Message() << "line end of " << std::string(end).size() << " bytes");
+    std::string longest = "R:" + std::string(MAX_CHECKED_LINE_BYTES - 2, 'x') + end;
+    EXPECT_EQ("", check_lesson("x", longest).problem);
+    EXPECT_EQ("line 1 is longer than 65536 characters: this is not a lesson",
+              check_lesson("x", "R:x" + longest).problem);
+  }
   // A NUL far from the start is a finding, not a refusal.
   std::string late = std::string(9000, '\n') + "T:a" + std::string(1, '\0') + "b\n";
   EXPECT_EQ((list{"9001:4 nul-byte"}), found(late));

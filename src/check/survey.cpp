@@ -53,8 +53,9 @@ bool line_is_readable(const source_line& line, uint64_t& physical_length, std::s
     problem = "holds NUL bytes, as a binary file does: it is not a lesson";
     return false;
   }
+  // The characters of the physical line, its line end not counted.
   physical_length = line.column == 1 ? 0 : physical_length;
-  physical_length += static_cast<uint64_t>(line.taken);
+  physical_length += static_cast<uint64_t>(line.taken - (line.line_feed ? 1 : 0));
   if (physical_length > MAX_CHECKED_LINE_BYTES) {
     problem = "line " + std::to_string(line.physical) + " is longer than " +
               std::to_string(MAX_CHECKED_LINE_BYTES) + " characters: this is not a lesson";

@@ -13,7 +13,8 @@ namespace pilot::check {
 
 // A NUL byte this near the start marks a binary file, as it does for diff and git.
 constexpr uint64_t BINARY_SNIFF_BYTES = 8000;
-// A physical line longer than this is taken for a sign of a file that is no lesson.
+// A physical line of more characters than this (its line end not counted) is taken for a sign
+// of a file that is no lesson.
 constexpr uint64_t MAX_CHECKED_LINE_BYTES = 65536;
 
 // Reads the lesson once. False, with `problem` saying why in a few words, when it is no text
