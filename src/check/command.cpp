@@ -11,6 +11,8 @@
 #include "check/checker.h"
 #include "check/print.h"
 #include "check/rules.h"
+#include "check/stream_copy.h"
+#include "check/survey.h"
 
 namespace pilot::check {
 
@@ -135,19 +137,6 @@ void list_rules(const options& o, output& out) {
   }
 }
 
-// Reads what is left of `source` into `bytes`; false, with `why`, when a read failed.
-bool read_all(byte_source& source, std::string& bytes, std::string& why) {
-  unsigned char chunk[1 << 16];
-  for (;;) {
-    size_t n = source.read_at(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
-    if (n == 0) break;
-    bytes.append(reinterpret_cast<const char*>(chunk), n);
-  }
-  if (source.read_error() == 0) return true;
-  why = std::strerror(source.read_error());
-  return false;
-}
-
 // Why a lesson file could not be opened, in a few words after its name.
 std::string open_failure(const file_source& file) {
   if (file.open_error() == EISDIR) return "is a directory, not a lesson";
@@ -157,7 +146,6 @@ std::string open_failure(const file_source& file) {
 // Checks one lesson; false, after a message, when it could not be read as one.
 bool check_file(const std::string& path, const options& o, const check_process& process,
                 output& err, check_result& result, std::string& shown_name) {
-  std::string why;
   file_source file;
   bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
   shown_name = path == "-" ? STDIN_NAME : path;
@@ -165,22 +153,16 @@ bool check_file(const std::string& path, const options& o, const check_process& 
     print(err, "pilot-check: " + path + ": " + open_failure(file) + "\n");
     return false;
   }
-  if (file.is_regular() && path != "-") {
+  bool stream = !file.is_regular() || path == "-";
+  if (stream) {  // standard input, a pipe, a terminal or a device: kept as it is read
+    stream_copy copy(file, MAX_CHECKED_LESSON_BYTES + 1);
+    result = check_source(shown_name, copy, o.check);
+  } else {
     result = check_source(shown_name, file, o.check);
-  } else {  // standard input, a pipe, a terminal or a device is read once, into memory
-    std::string bytes;
-    if (!read_all(file, bytes, why)) {
-      if (path == "-") {
-        print(err, "pilot-check: cannot read standard input: " + why + "\n");
-      } else {
-        print(err, "pilot-check: " + path + ": " + why + "\n");
-      }
-      return false;
-    }
-    result = check_lesson(shown_name, bytes, o.check);
   }
   if (!result.problem.empty()) {
-    print(err, "pilot-check: " + shown_name + ": " + result.problem + "\n");
+    print(err, "pilot-check: " + shown_name + ": " + result.problem +
+                   (stream ? " (read no further)\n" : "\n"));
     return false;
   }
   return true;

@@ -48,7 +48,20 @@ uint64_t add_line_to_digest(uint64_t h, const source_line& line) {
                        static_cast<size_t>(line.taken));
 }
 
+namespace {
+
+void too_many_bytes(std::string& problem) {
+  problem =
+      "is longer than " + std::to_string(MAX_CHECKED_LESSON_BYTES) + " bytes: this is not a lesson";
+}
+
+}  // namespace
+
 bool line_is_readable(const source_line& line, uint64_t& physical_length, std::string& problem) {
+  if (line.offset > MAX_CHECKED_LESSON_BYTES) {
+    too_many_bytes(problem);
+    return false;
+  }
   if (line.nul_at >= 0 && line.offset + static_cast<uint64_t>(line.nul_at) < BINARY_SNIFF_BYTES) {
     problem = "holds NUL bytes, as a binary file does: it is not a lesson";
     return false;
@@ -229,6 +242,10 @@ bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& proble
   }
   if (reader.read_error() != 0) {
     problem = std::string("cannot be read: ") + std::strerror(reader.read_error());
+    return false;
+  }
+  if (reader.offset() > MAX_CHECKED_LESSON_BYTES) {  // its last line passes the limit
+    too_many_bytes(problem);
     return false;
   }
   if (reader.at_ctrl_z()) survey_after_ctrl_z(source, reader, facts);

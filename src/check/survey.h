@@ -17,6 +17,10 @@ constexpr uint64_t BINARY_SNIFF_BYTES = 8000;
 // of a file that is no lesson.
 constexpr uint64_t MAX_CHECKED_LINE_BYTES = 65536;
 
+// A lesson of more bytes than this is taken for no lesson: it would be over a million lines of
+// sixty characters. A pipe is kept in memory to be read twice, and is read no further.
+constexpr uint64_t MAX_CHECKED_LESSON_BYTES = uint64_t{64} << 20;
+
 // Reads the lesson once. False, with `problem` saying why in a few words, when it is no text
 // to check: a binary file, a line of more than MAX_CHECKED_LINE_BYTES, a read that failed.
 bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& problem);
