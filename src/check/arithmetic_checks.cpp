@@ -22,13 +22,13 @@ void report_walk(line_report& report, const lesson_context& ctx, const expressio
   if (walk.fatal == ERR_NAME_TOO_LONG) {
     report.add(rule_id::name_too_long, column_at(walk.fatal_at), MAX_TOKEN_CHARS + 1,
                "a word here has more than " + std::to_string(MAX_TOKEN_CHARS) +
-                   " characters: pilot ends the lesson here with `Name '" + walk.fatal_token +
-                   "' too long`");
+                   " characters: pilot ends the lesson here with " +
+                   pilot_message(ERR_NAME_TOO_LONG, walk.fatal_token));
   }
   if (walk.fatal == ERR_DIVIDE_BY_ZERO) {
     report.add(rule_id::divide_by_zero, column_at(walk.fatal_at), 1,
-               "this divides by 0 whenever it is run: pilot ends the lesson with `Attempt to "
-               "divide by zero!`");
+               "this divides by 0 whenever it is run: pilot ends the lesson with " +
+                   pilot_message(ERR_DIVIDE_BY_ZERO));
   }
   std::string undefined_reported;
   switch (walk.error) {
@@ -38,8 +38,8 @@ void report_walk(line_report& report, const lesson_context& ctx, const expressio
       report.add(rule_id::undefined_variable, column_at(walk.error_at),
                  static_cast<int>(walk.error_token.size()),
                  "no `C:` or `A:` of this lesson creates " + quoted(walk.error_token) +
-                     ": pilot reports `Undefined variable: '" + walk.error_token + "'`, and " +
-                     effect);
+                     ": pilot reports " + pilot_message(ERR_UNDEFINED_VARIABLE, walk.error_token) +
+                     ", and " + effect);
       break;
     case ERR_PARENTHESIS:
       report.add(rule_id::bad_expression, column_at(walk.error_at),
@@ -47,7 +47,7 @@ void report_walk(line_report& report, const lesson_context& ctx, const expressio
                  (walk.error_token == "("
                       ? std::string("this parenthesis is never closed")
                       : quoted(walk.error_token) + " is left over after the expression") +
-                     ": pilot reports `Badly formed expression: parenthesis`, and " + effect);
+                     ": pilot reports " + pilot_message(ERR_PARENTHESIS) + ", and " + effect);
       break;
     case ERR_BAD_EXPRESSION:
       report.add(
@@ -55,15 +55,15 @@ void report_walk(line_report& report, const lesson_context& ctx, const expressio
           walk.error_token.empty() ? 1 : static_cast<int>(walk.error_token.size()),
           (walk.error_token.empty() ? std::string("a number or a `#` variable is missing here")
                                     : quoted(walk.error_token) + " stands where `)` belongs") +
-              ": pilot reports `Badly formed expression`, and " + effect);
+              ": pilot reports " + pilot_message(ERR_BAD_EXPRESSION) + ", and " + effect);
       break;
     case ERR_STRING_IN_NUMERIC:
       report.add(rule_id::bad_expression, column_at(walk.error_at),
                  static_cast<int>(walk.error_token.size()),
                  quoted(walk.error_token) +
                      " holds a text, and only `#` variables can be computed "
-                     "with: pilot reports `String variable in numerical expression`, and " +
-                     effect);
+                     "with: pilot reports " +
+                     pilot_message(ERR_STRING_IN_NUMERIC) + ", and " + effect);
       break;
     default: break;
   }
@@ -113,8 +113,8 @@ void check_condition(line_report& report, const lesson_context& ctx, const char*
   if (c.split_code == ERR_NAME_TOO_LONG) {
     report.add(rule_id::name_too_long, text_column + split.long_word_at, MAX_TOKEN_CHARS + 1,
                "a word of this condition has more than " + std::to_string(MAX_TOKEN_CHARS) +
-                   " characters: pilot ends the lesson here with `Name '" + split.long_word +
-                   "' too long`");
+                   " characters: pilot ends the lesson here with " +
+                   pilot_message(ERR_NAME_TOO_LONG, split.long_word));
     return;
   }
   if (c.split_code == ERR_BAD_RELATION) {
@@ -122,7 +122,7 @@ void check_condition(line_report& report, const lesson_context& ctx, const char*
         rule_id::bad_condition, text_column, 1,
         std::string(split.op_at < 0 ? "pilot finds no operator and no `)` in this condition"
                                     : "pilot finds no colon after this condition") +
-            ": it reports `Bad relational expression`, and the line does nothing");
+            ": it reports " + pilot_message(ERR_BAD_RELATION) + ", and the line does nothing");
     report.note_here(f, text_column,
                      "close the condition with `)` right before the colon, as in `T(#A > 5):`");
     return;
@@ -131,9 +131,11 @@ void check_condition(line_report& report, const lesson_context& ctx, const char*
   bool left_parenthesis =
       split.left.empty() && split.left_end_at >= 0 && operand[split.left_end_at] == '(';
   if (left_parenthesis) {
-    finding* f = report.add(rule_id::bad_condition, text_column + split.left_end_at, 1,
-                            "the left side of a condition cannot begin with a parenthesis: pilot "
-                            "reports `Badly formed expression` and takes the condition as false");
+    finding* f =
+        report.add(rule_id::bad_condition, text_column + split.left_end_at, 1,
+                   "the left side of a condition cannot begin with a parenthesis: pilot "
+                   "reports " +
+                       pilot_message(ERR_BAD_EXPRESSION) + " and takes the condition as false");
     report.note_here(f, text_column + split.left_end_at,
                      "turn the comparison round, as in `T(5 < (#A+1)*2):`");
   } else {
@@ -142,10 +144,9 @@ void check_condition(line_report& report, const lesson_context& ctx, const char*
   }
   bool doubled = split.op == "=" && !split.right.empty() && split.right[0] == '=';
   if (doubled) {
-    finding* f =
-        report.add(rule_id::bad_condition, text_column + split.op_at, 2,
-                   "`==` is two `=`: pilot reports `Badly formed expression: parenthesis` and "
-                   "takes the condition as false");
+    finding* f = report.add(rule_id::bad_condition, text_column + split.op_at, 2,
+                            "`==` is two `=`: pilot reports " + pilot_message(ERR_PARENTHESIS) +
+                                " and takes the condition as false");
     report.fix(f, text_column + split.op_at, 2, "=");
   } else if (c.right_walked) {
     report_walk(
@@ -153,10 +154,10 @@ void check_condition(line_report& report, const lesson_context& ctx, const char*
   }
   int op_width = static_cast<int>(split.op.size());
   if (c.operator_unknown) {
-    finding* f =
-        report.add(rule_id::bad_operator, text_column + split.op_at, op_width,
-                   quoted(split.op) + " is no operator: pilot reports `Bad relational operator: '" +
-                       std::string(split.op.view()) + "'` and takes the condition as false");
+    finding* f = report.add(rule_id::bad_operator, text_column + split.op_at, op_width,
+                            quoted(split.op) + " is no operator: pilot reports " +
+                                pilot_message(ERR_BAD_RELOP, split.op.view()) +
+                                " and takes the condition as false");
     report.note_here(f, text_column + split.op_at,
                      "the operators are `=`, `<>` (not equal), `<`, `<=`, `>` and `>=`");
   }

@@ -8,6 +8,7 @@
 #include "base/byte_source.h"
 #include "base/file_source.h"
 #include "base/options.h"
+#include "base/visible_text.h"
 #include "check/checker.h"
 #include "check/print.h"
 #include "check/rules.h"
@@ -59,7 +60,9 @@ struct options {
 void print(output& to, std::string_view text) { to.bytes(text.data(), text.size()); }
 
 int usage_error(output& err, const std::string& message) {
-  print(err, "pilot-check: " + message + "\n" + USAGE + "Try 'pilot-check --help' for more.\n");
+  // The message may quote an argument: shown as any name is, so it cannot play on a terminal.
+  print(err,
+        "pilot-check: " + visible(message) + "\n" + USAGE + "Try 'pilot-check --help' for more.\n");
   return CHECK_TROUBLE;
 }
 
@@ -150,7 +153,7 @@ bool check_file(const std::string& path, const options& o, const check_process& 
   bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
   shown_name = path == "-" ? STDIN_NAME : path;
   if (!opened) {
-    print(err, "pilot-check: " + path + ": " + open_failure(file) + "\n");
+    print(err, "pilot-check: " + visible(path) + ": " + open_failure(file) + "\n");
     return false;
   }
   bool stream = !file.is_regular() || path == "-";
@@ -161,7 +164,7 @@ bool check_file(const std::string& path, const options& o, const check_process& 
     result = check_source(shown_name, file, o.check);
   }
   if (!result.problem.empty()) {
-    print(err, "pilot-check: " + shown_name + ": " + result.problem +
+    print(err, "pilot-check: " + visible(shown_name) + ": " + result.problem +
                    (stream ? " (read no further)\n" : "\n"));
     return false;
   }

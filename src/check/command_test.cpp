@@ -97,6 +97,17 @@ TEST(CheckCommand, FilesThatAreNoLessonsAreNamedAndTheOthersChecked) {
   EXPECT_EQ(CHECK_TROUBLE, r.status);
 }
 
+TEST(CheckCommand, NamesOfFilesShownAsTheyWouldNotPlayOnATerminal) {
+  scratch_folder folder;
+  std::string missing = folder.path + "/\x1b]0;PWNED\x07.pil";
+  command_result r = run({missing, "-W\x1b[2J"});
+  EXPECT_EQ("pilot-check: no rule is named '\\x1b[2J' (pilot-check --list-rules lists them)\n",
+            r.err.substr(0, r.err.find('\n') + 1));
+  r = run({missing});
+  EXPECT_EQ("pilot-check: " + folder.path + "/\\x1b]0;PWNED\\x07.pil: No such file or directory\n",
+            r.err);
+}
+
 // Writes `piece` into a pipe again and again until `most` bytes are written or the reader has
 // gone; how many it wrote.
 size_t feed(int fd, const std::string& piece, size_t most) {

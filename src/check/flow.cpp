@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/errors.h"
 #include "check/wording.h"
 
 namespace pilot::check {
@@ -599,7 +600,7 @@ class flow_walker {
           add(rule_id::nesting_depth, at(b).last, at(b).end_column, 0,
               "this `U:` can be routine call number " + std::to_string(open) +
                   " open at once: pilot allows " + std::to_string(MAX_ROUTINE_DEPTH) +
-                  " and ends the lesson with `Routine calls nested too deeply`",
+                  " and ends the lesson with " + pilot_message(ERR_NESTING),
               calls);
           return;
         }
@@ -616,8 +617,8 @@ class flow_walker {
       endless_recursion_[static_cast<size_t>(r)] = true;  // said here, not as a routine with no E:
       add(rule_id::nesting_depth, at(u).last, at(u).end_column, 0,
           "every call of " + name + " calls it again before an `E:` can end it: call number " +
-              std::to_string(MAX_ROUTINE_DEPTH + 1) +
-              " ends the lesson with `Routine calls nested too deeply`");
+              std::to_string(MAX_ROUTINE_DEPTH + 1) + " ends the lesson with " +
+              pilot_message(ERR_NESTING));
     } else {
       add(rule_id::recursion, at(u).last, at(u).end_column, 0,
           name + " calls itself: pilot allows " + std::to_string(MAX_ROUTINE_DEPTH) +

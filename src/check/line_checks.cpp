@@ -99,11 +99,11 @@ void line_checker::check_colon(const statement& st) {
   if (st.parts.has_colon) return;
   const char* operand = st.operand;
   bool conditioned = operand[0] == '(' || operand[0] == 'Y' || operand[0] == 'N';
-  finding* f = report_.add(
-      rule_id::no_colon, column_of(st.start), 1,
-      std::string("this instruction has no colon: pilot reports `Badly formed instruction`, ") +
-          (conditioned ? "ignores its condition " : "") +
-          "and takes everything after the letter as its text");
+  finding* f = report_.add(rule_id::no_colon, column_of(st.start), 1,
+                           "this instruction has no colon: pilot reports " +
+                               pilot_message(ERR_BAD_INSTRUCTION) + ", " +
+                               (conditioned ? "ignores its condition " : "") +
+                               "and takes everything after the letter as its text");
   // Where the colon belongs: behind the condition's ")", or behind a Y or N, or the letter.
   const char* at = operand;
   if (operand[0] == '(') {
@@ -190,8 +190,8 @@ void line_checker::check_accept(const statement& st) {
     std::string word = word_at(text + target.at);
     finding* f = report_.add(rule_id::name_too_long, column, static_cast<int>(word.size()),
                              quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
-                                 " characters: pilot ends the lesson here with `Name '" +
-                                 target.text + "' too long`");
+                                 " characters: pilot ends the lesson here with " +
+                                 pilot_message(ERR_NAME_TOO_LONG, target.text));
     report_.note_here(f, column,
                       "a variable's name has at most " + std::to_string(MAX_NAME_CHARS) +
                           " characters, `$` or `#` included");
@@ -200,8 +200,8 @@ void line_checker::check_accept(const statement& st) {
   const std::string& name = target.text;
   if (!is_sigil(static_cast<unsigned char>(name[0]))) {
     finding* f = report_.add(rule_id::accept_operand, column, static_cast<int>(name.size()),
-                             quoted(name) + " is not a variable: pilot reports `Bad identifier: '" +
-                                 name + "'` and takes no answer");
+                             quoted(name) + " is not a variable: pilot reports " +
+                                 pilot_message(ERR_BAD_IDENTIFIER, name) + " and takes no answer");
     if (is_letter(name[0])) {
       report_.fix(f, column, 0, "$");
       report_.note_here(f, column, "did you mean " + quoted("A: $" + name) + "?");
@@ -211,8 +211,8 @@ void line_checker::check_accept(const statement& st) {
   if (name[0] == '#') {
     finding* f = report_.add(rule_id::accept_number, column, static_cast<int>(name.size()),
                              "the lesson ends here when the answer is not a whole number, such as "
-                             "`twelve`, ` 12`, `12 ` or `1.5`: pilot reports `Invalid format for "
-                             "numerical input!`");
+                             "`twelve`, ` 12`, `12 ` or `1.5`: pilot reports " +
+                                 pilot_message(ERR_BAD_NUMBER));
     report_.note_here(f, column,
                       "to take any answer, write " + quoted("A: $" + name.substr(1)) +
                           " and test it with `M:`; to keep " + quoted(name) +
@@ -235,15 +235,15 @@ void line_checker::check_compute(const statement& st) {
     std::string word = word_at(text + s.start);
     report_.add(rule_id::name_too_long, column_of(text) + s.start, static_cast<int>(word.size()),
                 quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
-                    " characters: pilot ends the lesson here with `Name '" + s.token +
-                    "' too long`");
+                    " characters: pilot ends the lesson here with " +
+                    pilot_message(ERR_NAME_TOO_LONG, s.token));
   };
   if (name == nullptr && s.too_long) return too_long();
   if (name == nullptr || !is_sigil(static_cast<unsigned char>(name[0]))) {
-    finding* f = report_.add(
-        rule_id::compute_target, column, name != nullptr ? static_cast<int>(std::strlen(name)) : 1,
-        "pilot reports `Bad left-hand-side of expression`: `C:` begins with the "
-        "`$` or `#` variable it gives a value");
+    finding* f = report_.add(rule_id::compute_target, column,
+                             name != nullptr ? static_cast<int>(std::strlen(name)) : 1,
+                             "pilot reports " + pilot_message(ERR_BAD_LHS) +
+                                 ": `C:` begins with the `$` or `#` variable it gives a value");
     if (name != nullptr && is_letter(name[0])) {
       report_.note_here(f, column,
                         std::string("did you mean ") + quoted(std::string("$") + name) + " or " +
@@ -258,7 +258,7 @@ void line_checker::check_compute(const statement& st) {
     int at = equals == nullptr ? line_->length + 1 : column_of(text) + s.start;
     report_.add(rule_id::compute_equals, at,
                 equals == nullptr ? 0 : static_cast<int>(std::strlen(equals)),
-                "pilot reports `Missing or misplaced '=' in expression`: " + quoted(target) +
+                "pilot reports " + pilot_message(ERR_MISSING_EQUALS) + ": " + quoted(target) +
                     " is created, empty, and gets no value");
     return;
   }
@@ -287,10 +287,10 @@ void line_checker::check_jump(const statement& st) {
     }
     return;
   }
-  finding* f = report_.add(rule_id::label_not_found, column_of(text), 0,
-                           "no label line is named " + quoted(name) +
-                               ": pilot ends the lesson here with `Label '" + name +
-                               "' not found in program`");
+  finding* f =
+      report_.add(rule_id::label_not_found, column_of(text), 0,
+                  "no label line is named " + quoted(name) + ": pilot ends the lesson here with " +
+                      pilot_message(ERR_LABEL_NOT_FOUND, name));
   if (f == nullptr) return;
   bool missing_blank = text[0] == '*';
   if (missing_blank) {
@@ -366,8 +366,8 @@ bool line_checker::check_label(const statement& st) {
     finding* f = report_.add(
         rule_id::duplicate_label, column, static_cast<int>(name.size()) - (column - 1),
         "the label " + quoted(name) + " is already on line " + std::to_string(entry.physical) +
-            ": every jump goes there, and pilot reports `Duplicate label` when it "
-            "reads this line");
+            ": every jump goes there, and pilot reports " +
+            pilot_message(ERR_DUPLICATE_LABEL, name) + " when it reads this line");
     report_.note(f, entry.physical, entry.column, "the first label line of that name");
   }
   if (st.start != line_->text) {
@@ -414,17 +414,16 @@ void line_checker::check_continuation(const statement& st) {
 
 void line_checker::check_unknown(const statement& st) {
   if (*st.start == '\0') {
-    finding* f =
-        report_.add(rule_id::unknown_statement, 1, line_->length,
-                    "this line holds only blanks: pilot reports `Unknown statement` for it");
+    finding* f = report_.add(rule_id::unknown_statement, 1, line_->length,
+                             "this line holds only blanks: pilot reports " +
+                                 pilot_message(ERR_UNKNOWN_STATEMENT) + " for it");
     report_.fix(f, 1, line_->length, "");
     report_.note_here(f, 1, "make the line empty");
     return;
   }
   finding* f = report_.add(rule_id::unknown_statement, column_of(st.start), 1,
-                           shown_char(*st.start) +
-                               " begins no instruction: pilot reports `Unknown "
-                               "statement` for this line and goes on");
+                           shown_char(*st.start) + " begins no instruction: pilot reports " +
+                               pilot_message(ERR_UNKNOWN_STATEMENT) + " for this line and goes on");
   if (line_->column > 1) {
     report_.note_here(
         f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");

@@ -30,15 +30,25 @@ std::string json_of(const std::string& lesson) {
 
 TEST(PrintText, CaretUnderThePlace) {
   // A tab before the place stays a tab under it; the bytes of one UTF-8 character take one
-  // column; a control character shows as "?".
+  // column; a control byte shows as \xNN, four columns wide.
   EXPECT_EQ(
       "l.pil:1:8: warning: pilot reads `$5` as a variable and reports it as undefined: nothing of "
       "this line takes effect [sigil-text]\n"
-      "    1 | \tT:\xc3\xa9? $5 now\n"
-      "      | \t     ^~\n"
+      "    1 | \tT:\xc3\xa9\\x01 $5 now\n"
+      "      | \t        ^~\n"
       "l.pil:1:8: note: every `$` and `#` in a text begins a variable; write the word instead, as "
       "in `5 dollars` or `number 1`\n",
       text_of("\tT:\xc3\xa9\x01 $5 now\n"));
+}
+
+TEST(PrintText, ControlBytesOfTheFileNameAndTheLineWrittenOut) {
+  std::string out;
+  print_text(check_lesson("a\x1b]0;x\x07.pil", "T:\x1b[2J\x1b[2J $5\n").findings, false, out);
+  EXPECT_EQ(0u, out.find("a\\x1b]0;x\\x07.pil:1:"));
+  EXPECT_NE(std::string::npos, out.find("    1 | T:\\x1b[2J\\x1b[2J $5\n"
+                                        "      |                  ^~\n"));
+  EXPECT_EQ(std::string::npos, out.find('\x1b'));
+  EXPECT_EQ(std::string::npos, out.find('\x07'));
 }
 
 TEST(PrintText, Colors) {

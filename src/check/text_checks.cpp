@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/char_class.h"
+#include "base/errors.h"
 #include "base/scanner.h"
 #include "check/line_checks.h"
 #include "check/wording.h"
@@ -87,7 +88,8 @@ void check_references(line_report& report, const lesson_context& ctx, const char
     }
     finding* f = report.add(rule_id::undefined_variable, column, width,
                             "no `C:` or `A:` of this lesson creates " + quoted(reference) +
-                                ": pilot reports `Undefined variable: '" + reference + "'` here");
+                                ": pilot reports " +
+                                pilot_message(ERR_UNDEFINED_VARIABLE, reference) + " here");
     std::string similar = ctx.similar_variable(reference);
     if (!similar.empty()) report.note_here(f, column, "did you mean " + quoted(similar) + "?");
   }
@@ -110,8 +112,8 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
         report.add(rule_id::name_too_long, text_column + s.start, static_cast<int>(word.size()),
                    quoted(word) + " is longer than " + std::to_string(MAX_TOKEN_CHARS) +
                        " characters: pilot ends the lesson when it comes to this keyword, "
-                       "with `Name '" +
-                       s.token + "' too long`");
+                       "with " +
+                       pilot_message(ERR_NAME_TOO_LONG, s.token));
     report.note_here(f, text_column + s.start,
                      "keep keywords shorter: a part of a long word matches it anyway");
   }
@@ -122,10 +124,10 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
     int width = k.end - k.at;
     if (is_sigil(static_cast<unsigned char>(k.text[0]))) {
       if (!ctx.facts.is_created(k.text)) {
-        finding* f = report.add(rule_id::undefined_variable, column, width,
-                                "no `C:` or `A:` of this lesson creates " + quoted(k.text) +
-                                    ": pilot reports `Undefined variable: '" + k.text +
-                                    "'` here and stops matching");
+        finding* f = report.add(
+            rule_id::undefined_variable, column, width,
+            "no `C:` or `A:` of this lesson creates " + quoted(k.text) + ": pilot reports " +
+                pilot_message(ERR_UNDEFINED_VARIABLE, k.text) + " here and stops matching");
         std::string similar = ctx.similar_variable(k.text);
         if (!similar.empty()) report.note_here(f, column, "did you mean " + quoted(similar) + "?");
       } else if (k.text[0] == '#') {

@@ -1,0 +1,26 @@
+// src/base/visible_text.cpp: hidden bytes written out.
+#include "base/visible_text.h"
+
+namespace pilot {
+
+void append_visible(std::string& out, std::string_view text) {
+  static const char digits[] = "0123456789abcdef";
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (!is_hidden_byte(c)) {
+      out += ch;
+      continue;
+    }
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 0xF];
+  }
+}
+
+std::string visible(std::string_view text) {
+  std::string out;
+  append_visible(out, text);
+  return out;
+}
+
+}  // namespace pilot
