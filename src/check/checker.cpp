@@ -6,6 +6,7 @@
 
 #include "base/line_splitter.h"
 #include "check/flow.h"
+#include "check/flow_report.h"
 #include "check/label_advice.h"
 #include "check/lesson_facts.h"
 #include "check/line_checks.h"
@@ -63,9 +64,10 @@ check_result check_source(std::string_view file_name, byte_source& source,
   lesson_facts facts;
   if (!survey_lesson(source, facts, result.problem)) return result;
   resolve_targets(facts);
-  flow_facts flow = walk_flow(facts, options.rules);
+  flow_facts flow = walk_flow(facts);
+  std::vector<flow_finding> flow_findings = report_flow(facts, flow, options.rules);
 
-  lesson_context context(facts, flow);
+  lesson_context context(facts, flow, flow_findings);
   line_report report(file, options.rules, result.findings);
   line_checker checker(context, report);
   line_splitter reader(source);

@@ -439,7 +439,7 @@ void line_checker::check_unknown(const statement& st) {
 }
 
 void line_checker::add_flow_findings(const source_line& line) {
-  const std::vector<flow_finding>& pending = ctx_.flow.findings;
+  const std::vector<flow_finding>& pending = ctx_.flow_findings;
   while (next_flow_ < pending.size() && pending[next_flow_].line < line.number) next_flow_++;
   while (next_flow_ < pending.size() && pending[next_flow_].line == line.number) {
     const flow_finding& f = pending[next_flow_++];

@@ -8,6 +8,7 @@
 
 #include "base/statement.h"
 #include "check/flow.h"
+#include "check/flow_report.h"
 #include "check/label_advice.h"
 #include "check/lesson_facts.h"
 #include "check/line_report.h"
@@ -18,10 +19,11 @@ namespace pilot::check {
 struct lesson_context {
   const lesson_facts& facts;
   const flow_facts& flow;
+  const std::vector<flow_finding>& flow_findings;  // in order of their lines
   facts_oracle variables;
   label_advisor labels;
 
-  lesson_context(const lesson_facts& f, const flow_facts& w);
+  lesson_context(const lesson_facts& f, const flow_facts& w, const std::vector<flow_finding>& wf);
 
   // A variable the lesson creates whose name differs from `name` only in case or in its
   // sigil; empty when there is none.

@@ -42,8 +42,9 @@ bool all_digits(const std::string& text) {
 
 }  // namespace
 
-lesson_context::lesson_context(const lesson_facts& f, const flow_facts& w)
-    : facts(f), flow(w), variables(f), labels(f) {
+lesson_context::lesson_context(const lesson_facts& f, const flow_facts& w,
+                               const std::vector<flow_finding>& wf)
+    : facts(f), flow(w), flow_findings(wf), variables(f), labels(f) {
   for (const auto& [name, entry] : f.variables) {
     auto [at, added] = by_loose_name_.try_emplace(loose_variable(name), name);
     if (!added && name < at->second) at->second = name;  // the same one whatever the order
