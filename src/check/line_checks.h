@@ -12,6 +12,7 @@
 #include "check/label_advice.h"
 #include "check/lesson_facts.h"
 #include "check/line_report.h"
+#include "check/survey.h"
 
 namespace pilot::check {
 
@@ -42,9 +43,9 @@ class line_checker {
   bool check(const source_line& line);
 
  private:
+  // What a line is: each calls the rules of its kind.
   void check_bytes(const source_line& line);
   void check_instruction(const statement& st);
-  void check_colon(const statement& st);
   void check_conditioner(const statement& st);
   void check_accept(const statement& st);
   void check_compute(const statement& st);
@@ -53,6 +54,32 @@ class line_checker {
   void check_continuation(const statement& st);
   void check_unknown(const statement& st);
   void add_flow_findings(const source_line& line);
+
+  // The rules, one each, by their names (src/check/rules.h).
+  void rule_nul_byte(const source_line& line);
+  void rule_long_line(const source_line& line);
+  void rule_no_colon(const statement& st);
+  void rule_conditioner_word(const statement& st);
+  void rule_yn_before_match(const statement& st);
+  void rule_conditioner_case(const statement& st);
+  void rule_accept_operand(const std::string& name, int column);
+  void rule_accept_number(const std::string& name, int column);
+  void rule_accept_extra(const char* text, const first_token& target);
+  void rule_compute_target(const char* name, int column);
+  void rule_compute_equals(const std::string& target, const char* equals, int column);
+  void rule_label_order(const char* text, const std::string& name, const label_def& entry);
+  void rule_label_not_found(const char* text, const std::string& name);
+  void rule_duplicate_label(const statement& st, const label_def& entry);
+  void rule_label_indented(const statement& st);
+  void rule_label_trailing_blank(const statement& st);
+  void rule_continuation_line(const statement& st);
+  void rule_unknown_statement(const statement& st);
+
+  // name-too-long for the variable of A: or C:: the word from `word_start`, whose first
+  // characters pilot's message shows.
+  finding* report_word_too_long(int column, const char* word_start, const std::string& first_chars);
+  bool note_how_names_differ(finding* f, const char* text, const std::string& wanted,
+                             const label_candidate& c);
   int column_of(const char* p) const;
 
   lesson_context& ctx_;

@@ -17,6 +17,10 @@ std::string quoted(std::string_view text);
 // pilot_message(ERR_LABEL_NOT_FOUND, "*END") is "`Label '*END' not found in program`".
 std::string pilot_message(int code, std::string_view argument = {});
 
+// The text with its ASCII letters in lower, or upper, case.
+std::string ascii_lower(std::string text);
+std::string ascii_upper(std::string text);
+
 // "1 line", "3 lines".
 std::string counted(long count, const char* one, const char* many);
 
