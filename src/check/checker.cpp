@@ -46,12 +46,15 @@ void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_s
   f.line = facts.ctrl_z_physical;
   f.column = facts.ctrl_z_column;
   f.end_column = f.column + 1;
+  f.char_column = facts.ctrl_z_char_column;
+  f.char_end_column = f.char_column + 1;
   f.rule = rule_id::ctrl_z;
   f.level = rule_of(rule_id::ctrl_z).level;
   f.message =
       "pilot stops reading the lesson at this Ctrl-Z character: the lines after it are never read";
   if (last_physical == facts.ctrl_z_physical) f.source = last_text;
-  f.notes.push_back(finding_note{facts.text_after_ctrl_z_physical, 1, "the first line after it"});
+  f.notes.push_back(
+      finding_note{facts.text_after_ctrl_z_physical, 1, 1, "the first line after it"});
   out.push_back(std::move(f));
 }
 

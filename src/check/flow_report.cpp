@@ -32,8 +32,10 @@ class flow_reporter {
   line_no physical(line_no line) const { return facts_.lines.physical(line); }
 
   // A note about pilot's line `line` at `column` of its text.
+  // Every such place stands behind blanks alone, so its characters are its bytes.
   finding_note note_at(line_no line, int column, std::string message) const {
-    return finding_note{physical(line), facts_.lines.column(line) + column - 1, std::move(message)};
+    return finding_note{physical(line), facts_.lines.column(line) + column - 1,
+                        facts_.lines.char_column(line) + column - 1, std::move(message)};
   }
   // A note about the J:, U: or E: at the bottom of a block.
   finding_note note_at_end(int b, std::string message) const {

@@ -76,10 +76,11 @@ label_candidate label_advisor::candidate(const std::string& name) {
   auto loose = by_key_.find(key);
   if (!key.empty() && loose != by_key_.end()) {
     const label_def& entry = facts_.labels.at(loose->second);
-    c = label_candidate{true, loose->second, entry.physical, entry.column, false, false};
+    c = label_candidate{true,  loose->second, entry.physical, entry.column, entry.char_column,
+                        false, false};
   } else if (auto late = after_ctrl_z_.find(key); !key.empty() && late != after_ctrl_z_.end()) {
-    c = label_candidate{true, late->second, facts_.labels_after_ctrl_z.at(late->second),
-                        1,    true,         false};
+    c = label_candidate{true, late->second, facts_.labels_after_ctrl_z.at(late->second), 1, 1,
+                        true, false};
   } else if (!key.empty()) {
     // A spelling one or two letters off: the closest, then the first in the lesson.
     int best = MAX_SPELLING_DISTANCE + 1;
@@ -89,7 +90,8 @@ label_candidate label_advisor::candidate(const std::string& name) {
       const label_def& entry = facts_.labels.at(label);
       if (d < best || (d == best && c.found && entry.line < facts_.labels.at(c.name).line)) {
         best = d;
-        c = label_candidate{true, label, entry.physical, entry.column, false, true};
+        c = label_candidate{true,  label, entry.physical, entry.column, entry.char_column,
+                            false, true};
       }
     }
     if (best > MAX_SPELLING_DISTANCE) c = label_candidate{};

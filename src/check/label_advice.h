@@ -20,6 +20,7 @@ struct label_candidate {
   std::string name;  // the label line's whole text
   line_no physical = 0;
   int column = 1;
+  int char_column = 1;
   bool after_ctrl_z = false;
   bool spelling = false;  // only a spelling one or two letters off
 };

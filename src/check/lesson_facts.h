@@ -26,6 +26,7 @@ struct label_def {
   line_no line = 0;      // pilot's number of the line
   line_no physical = 0;  // an editor's
   int column = 1;        // of its first byte that is not a blank
+  int char_column = 1;   // the same in characters
   bool indented = false;
   int block = -1;
   int count = 0;
@@ -65,16 +66,22 @@ struct block {
 // Pilot's line numbers differ from an editor's below a line that pilot reads as several.
 class line_map {
  public:
-  // Notes that pilot's line `number` continues the physical line above it, from `column` on.
-  void add_piece(line_no number, int column) { pieces_.push_back(piece{number, column}); }
+  // Notes that pilot's line `number` continues the physical line above it, from `column` on
+  // (`char_column` in characters).
+  void add_piece(line_no number, int column, int char_column) {
+    pieces_.push_back(piece{number, column, char_column});
+  }
   line_no physical(line_no number) const;
-  int column(line_no number) const;  // of the line's first byte
+  int column(line_no number) const;       // of the line's first byte
+  int char_column(line_no number) const;  // the same in characters
 
  private:
   struct piece {
     line_no number;
     int column;
+    int char_column;
   };
+  const piece* find(line_no number) const;
   std::vector<piece> pieces_;  // in order of number
 };
 
@@ -95,6 +102,7 @@ struct lesson_facts {
   bool ctrl_z = false;             // a Ctrl-Z ends the lesson early
   line_no ctrl_z_physical = 0;
   int ctrl_z_column = 1;
+  int ctrl_z_char_column = 1;
   bool text_after_ctrl_z = false;  // and something other than blanks follows it
   line_no text_after_ctrl_z_physical = 0;
 

@@ -323,7 +323,7 @@ void line_checker::rule_label_order(const char* text, const std::string& name,
                                " is indented: pilot finds it only when it has run that line "
                                "before this jump, since a search for a label passes indented "
                                "lines by");
-  report_.note(f, entry.physical, 1, "the label line");
+  report_.note(f, entry.physical, 1, 1, "the label line");
 }
 
 void line_checker::rule_label_not_found(const char* text, const std::string& name) {
@@ -347,14 +347,14 @@ void line_checker::rule_label_not_found(const char* text, const std::string& nam
     return;
   }
   if (c.after_ctrl_z) {
-    report_.note(f, c.physical, c.column,
+    report_.note(f, c.physical, c.column, c.char_column,
                  "the label line " + quoted(c.name) + " is here, after the Ctrl-Z at line " +
                      std::to_string(ctx_.facts.ctrl_z_physical) +
                      ", where pilot stops reading the lesson");
     return;
   }
   if (c.spelling) {
-    report_.note(f, c.physical, c.column, "did you mean " + quoted(c.name) + "?");
+    report_.note(f, c.physical, c.column, c.char_column, "did you mean " + quoted(c.name) + "?");
   } else if (!note_how_names_differ(f, text, wanted, c)) {
     return;  // the label line is what to fix
   }
@@ -377,7 +377,7 @@ bool line_checker::note_how_names_differ(finding* f, const char* text, const std
        wanted_trailing = !wanted.empty() && blank(wanted.back());
   if (label_indented) {
     report_.note(
-        f, c.physical, 1,
+        f, c.physical, 1, 1,
         "the label is here, indented: its name is " + quoted(c.name) + ", blanks included");
   } else if (wanted_indented) {
     report_.note_here(f, name_column,
@@ -385,7 +385,7 @@ bool line_checker::note_how_names_differ(finding* f, const char* text, const std
                       "the first belong to the name");
   }
   if (label_trailing && !wanted_trailing) {
-    report_.note(f, c.physical, c.column,
+    report_.note(f, c.physical, c.column, c.char_column,
                  "the label is here, with a blank at its end: its name is " + quoted(c.name));
   } else if (wanted_trailing && !label_trailing) {
     report_.note_here(f, column_of(text), "this line ends in a blank, which belongs to the name");
@@ -398,7 +398,7 @@ bool line_checker::note_how_names_differ(finding* f, const char* text, const std
     std::string a = core(wanted), b = core(c.name);
     if (!a.empty() && a[0] != '*') a = "*" + a;
     if (a != b) {
-      report_.note(f, c.physical, c.column,
+      report_.note(f, c.physical, c.column, c.char_column,
                    "the label is written " + quoted(b) + " here: upper and lower case differ");
     }
   }
@@ -423,7 +423,8 @@ void line_checker::rule_duplicate_label(const statement& st, const label_def& en
       "the label " + quoted(name) + " is already on line " + std::to_string(entry.physical) +
           ": every jump goes there, and pilot reports " + pilot_message(ERR_DUPLICATE_LABEL, name) +
           " when it reads this line");
-  report_.note(f, entry.physical, entry.column, "the first label line of that name");
+  report_.note(f, entry.physical, entry.column, entry.char_column,
+               "the first label line of that name");
 }
 
 void line_checker::rule_label_indented(const statement& st) {

@@ -30,13 +30,13 @@ std::string json_of(const std::string& lesson) {
 
 TEST(PrintText, CaretUnderThePlace) {
   // A tab before the place stays a tab under it; the bytes of one UTF-8 character take one
-  // column; a control byte shows as \xNN, four columns wide.
+  // column, there and in the column printed; a control byte shows as \xNN, four columns wide.
   EXPECT_EQ(
-      "l.pil:1:8: warning: pilot reads `$5` as a variable and reports it as undefined: nothing of "
+      "l.pil:1:7: warning: pilot reads `$5` as a variable and reports it as undefined: nothing of "
       "this line takes effect [sigil-text]\n"
       "    1 | \tT:\xc3\xa9\\x01 $5 now\n"
       "      | \t        ^~\n"
-      "l.pil:1:8: note: every `$` and `#` in a text begins a variable; write the word instead, as "
+      "l.pil:1:7: note: every `$` and `#` in a text begins a variable; write the word instead, as "
       "in `5 dollars` or `number 1`\n",
       text_of("\tT:\xc3\xa9\x01 $5 now\n"));
 }
@@ -66,6 +66,37 @@ TEST(PrintText, Summary) {
   EXPECT_EQ("", summary_text(finding_counts{}));
   EXPECT_EQ("1 error, 2 warnings, 1 note", summary_text(finding_counts{1, 2, 1}));
   EXPECT_EQ("3 errors", summary_text(finding_counts{3, 0, 0}));
+}
+
+TEST(PrintJson, ColumnsInCharacters) {
+  // "Où est $X ?": `$X` stands at byte 11, character 10.
+  std::string lesson = "T:O\xc3\xb9 est $X ?\nM: caf\xc3\xa9,th\xc3\xa9\n";
+  check_result result = check_lesson("l.pil", lesson);
+  ASSERT_EQ(2u, result.findings.size());
+  const finding& undefined = result.findings[0];
+  EXPECT_EQ(11, undefined.column);  // the bytes stay for tools that count them
+  EXPECT_EQ(10, undefined.char_column);
+  EXPECT_EQ(12, undefined.char_end_column);
+  std::string out;
+  bool first = true;
+  print_json(result.findings, first, out);
+  EXPECT_NE(std::string::npos, out.find("\"line\":1,\"column\":10,\"end_column\":12,"));
+  // The comma's fix in characters: `café,thé` from character 4 to 12.
+  EXPECT_NE(std::string::npos,
+            out.find("\"fix\":{\"line\":2,\"column\":4,\"end_column\":12,\"text\":\"caf\xc3\xa9 "
+                     "th\xc3\xa9\"},\"notes\":[{\"line\":2,\"column\":4,"));
+}
+
+TEST(PrintText, ColumnsOfALongLinesPiecesInCharacters) {
+  // Pilot cuts the line after 255 bytes, 254 characters here; the rest is a line of its own.
+  std::string lesson = "R:\xc3\xa9" + std::string(251, 'x') + "$ABC\n";
+  check_result result = check_lesson("l.pil", lesson);
+  ASSERT_EQ(2u, result.findings.size());
+  EXPECT_EQ(rule_id::long_line, result.findings[0].rule);
+  EXPECT_EQ(256, result.findings[0].column);
+  EXPECT_EQ(255, result.findings[0].char_column);
+  EXPECT_EQ(rule_id::unknown_statement, result.findings[1].rule);
+  EXPECT_EQ(255, result.findings[1].char_column);
 }
 
 TEST(PrintJson, FieldsAndEscapes) {

@@ -82,7 +82,7 @@ void source_lines(std::string& out, const finding& f, bool color) {
 
 void print_text(const std::vector<finding>& findings, bool color, std::string& out) {
   for (const finding& f : findings) {
-    locus(out, f.file, f.line, f.column, f.level, color);
+    locus(out, f.file, f.line, f.char_column, f.level, color);
     out += f.message;
     out += " [";
     if (color) out += color_of(f.level);
@@ -91,7 +91,7 @@ void print_text(const std::vector<finding>& findings, bool color, std::string& o
     out += "]\n";
     source_lines(out, f, color);
     for (const finding_note& note : f.notes) {
-      locus(out, f.file, note.line, note.column, severity::note, color);
+      locus(out, f.file, note.line, note.char_column, severity::note, color);
       out += note.message;
       out += '\n';
     }

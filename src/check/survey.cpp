@@ -8,6 +8,7 @@
 #include "base/relation_text.h"
 #include "base/scanner.h"
 #include "base/statement.h"
+#include "check/char_columns.h"
 
 namespace pilot::check {
 
@@ -24,10 +25,20 @@ line_no line_map::physical(line_no number) const {
   return number - static_cast<line_no>(behind - pieces_.begin());
 }
 
-int line_map::column(line_no number) const {
+const line_map::piece* line_map::find(line_no number) const {
   auto at = std::lower_bound(pieces_.begin(), pieces_.end(), number,
                              [](const piece& p, line_no n) { return p.number < n; });
-  return at != pieces_.end() && at->number == number ? at->column : 1;
+  return at != pieces_.end() && at->number == number ? &*at : nullptr;
+}
+
+int line_map::column(line_no number) const {
+  const piece* p = find(number);
+  return p != nullptr ? p->column : 1;
+}
+
+int line_map::char_column(line_no number) const {
+  const piece* p = find(number);
+  return p != nullptr ? p->char_column : 1;
 }
 
 first_token read_first_token(const char* text) {
@@ -83,9 +94,13 @@ class surveyor {
  public:
   explicit surveyor(lesson_facts& facts) : facts_(facts) {}
 
+  // The character column behind the last line taken, on its physical line.
+  int char_column_behind() const { return chars_.next_start(); }
+
   void take(const source_line& line) {
     facts_.line_count = line.number;
-    if (line.column > 1) facts_.lines.add_piece(line.number, line.column);
+    int char_start = chars_.take(line);
+    if (line.column > 1) facts_.lines.add_piece(line.number, line.column, char_start);
     statement st = read_statement(line.text);
     if (st.kind == statement_kind::label || facts_.blocks.empty() || block_closed_) begin(line);
     block& b = facts_.blocks.back();
@@ -125,6 +140,7 @@ class surveyor {
       entry.line = line.number;
       entry.physical = line.physical;
       entry.column = line.column + static_cast<int>(st.start - line.text);
+      entry.char_column = chars_.of(entry.column);
       entry.indented = st.start != line.text;
       entry.block = static_cast<int>(facts_.blocks.size()) - 1;
     }
@@ -196,15 +212,18 @@ class surveyor {
   }
 
   lesson_facts& facts_;
+  char_columns chars_;
   bool block_closed_ = false;  // the last line was a J:, U: or E:
   std::unordered_map<std::string, int> guard_ids_;
 };
 
 // The label lines behind a Ctrl-Z: pilot never reads them, but a jump may mean one of them.
-void survey_after_ctrl_z(byte_source& source, line_splitter& reader, lesson_facts& facts) {
+void survey_after_ctrl_z(byte_source& source, line_splitter& reader, int char_column,
+                         lesson_facts& facts) {
   facts.ctrl_z = true;
   facts.ctrl_z_physical = reader.physical();
   facts.ctrl_z_column = reader.column();
+  facts.ctrl_z_char_column = char_column;
   uint64_t offset = reader.offset() + 1;
   line_no physical = reader.physical();
   int column = reader.column() + 1;
@@ -248,7 +267,10 @@ bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& proble
     too_many_bytes(problem);
     return false;
   }
-  if (reader.at_ctrl_z()) survey_after_ctrl_z(source, reader, facts);
+  if (reader.at_ctrl_z()) {
+    int char_column = reader.column() == 1 ? 1 : survey.char_column_behind();
+    survey_after_ctrl_z(source, reader, char_column, facts);
+  }
   return true;
 }
 
