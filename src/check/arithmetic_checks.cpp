@@ -1,5 +1,6 @@
 // src/check/arithmetic_checks.cpp: the rules of expressions and of conditions in parentheses,
 // one function each.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "base/errors.h"
 #include "base/scanner.h"
 #include "check/condition_walk.h"
+#include "check/expression_tree.h"
 #include "check/line_checks.h"
 #include "check/wording.h"
 
@@ -23,7 +25,21 @@ struct walked {
   const expression_walk& walk;
   place_of column_at;
   const char* effect;
+
+  const expr_node& node(int n) const { return walk.nodes[static_cast<size_t>(n)]; }
+  int column(int n) const { return column_at(node(n).at); }
+  // Columns up to the one behind the node's last character.
+  int width(int n) const { return column_at(node(n).end - 1) + 1 - column(n); }
+  // The node as the line writes it.
+  std::string text(const line_report& report, int n) const {
+    return std::string(report.line().text + column(n) - 1, static_cast<size_t>(width(n)));
+  }
 };
+
+// Answers a learner gives to a question that wants a number: three digits at most (an age, a
+// score, a count, a temperature, a length in centimetres). A year is four, but is seldom
+// multiplied.
+constexpr int LIKELY_ANSWER_MAX = 999;
 
 // A fatal error the expression meets whenever it is run.
 void rule_walk_fatal(line_report& report, const walked& w) {
@@ -114,6 +130,111 @@ void rule_not_a_number(line_report& report, const walked& w, const quiet_point& 
   }
 }
 
+bool is_leaf(const expr_node& n) {
+  return !n.grouped && (n.op == expr_op::number || n.op == expr_op::variable);
+}
+
+// A quotient then multiplied: `#R / #T * 100` is 0 while #R is below #T. `#N / 10 * 10`,
+// which rounds down, multiplies by its own divisor and is meant.
+void rule_quotient_multiplied(line_report& report, const walked& w) {
+  for (size_t i = 0; i < w.walk.nodes.size(); i++) {
+    const expr_node& product = w.walk.nodes[i];
+    if (product.op != expr_op::multiply) continue;
+    const expr_node& quotient = w.node(product.left);
+    if (quotient.op != expr_op::divide || !holds_variable(w.walk, product.left)) continue;
+    int n = static_cast<int>(i);
+    std::string divisor = w.text(report, quotient.right);
+    std::string factor = w.text(report, product.right);
+    if (divisor == factor) continue;
+    std::string dividend = w.text(report, quotient.left);
+    finding* f = report.add(
+        rule_id::quotient_multiplied, w.column(n), w.width(n),
+        quoted(w.text(report, n)) + " divides first, and whole numbers drop the remainder: " +
+            quoted(w.text(report, product.left)) + " is 0 whenever " + quoted(dividend) +
+            " is less than " + quoted(divisor) + ", and so is the product");
+    std::string meant = dividend + " * " + factor + " / " + divisor;
+    report.fix(f, w.column(n), w.width(n), meant, false);
+    report.note_here(f, w.column(n),
+                     "multiply first: " + quoted(meant) + ", while the product stays below 32768");
+  }
+}
+
+// The terms of a sum of additions, in order, from a node that is one.
+void sum_terms(const walked& w, int n, std::vector<int>& terms) {
+  const expr_node& node = w.node(n);
+  if (node.op == expr_op::add && !node.grouped) {
+    sum_terms(w, node.left, terms);
+    terms.push_back(node.right);
+  } else {
+    terms.push_back(n);
+  }
+}
+
+// An average without parentheses: `#A + #B + #C / 3` divides #C alone.
+void rule_division_precedence(line_report& report, const walked& w) {
+  for (size_t i = 0; i < w.walk.nodes.size(); i++) {
+    const expr_node& sum = w.walk.nodes[i];
+    if (sum.op != expr_op::add) continue;
+    bool top = std::none_of(w.walk.nodes.begin(), w.walk.nodes.end(), [&](const expr_node& n) {
+      return n.op == expr_op::add && !w.node(n.left).grouped && n.left == static_cast<int>(i);
+    });
+    if (!top || sum.grouped) continue;
+    std::vector<int> terms;
+    sum_terms(w, static_cast<int>(i), terms);
+    const expr_node& last = w.node(terms.back());
+    if (last.op != expr_op::divide || last.grouped || !is_leaf(w.node(last.left))) continue;
+    const expr_node& divisor = w.node(last.right);
+    if (divisor.op != expr_op::number || divisor.value != static_cast<int16_t>(terms.size()))
+      continue;
+    bool leaves =
+        std::all_of(terms.begin(), terms.end() - 1, [&](int t) { return is_leaf(w.node(t)); });
+    if (!leaves) continue;
+    int n = static_cast<int>(i);
+    std::string count = std::to_string(terms.size());
+    std::string added(report.line().text + w.column(n) - 1,
+                      static_cast<size_t>(w.column(last.left) + w.width(last.left) - w.column(n)));
+    std::string meant = "(" + added + ") / " + w.text(report, last.right);
+    finding* f = report.add(
+        rule_id::division_precedence, w.column(n), w.width(n),
+        "only " + quoted(w.text(report, last.left)) + " is divided by " + count +
+            ", since `/` goes before `+`: this is not the average of the " + count + " numbers");
+    report.fix(f, w.column(n), w.width(n), meant, false);
+    report.note_here(f, w.column(n), "for the average, write " + quoted(meant));
+  }
+}
+
+// Numbers that pass 32767 for answers a learner would give, in variables only A: fills.
+void rule_number_overflow(line_report& report, const lesson_context& ctx, const walked& w) {
+  std::vector<std::string> answers;
+  auto is_answer = [&](const std::string& name) {
+    auto known = ctx.facts.variables.find(name);
+    if (known == ctx.facts.variables.end() || !known->second.by_accept ||
+        known->second.by_compute) {
+      return false;
+    }
+    if (std::find(answers.begin(), answers.end(), name) == answers.end()) answers.push_back(name);
+    return true;
+  };
+  int x = smallest_losing_value(w.walk, LIKELY_ANSWER_MAX, is_answer);
+  if (x < 0) return;
+  tree_value v = evaluate_tree(w.walk, w.walk.root, [x](const std::string&, int64_t& value) {
+    value = x;
+    return true;
+  });
+  std::string held = quoted(answers[0]);
+  for (size_t i = 1; i < answers.size(); i++) {
+    held += (i + 1 == answers.size() ? " and " : ", ") + quoted(answers[i]);
+  }
+  int n = w.walk.root;
+  report.add(rule_id::number_overflow, w.column(n), w.width(n),
+             quoted(w.text(report, n)) + " passes 32767 once " + held +
+                 (answers.size() > 1 ? " hold " : " holds ") + std::to_string(x) +
+                 ", the smallest answer that does: pilot's numbers go no higher and wrap round, "
+                 "so " +
+                 std::to_string(x) + " gives " + std::to_string(v.wrapped) + " instead of " +
+                 std::to_string(v.exact));
+}
+
 void report_walk(line_report& report, const lesson_context& ctx, const walked& w) {
   rule_walk_fatal(report, w);
   rule_walk_error(report, w);
@@ -125,6 +246,10 @@ void report_walk(line_report& report, const lesson_context& ctx, const walked& w
       rule_not_a_number(report, w, q);
     }
   }
+  if (w.walk.root < 0) return;  // an expression pilot cannot work out
+  rule_quotient_multiplied(report, w);
+  rule_division_precedence(report, w);
+  rule_number_overflow(report, ctx, w);
 }
 
 // A condition as the interpreter reads it, and where it stands in pilot's line.
@@ -176,7 +301,7 @@ bool rule_doubled_equals(line_report& report, const condition_place& p) {
   finding* f = report.add(rule_id::bad_condition, p.at(split.op_at), 2,
                           "`==` is two `=`: pilot reports " + pilot_message(ERR_PARENTHESIS) +
                               " and takes the condition as false");
-  report.fix(f, p.at(split.op_at), 2, "=");
+  report.fix(f, p.at(split.op_at), 2, "=", true);
   return true;
 }
 
@@ -199,7 +324,7 @@ void rule_equality_operator(line_report& report, const condition_place& p) {
   finding* f = report.add(rule_id::equality_operator, p.at(split.op_at), 2,
                           quoted(split.op) + " tests whether both sides are equal, not " +
                               (less ? "less or equal" : "greater or equal"));
-  report.fix(f, p.at(split.op_at), 2, meant);
+  report.fix(f, p.at(split.op_at), 2, meant, true);
   report.note_here(f, p.at(split.op_at), "did you mean " + quoted(meant) + "?");
 }
 
@@ -211,7 +336,7 @@ void rule_condition_parenthesis(line_report& report, const condition_place& p) {
                           "its last character, " +
                               quoted(std::string(1, p.operand[split.dropped_at])) +
                               ", so the right side is " + quoted(split.right));
-  report.fix(f, p.at(split.dropped_at) + 1, 0, ")");
+  report.fix(f, p.at(split.dropped_at) + 1, 0, ")", true);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void resolve_targets(lesson_facts& facts) {
   label_advisor advisor(facts);
   for (const auto& [b, name] : facts.jump_names) {
     auto label = facts.labels.find(name);
+    if (label != facts.labels.end()) label->second.jumped_to = true;
     if (label == facts.labels.end()) {
       label_candidate meant = advisor.candidate(name);
       if (!meant.found) meant = advisor.candidate("*" + name);

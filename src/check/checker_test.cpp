@@ -161,14 +161,27 @@ TEST(Checker, WalksTheLessonsPaths) {
       {"retry loop with a count",
        "*Q\nC: #T = #T + 1\nA:\nM: yes\nJY: *OK\nJ(#T < 3): *Q\n*OK\n",
        {}},
-      {"retry loop left by the answer's number",
-       "*Q\nA: #N\nJ(#N <> 4): *Q\n",
-       {"2:1 retry-loop", "2:4 accept-number"}},
+      {"retry loop left by the answer's number", "*Q\nA: #N\nJ(#N <> 4): *Q\n", {"2:1 retry-loop"}},
       {"loop with no way out", "*L\nT:again\nJ: *L\n", {"3:1 endless-loop"}},
       {"recursion with an end",
        "C: #N = 3\nU: *R\nE:\n*R\nC: #N = #N - 1\nU(#N > 0): *R\nE:\n",
        {"6:1 recursion"}},
       {"recursion without one", "U: *R\nE:\n*R\nU: *R\n", {"2:1 unreachable", "4:1 nesting-depth"}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+}
+
+TEST(Checker, NumberAnswersReportedWhereAWordIsExpected) {
+  const flow_case cases[] = {
+      {"a question that wants a word", "T:How old are you?\nA: #AGE\n", {"2:4 accept-number"}},
+      {"an answer tested as words", "T:Type 1 or 2\nA: #N\nM: yes\n", {"2:4 accept-number"}},
+      {"digits in the question", "T:What is 7 * 8?\nA: #N\n", {}},
+      {"a number in the question", "T:What is #A times #B?\nC: #A = 2\nC: #B = 3\nA: #N\n", {}},
+      {"the word number", "T:Type a NUMBER.\nA: #N\n", {}},
+      {"no question of its own", "T:Type three digits, one at a time.\nA: #A\nA: #B\nA: #C\n", {}},
   };
   for (const flow_case& c : cases) {
     SCOPED_TRACE(c.name);

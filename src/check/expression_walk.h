@@ -37,6 +37,19 @@ struct quiet_point {
   int16_t value;      // what it counts as
 };
 
+// What an expression is made of, as the evaluator groups it: numbers and "#" variables joined
+// by the four operations, "*" and "/" before "+" and "-", each from left to right.
+enum class expr_op : uint8_t { number, variable, add, subtract, multiply, divide };
+
+struct expr_node {
+  expr_op op = expr_op::number;
+  int16_t value = 0;          // of a number (a minus in front included)
+  std::string name;           // of a variable
+  int left = -1, right = -1;  // the operands of an operation, by their places in the tree
+  int at = 0, end = 0;        // the text it spans, parentheses around it included
+  bool grouped = false;       // written in parentheses
+};
+
 struct variable_use {
   std::string name;  // "#" and the rest of the token
   int at;
@@ -58,6 +71,9 @@ struct expression_walk {
   int16_t value = 0;
   std::vector<variable_use> variables;  // every "#" token read as a variable
   std::vector<quiet_point> quiet;
+  // The expression as a tree, when the walk met no error: nodes[root] is the whole of it.
+  std::vector<expr_node> nodes;
+  int root = -1;
 };
 
 // Walks one expression from where the scanner stands, to its end (as eval_expression does).

@@ -26,7 +26,9 @@ struct finding_note {
 };
 
 // A change that fixes the finding: the bytes from `column` up to (not including) `end_column`
-// of `line` replaced by `text`; equal columns insert.
+// of `line` replaced by `text`; equal columns insert. A safe fix makes the line do what it
+// plainly means and nothing else (pilot-check --fix applies it); any other is a guess, such as
+// a label spelt one letter off, or arithmetic reordered, which only an author can confirm.
 struct fix_it {
   line_no line = 0;
   int column = 1;
@@ -34,6 +36,7 @@ struct fix_it {
   int char_column = 1;
   int char_end_column = 1;
   std::string text;
+  bool safe = true;
 };
 
 struct finding {

@@ -83,7 +83,7 @@ void rule_keyword_comma(line_report& report, const keyword_list& list, size_t i)
   finding* f =
       report.add(rule_id::keyword_comma, list.column(i), list.width(i),
                  quoted(word) + " is one keyword: blanks separate keywords, commas do not");
-  report.fix(f, list.column(i), list.width(i), separated);
+  report.fix(f, list.column(i), list.width(i), separated, true);
   report.note_here(f, list.column(i), "did you mean " + quoted("M: " + separated) + "?");
 }
 

@@ -28,6 +28,7 @@ struct label_def {
   int column = 1;        // of its first byte that is not a blank
   int char_column = 1;   // the same in characters
   bool indented = false;
+  bool jumped_to = false;  // some J: or U: names it exactly
   int block = -1;
   int count = 0;
 };
@@ -36,6 +37,13 @@ struct label_def {
 struct variable_entry {
   bool by_compute = false;  // the variable of a C:
   bool by_accept = false;   // the variable of an A:
+};
+
+// A place of the lesson: an editor's line and columns.
+struct place {
+  line_no physical = 0;
+  int column = 1;
+  int char_column = 1;
 };
 
 // How control leaves a block at its bottom.
@@ -89,6 +97,11 @@ struct lesson_facts {
   std::unordered_map<std::string, label_def> labels;
   std::unordered_map<std::string, line_no> labels_after_ctrl_z;  // name: physical line
   std::unordered_map<std::string, variable_entry> variables;
+  // The A: #NAME lines whose answer an M: then tests as words, in order: the lesson expects
+  // words there, and a word ends it.
+  std::vector<line_no> number_accepts_matched;
+  // The variables that an M: takes as keywords, with the first place where one does.
+  std::unordered_map<std::string, place> keyword_variables;
   std::deque<block> blocks;  // a deque grows without moving what it holds
   // The "#" variables of the relational conditions at the bottoms of blocks, by their place
   // in guard_names.

@@ -1,11 +1,13 @@
 // src/check/line_checks.cpp: the rules of one line, by what the line is.
 #include "check/line_checks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"
+#include "check/condition_joiner.h"
 #include "check/survey.h"
 #include "check/wording.h"
 
@@ -86,8 +88,14 @@ void line_checker::check_instruction(const statement& st) {
   if (st.parts.has_colon) check_conditioner(st);
   const char* text = st.parts.text;
   switch (st.letter) {
-    case 'T': check_references(report_, ctx_, text, column_of(text)); break;
-    case 'A': check_accept(st); break;
+    case 'T':
+      check_references(report_, ctx_, text, column_of(text));
+      note_question(text);
+      break;
+    case 'A':
+      check_accept(st);
+      question_seen_ = question_numeric_ = false;
+      break;
     case 'M': check_keywords(report_, ctx_, text, column_of(text)); break;
     case 'C': check_compute(st); break;
     case 'J':
@@ -125,7 +133,7 @@ void line_checker::rule_no_colon(const statement& st) {
         f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
     return;
   }
-  report_.fix(f, column_of(at), 0, ":");
+  report_.fix(f, column_of(at), 0, ":", true);
   std::string fixed(line_->text, static_cast<size_t>(at - line_->text));
   fixed += ':';
   fixed += at;
@@ -133,9 +141,11 @@ void line_checker::rule_no_colon(const statement& st) {
 }
 
 void line_checker::check_conditioner(const statement& st) {
+  bool joined = rule_condition_and_or(st);
   switch (st.parts.conditioner) {
     case conditioner_kind::relation:
-      check_condition(report_, ctx_, st.operand, column_of(st.operand));
+      // A condition joined by AND or OR fails for that reason: its symptoms say no more.
+      if (!joined) check_condition(report_, ctx_, st.operand, column_of(st.operand));
       return;
     case conditioner_kind::yes:
     case conditioner_kind::no:
@@ -144,6 +154,53 @@ void line_checker::check_conditioner(const statement& st) {
       return;
     case conditioner_kind::none: rule_conditioner_case(st); return;
   }
+}
+
+bool line_checker::rule_condition_and_or(const statement& st) {
+  condition_joiner j = find_condition_joiner(st);
+  if (j.kind == joiner_kind::none) return false;
+  int column = column_of(st.operand) + j.at;
+  bool relation = st.parts.conditioner == conditioner_kind::relation;
+  finding* f = report_.add(
+      rule_id::condition_and_or, column, j.end - j.at,
+      "conditions have no " + quoted(j.word) + ": " +
+          (relation ? std::string("pilot reads it as part of an expression, not as joining two "
+                                  "conditions, so this line does not test what it says")
+                    : "pilot tests only the " + quoted(std::string(1, st.operand[0])) +
+                          " and passes over the rest up to the colon"));
+  std::string label = unused_label("*SKIP");
+  std::vector<std::string> lines = lines_without_joiner(st, j, label);
+  std::string shown;
+  for (size_t i = 0; i < lines.size(); i++) {
+    shown += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + quoted(lines[i]);
+  }
+  if (lines.empty()) {
+    report_.note_here(f, column,
+                      "test one condition on each of two lines, as the guide shows under "
+                      "\"Relational conditions\"");
+  } else if (j.kind == joiner_kind::both) {
+    report_.note_here(f, column,
+                      "test the two conditions on two lines, the first jumping past the second "
+                      "unless it holds, then the label line: " +
+                          shown);
+  } else if (j.kind == joiner_kind::either) {
+    bool jumps = st.letter == 'J' || st.letter == 'U';
+    report_.note_here(f, column,
+                      "test each condition on a line of its own: " + shown +
+                          (jumps ? std::string()
+                                 : "; when both can hold, that runs the line twice: jump to "
+                                   "it from both lines instead"));
+  } else {
+    report_.note_here(f, column, "write the opposite comparison instead: " + shown);
+  }
+  return true;
+}
+
+// `wanted`, or `wanted` with a number behind it, whichever no label line of the lesson has.
+std::string line_checker::unused_label(const std::string& wanted) const {
+  std::string name = wanted;
+  for (int n = 2; ctx_.facts.labels.count(name) != 0; n++) name = wanted + std::to_string(n);
+  return name;
 }
 
 void line_checker::rule_conditioner_word(const statement& st) {
@@ -180,7 +237,7 @@ void line_checker::rule_conditioner_case(const statement& st) {
                              quoted(std::string(1, first)) +
                                  " is no conditioner, since only an upper-case " + quoted(upper) +
                                  " is one: this line always runs");
-    report_.fix(f, column_of(operand), 1, upper);
+    report_.fix(f, column_of(operand), 1, upper, true);
     return;
   }
   if (!is_blank(static_cast<unsigned char>(first))) return;
@@ -191,7 +248,7 @@ void line_checker::rule_conditioner_case(const statement& st) {
       report_.add(rule_id::conditioner_case, column_of(operand), static_cast<int>(after - operand),
                   "the blank before " + quoted(std::string(1, *after)) +
                       " makes it no conditioner: this line always runs");
-  report_.fix(f, column_of(operand), static_cast<int>(after - operand), "");
+  report_.fix(f, column_of(operand), static_cast<int>(after - operand), "", true);
 }
 
 void line_checker::check_accept(const statement& st) {
@@ -229,11 +286,32 @@ void line_checker::rule_accept_operand(const std::string& name, int column) {
                            quoted(name) + " is not a variable: pilot reports " +
                                pilot_message(ERR_BAD_IDENTIFIER, name) + " and takes no answer");
   if (!is_letter(name[0])) return;
-  report_.fix(f, column, 0, "$");
+  report_.fix(f, column, 0, "$", true);
   report_.note_here(f, column, "did you mean " + quoted("A: $" + name) + "?");
 }
 
+// What the lesson asks before an A:, to tell whether it expects a number.
+void line_checker::note_question(const char* text) {
+  question_seen_ = true;
+  std::string lower = ascii_lower(text);
+  bool numeric = lower.find_first_of("0123456789#") != std::string::npos ||
+                 lower.find("number") != std::string::npos ||
+                 lower.find("digit") != std::string::npos;
+  question_numeric_ = question_numeric_ || numeric;
+}
+
+// Whether the lesson gives reason to expect a word for the A: being read: its question asks
+// for none of the signs of a number, or an M: tests the answer as words.
+bool line_checker::expects_words() const {
+  const std::vector<line_no>& matched = ctx_.facts.number_accepts_matched;
+  return std::binary_search(matched.begin(), matched.end(), line_->number) ||
+         (question_seen_ && !question_numeric_);
+}
+
+// Only where the lesson gives reason to expect a word: a drill that asks for numbers would
+// have the same advice on each of its A: lines.
 void line_checker::rule_accept_number(const std::string& name, int column) {
+  if (!expects_words()) return;
   finding* f = report_.add(rule_id::accept_number, column, static_cast<int>(name.size()),
                            "the lesson ends here when the answer is not a whole number, such as "
                            "`twelve`, ` 12`, `12 ` or `1.5`: pilot reports " +
@@ -277,6 +355,7 @@ void line_checker::check_compute(const statement& st) {
     return;
   }
   if (target[0] == '$') {
+    rule_value_blank(target, text + s.pos);
     check_references(report_, ctx_, text + s.pos, column_of(text) + s.pos);
   } else {
     check_expression(report_, ctx_, text, column_of(text), s.pos);
@@ -292,6 +371,34 @@ void line_checker::rule_compute_target(const char* name, int column) {
   report_.note_here(f, column,
                     std::string("did you mean ") + quoted(std::string("$") + name) + " or " +
                         quoted(std::string("#") + name) + "?");
+}
+
+// Blanks around the value of a "$" variable that an M: takes as a keyword: the keyword then
+// holds them, and an answer without them does not match.
+void line_checker::rule_value_blank(const std::string& target, const char* value) {
+  auto used = ctx_.facts.keyword_variables.find(target);
+  if (used == ctx_.facts.keyword_variables.end()) return;
+  std::string text = value;
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return;  // empty, or blanks alone
+  size_t last = text.find_last_not_of(" \t");
+  std::string core = text.substr(first, last + 1 - first);
+  auto report = [&](size_t at, size_t width, const char* where) {
+    int column = column_of(value) + static_cast<int>(at);
+    finding* f =
+        report_.add(rule_id::value_blank, column, static_cast<int>(width),
+                    quoted(target) + " gets " + quoted(text) + ", with the blank " + where +
+                        ": as a keyword of `M:` it matches only answers that hold " + quoted(text) +
+                        ", blanks included, never " + quoted(core) + " alone");
+    report_.fix(f, column, static_cast<int>(width), "", true);
+    report_.note(f, used->second.physical, used->second.column, used->second.char_column,
+                 quoted(target) + " is a keyword here");
+  };
+  if (first > 0) {
+    report(0, first, "after `=`");
+  } else if (last + 1 < text.size()) {
+    report(last + 1, text.size() - last - 1, "at the end of the line");
+  }
 }
 
 // `equals` is the token where "=" belongs, or null at the end of the line.
@@ -353,6 +460,11 @@ void line_checker::rule_label_not_found(const char* text, const std::string& nam
                      ", where pilot stops reading the lesson");
     return;
   }
+  if (c.whole_line) {
+    report_.note(f, c.physical, c.column, c.char_column,
+                 "the label line " + quoted(c.name) + " is here: the whole line is its name");
+    return;
+  }
   if (c.spelling) {
     report_.note(f, c.physical, c.column, c.char_column, "did you mean " + quoted(c.name) + "?");
   } else if (!note_how_names_differ(f, text, wanted, c)) {
@@ -360,7 +472,8 @@ void line_checker::rule_label_not_found(const char* text, const std::string& nam
   }
   std::string fixed(line_->text, static_cast<size_t>(text - line_->text));
   fixed += " " + c.name;
-  report_.fix(f, column_of(text), line_->length - (column_of(text) - 1), " " + c.name);
+  // A label spelt otherwise is a guess; one written with other blanks or case is not.
+  report_.fix(f, column_of(text), line_->length - (column_of(text) - 1), " " + c.name, !c.spelling);
   report_.note_here(f, column_of(text), "did you mean " + quoted(fixed) + "?");
 }
 
@@ -409,9 +522,32 @@ bool line_checker::check_label(const statement& st) {
   auto known = ctx_.facts.labels.find(line_->text);
   if (known == ctx_.facts.labels.end()) return false;
   rule_duplicate_label(st, known->second);
-  rule_label_indented(st);
-  rule_label_trailing_blank(st);
+  rule_label_indented(st, known->second);
+  rule_label_trailing_blank(st, known->second);
+  rule_label_instruction(st, known->second);
   return true;
+}
+
+void line_checker::rule_label_instruction(const statement& st, const label_def& entry) {
+  const std::string line = line_->text;
+  int at = instruction_after_label(line);
+  if (at < 0) return;
+  size_t name_end = line.find_last_not_of(" \t", static_cast<size_t>(at) - 1) + 1;
+  std::string name = line.substr(static_cast<size_t>(st.start - line_->text),
+                                 name_end - static_cast<size_t>(st.start - line_->text));
+  std::string instruction = line.substr(static_cast<size_t>(at));
+  std::string letter = instruction.substr(0, instruction.find(':') + 1);
+  bool remark = read_statement(instruction.c_str()).kind == statement_kind::remark;
+  std::string what = remark ? "remark" : "instruction";
+  std::string never = remark ? "" : "pilot never runs this " + quoted(letter) + ", and ";
+  finding* f =
+      report_.add(rule_id::label_instruction, at + 1, 0,
+                  "the whole line is the label's name, this " + what + " included: " + never +
+                      quoted("J: " + name) + " does not reach the line");
+  // Two lines: safe unless some jump names the whole line as it is.
+  report_.fix(f, static_cast<int>(name_end) + 1, at - static_cast<int>(name_end), "\n",
+              !entry.jumped_to);
+  report_.note_here(f, at + 1, "put it on a line of its own, below " + quoted(name));
 }
 
 void line_checker::rule_duplicate_label(const statement& st, const label_def& entry) {
@@ -427,16 +563,16 @@ void line_checker::rule_duplicate_label(const statement& st, const label_def& en
                "the first label line of that name");
 }
 
-void line_checker::rule_label_indented(const statement& st) {
+void line_checker::rule_label_indented(const statement& st, const label_def& entry) {
   if (st.start == line_->text) return;
   int column = column_of(st.start);
   finding* f = report_.add(rule_id::label_indented, 1, column - 1,
                            "this label line is indented, so its name is " + quoted(line_->text) +
                                ", blanks included, and a search for a label passes it by");
-  report_.fix(f, 1, column - 1, "");
+  report_.fix(f, 1, column - 1, "", !entry.jumped_to);
 }
 
-void line_checker::rule_label_trailing_blank(const statement& st) {
+void line_checker::rule_label_trailing_blank(const statement& st, const label_def& entry) {
   const std::string name = line_->text;
   size_t end = name.find_last_not_of(" \t");
   if (end == std::string::npos || end + 1 == name.size()) return;
@@ -446,12 +582,13 @@ void line_checker::rule_label_trailing_blank(const statement& st) {
       rule_id::label_trailing_blank, at, static_cast<int>(name.size() - end - 1),
       "this label line ends in a blank, which belongs to its name: " +
           quoted("J: " + name.substr(column - 1, end + 2 - column)) + " does not reach it");
-  report_.fix(f, at, static_cast<int>(name.size() - end - 1), "");
+  report_.fix(f, at, static_cast<int>(name.size() - end - 1), "", !entry.jumped_to);
 }
 
 void line_checker::check_continuation(const statement& st) {
   const char* text = st.start + 1;
   check_references(report_, ctx_, text, column_of(text));
+  note_question(text);
   if (!previous_was_continuation_) rule_continuation_line(st);
   previous_was_continuation_ = true;
 }
@@ -483,7 +620,7 @@ void line_checker::rule_unknown_statement(const statement& st) {
     finding* f = report_.add(rule_id::unknown_statement, 1, line_->length,
                              "this line holds only blanks: pilot reports " +
                                  pilot_message(ERR_UNKNOWN_STATEMENT) + " for it");
-    report_.fix(f, 1, line_->length, "");
+    report_.fix(f, 1, line_->length, "", true);
     report_.note_here(f, 1, "make the line empty");
     return;
   }
@@ -494,7 +631,7 @@ void line_checker::rule_unknown_statement(const statement& st) {
     report_.note_here(
         f, 1, "this is the part of the line behind the cut, which pilot runs as a line of its own");
   } else if (is_sigil(static_cast<unsigned char>(*st.start))) {
-    report_.fix(f, column_of(st.start), 0, "C: ");
+    report_.fix(f, column_of(st.start), 0, "C: ", true);
     report_.note_here(f, column_of(st.start),
                       "did you mean " + quoted(std::string("C: ") + st.start) + "?");
   } else {

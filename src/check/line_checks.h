@@ -59,25 +59,31 @@ class line_checker {
   void rule_nul_byte(const source_line& line);
   void rule_long_line(const source_line& line);
   void rule_no_colon(const statement& st);
+  bool rule_condition_and_or(const statement& st);
   void rule_conditioner_word(const statement& st);
   void rule_yn_before_match(const statement& st);
   void rule_conditioner_case(const statement& st);
   void rule_accept_operand(const std::string& name, int column);
   void rule_accept_number(const std::string& name, int column);
+  void note_question(const char* text);
+  bool expects_words() const;
   void rule_accept_extra(const char* text, const first_token& target);
   void rule_compute_target(const char* name, int column);
   void rule_compute_equals(const std::string& target, const char* equals, int column);
+  void rule_value_blank(const std::string& target, const char* value);
   void rule_label_order(const char* text, const std::string& name, const label_def& entry);
   void rule_label_not_found(const char* text, const std::string& name);
   void rule_duplicate_label(const statement& st, const label_def& entry);
-  void rule_label_indented(const statement& st);
-  void rule_label_trailing_blank(const statement& st);
+  void rule_label_indented(const statement& st, const label_def& entry);
+  void rule_label_trailing_blank(const statement& st, const label_def& entry);
+  void rule_label_instruction(const statement& st, const label_def& entry);
   void rule_continuation_line(const statement& st);
   void rule_unknown_statement(const statement& st);
 
   // name-too-long for the variable of A: or C:: the word from `word_start`, whose first
   // characters pilot's message shows.
   finding* report_word_too_long(int column, const char* word_start, const std::string& first_chars);
+  std::string unused_label(const std::string& wanted) const;
   bool note_how_names_differ(finding* f, const char* text, const std::string& wanted,
                              const label_candidate& c);
   int column_of(const char* p) const;
@@ -92,6 +98,10 @@ class line_checker {
   bool previous_conditional_ = false;
   bool previous_was_continuation_ = false;
   bool any_instruction_ = false;
+  // The lines typed since the last A:, its question: whether there are any, and whether they
+  // ask for a number (a digit, a `#` reference, the word "number" or "digit").
+  bool question_seen_ = false;
+  bool question_numeric_ = false;
   size_t next_flow_ = 0;  // the first flow finding not yet placed
 };
 

@@ -37,9 +37,10 @@ void line_report::note(finding* f, line_no physical, int column, int char_column
   f->notes.push_back(finding_note{physical, column, char_column, std::move(message)});
 }
 
-void line_report::fix(finding* f, int text_column, int width, std::string text) const {
+void line_report::fix(finding* f, int text_column, int width, std::string text, bool safe) const {
   if (f == nullptr) return;
   f->has_fix = true;
+  f->fix.safe = safe;
   f->fix.line = line_->physical;
   f->fix.column = physical_column(text_column);
   f->fix.end_column = f->fix.column + width;

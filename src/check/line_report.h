@@ -35,8 +35,9 @@ class line_report {
   // characters).
   void note_here(finding* f, int text_column, std::string message) const;
   static void note(finding* f, line_no physical, int column, int char_column, std::string message);
-  // A fix on this line: `width` bytes from `text_column` replaced by `text`.
-  void fix(finding* f, int text_column, int width, std::string text) const;
+  // A fix on this line: `width` bytes from `text_column` replaced by `text`; `safe` when it
+  // is no guess (src/check/finding.h).
+  void fix(finding* f, int text_column, int width, std::string text, bool safe) const;
 
   // A finding the flow walk made for this line.
   void add_flow(finding f, int text_column, int width);

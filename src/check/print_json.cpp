@@ -56,7 +56,7 @@ void print_json(const std::vector<finding>& findings, bool& first, std::string& 
       number_field(out, "end_column", f.fix.char_end_column);
       out += ',';
       string_field(out, "text", f.fix.text);
-      out += '}';
+      out += f.fix.safe ? ",\"safe\":true}" : ",\"safe\":false}";
     } else {
       out += "null";
     }

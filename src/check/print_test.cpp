@@ -84,7 +84,7 @@ TEST(PrintJson, ColumnsInCharacters) {
   // The comma's fix in characters: `café,thé` from character 4 to 12.
   EXPECT_NE(std::string::npos,
             out.find("\"fix\":{\"line\":2,\"column\":4,\"end_column\":12,\"text\":\"caf\xc3\xa9 "
-                     "th\xc3\xa9\"},\"notes\":[{\"line\":2,\"column\":4,"));
+                     "th\xc3\xa9\",\"safe\":true},\"notes\":[{\"line\":2,\"column\":4,"));
 }
 
 TEST(PrintText, ColumnsOfALongLinesPiecesInCharacters) {
@@ -111,7 +111,8 @@ TEST(PrintJson, FieldsAndEscapes) {
       "{\"file\":\"a\\\"b\\\\\\u0001\\ufffd\xc3\xa9.pil\",\"line\":1,\"column\":1,\"end_column\":2,"
       "\"severity\":\"error\",\"rule\":\"no-colon\",\"message\":\"this instruction has no colon: "
       "pilot reports `Badly formed instruction`, and takes everything after the letter as its "
-      "text\",\"fix\":{\"line\":1,\"column\":2,\"end_column\":2,\"text\":\":\"},\"notes\":["
+      "text\",\"fix\":{\"line\":1,\"column\":2,\"end_column\":2,\"text\":\":\",\"safe\":true},"
+      "\"notes\":["
       "{\"line\":1,\"column\":2,\"message\":\"did you mean `T:hello`?\"}]}\n"
       "]\n",
       out);

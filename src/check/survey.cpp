@@ -120,6 +120,7 @@ class surveyor {
     facts_.blocks.emplace_back();
     facts_.blocks.back().first = line.number;
     block_closed_ = false;
+    number_accept_ = 0;
   }
 
   void note_code(const source_line& line, const statement& st, block& b) {
@@ -157,11 +158,13 @@ class surveyor {
           b.accept_column = static_cast<uint16_t>(st.start - line.text + 1);
         }
         b.has_accept = true;
+        number_accept_ = 0;
         if (text[0] == '\0') break;
         first_token target = read_first_token(text);
         if (target.present && !target.too_long &&
             is_sigil(static_cast<unsigned char>(target.text[0]))) {
           facts_.variables[target.text].by_accept = true;
+          if (target.text[0] == '#') number_accept_ = line.number;
         }
         break;
       }
@@ -173,7 +176,12 @@ class surveyor {
         }
         break;
       }
-      case 'M': b.has_match = true; break;
+      case 'M':
+        b.has_match = true;
+        if (number_accept_ != 0) facts_.number_accepts_matched.push_back(number_accept_);
+        number_accept_ = 0;
+        note_keyword_variables(line, text);
+        break;
       case 'J':
       case 'U':
       case 'E':
@@ -190,6 +198,15 @@ class surveyor {
         block_closed_ = true;
         break;
       default: break;
+    }
+  }
+
+  void note_keyword_variables(const source_line& line, const char* text) {
+    scanner s{text};
+    while (const char* t = next_token(s)) {
+      if (!is_sigil(static_cast<unsigned char>(t[0]))) continue;
+      int column = line.column + static_cast<int>(text - line.text) + s.start;
+      facts_.keyword_variables.try_emplace(t, place{line.physical, column, chars_.of(column)});
     }
   }
 
@@ -213,6 +230,7 @@ class surveyor {
 
   lesson_facts& facts_;
   char_columns chars_;
+  line_no number_accept_ = 0;  // an A: #NAME above in the block, with no A: or M: since
   bool block_closed_ = false;  // the last line was a J:, U: or E:
   std::unordered_map<std::string, int> guard_ids_;
 };

@@ -166,8 +166,8 @@ T(#A =< 1):x
 C: #A = 1
 --- output
 [
-{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<="},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]},
-{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<="},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]}
+{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<=","safe":true},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]},
+{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<=","safe":true},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]}
 ]
 --- status 0
 
