@@ -179,7 +179,7 @@ TEST(Checker, NumberAnswersReportedWhereAWordIsExpected) {
       {"a question that wants a word", "T:How old are you?\nA: #AGE\n", {"2:4 accept-number"}},
       {"an answer tested as words", "T:Type 1 or 2\nA: #N\nM: yes\n", {"2:4 accept-number"}},
       {"digits in the question", "T:What is 7 * 8?\nA: #N\n", {}},
-      {"a number in the question", "T:What is #A times #B?\nC: #A = 2\nC: #B = 3\nA: #N\n", {}},
+      {"a number in the question", "C: #A = 2\nC: #B = 3\nT:What is #A times #B?\nA: #N\n", {}},
       {"the word number", "T:Type a NUMBER.\nA: #N\n", {}},
       {"no question of its own", "T:Type three digits, one at a time.\nA: #A\nA: #B\nA: #C\n", {}},
   };

@@ -1,6 +1,7 @@
 // src/check/command.cpp: pilot-check's options, the lessons it reads, and what it prints.
 #include "check/command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -129,10 +130,14 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
 }
 
 void list_rules(const options& o, output& out) {
+  size_t width = 0;
+  for (int i = 0; i < RULE_COUNT; i++) {
+    width = std::max(width, std::string_view(rule_of(static_cast<rule_id>(i)).name).size());
+  }
   for (int i = 0; i < RULE_COUNT; i++) {
     const rule_info& rule = rule_of(static_cast<rule_id>(i));
     std::string name = rule.name;
-    name.resize(22, ' ');
+    name.resize(width + 2, ' ');
     std::string level = severity_name(rule.level);
     level.resize(8, ' ');
     print(out, name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") +

@@ -28,10 +28,13 @@ class flow_walker {
     matches_ = g_.reaches([](const block& b) { return b.has_match; });
     find_reached();
     find_matched();
+    find_routine_jumps();
     find_nesting();
     find_routines();
     find_unreached();
     find_loops();
+    out_.untested = find_untested_answers(g_, out_.reached);
+    out_.uncreated = find_uncreated_uses(g_, facts_);
   }
 
  private:
@@ -84,6 +87,44 @@ class flow_walker {
         first[static_cast<size_t>(r)] = b;
     }
     return first;
+  }
+
+  // J: lines that go into a routine from outside any, or leave one for lines outside it.
+  void find_routine_jumps() {
+    int n = g_.nodes();
+    std::vector<int> caller = first_callers();
+    // Each block's routine: the first whose lines reach it, not following U: into others.
+    std::vector<int> owner(static_cast<size_t>(n), -1), work;
+    for (int r = 0; r < n; r++) {
+      if (caller[static_cast<size_t>(r)] < 0) continue;
+      owner[static_cast<size_t>(r)] = r;
+      work.push_back(r);
+    }
+    for (size_t i = 0; i < work.size(); i++) {
+      int b = work[i];
+      g_.each_out(b, [&](const edge& e) {
+        if (e.kind == edge_kind::call || !g_.active(b, e) || e.to >= n) return;
+        if (owner[static_cast<size_t>(e.to)] >= 0) return;
+        owner[static_cast<size_t>(e.to)] = owner[static_cast<size_t>(b)];
+        work.push_back(e.to);
+      });
+    }
+    left_by_jump_.assign(static_cast<size_t>(n), 0);
+    for (int j = 0; j < n; j++) {
+      int t = at(j).target;
+      if (at(j).ends != block_end::jump || t < 0 || !reached(j)) continue;
+      uint8_t from = out_.reached[static_cast<size_t>(j)];
+      if (caller[static_cast<size_t>(t)] >= 0 && (from & REACHED_MAIN) != 0 &&
+          g_.optimistic_returns(t)) {
+        out_.routine_jumps.push_back(routine_jump_fact{j, t, caller[static_cast<size_t>(t)], true});
+      } else if (from == REACHED_ROUTINE && (out_.reached[static_cast<size_t>(t)] & REACHED_MAIN) &&
+                 caller[static_cast<size_t>(t)] < 0 && owner[static_cast<size_t>(j)] >= 0) {
+        int r = owner[static_cast<size_t>(j)];
+        out_.routine_jumps.push_back(
+            routine_jump_fact{j, r, caller[static_cast<size_t>(r)], false});
+        left_by_jump_[static_cast<size_t>(j)] = 1;
+      }
+    }
   }
 
   void find_routines() {
@@ -161,6 +202,7 @@ class flow_walker {
     for (int self = 0; self < groups.count; self++) {
       if (!reached(groups.front(self)) || !is_loop(groups, self)) continue;
       bool asks = false, exits = false, bounded = false;
+      std::vector<int> choices;  // where the answer can send the lesson: targets, or -2 to end
       loop_fact fact;
       fact.head = groups.front(self);
       groups.each(self, [&](int b) {
@@ -188,10 +230,17 @@ class flow_walker {
           exits = true;
           if (guard_of(k) != guard::answer) bounded = true;
         }
+        if (k.ends != block_end::falls && guard_of(k) == guard::answer) {
+          int to = k.ends == block_end::end ? -2 : k.target;
+          if (std::find(choices.begin(), choices.end(), to) == choices.end()) choices.push_back(to);
+        }
         return true;
       });
       fact.endless = !exits;
-      if (!exits || (asks && !bounded)) out_.loops.push_back(fact);
+      // Two ways or more that the answer chooses, one of them out, make a menu: the learner
+      // leaves it by choosing so, not only by answering right.
+      bool menu = choices.size() >= 2;
+      if (!exits || (asks && !bounded && !menu)) out_.loops.push_back(fact);
     }
   }
 
@@ -206,7 +255,8 @@ class flow_walker {
   }
 
   void find_nesting() {
-    component_map groups = find_components(g_, component_edges::all);
+    // A routine left by a J: is told of as such, not as one that calls itself through it.
+    component_map groups = find_components(g_, component_edges::all, &left_by_jump_);
     // Recursion: a U: whose routine lies in its own component.
     for (int c = 0; c < groups.count; c++) {
       groups.each(c, [&](int b) {
@@ -259,6 +309,7 @@ class flow_walker {
   lesson_graph g_;
   flow_facts& out_;
   std::vector<uint8_t> accepts_, matches_;
+  std::vector<uint8_t> left_by_jump_;  // per block: a J: that leaves its routine
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "check/flow_paths.h"
 #include "check/lesson_facts.h"
 
 namespace pilot::check {
@@ -50,6 +51,15 @@ struct recursion_fact {
   bool endless = false;  // no E: can end the routine first
 };
 
+// A J: that goes into a routine's lines from outside any routine, whose E: then ends the
+// lesson; or one that leaves a routine for lines outside it, so that its call stays open.
+struct routine_jump_fact {
+  int jump = -1;     // the block of the J:
+  int routine = -1;  // the routine jumped into, or left
+  int caller = -1;   // the first U: that calls it
+  bool into = false;
+};
+
 // A path that opens more routine calls at once than pilot allows.
 struct nesting_fact {
   std::vector<int> calls;  // the blocks of the U: lines open before the last
@@ -64,6 +74,9 @@ struct flow_facts {
   std::vector<loop_fact> loops;
   std::vector<recursion_fact> recursions;
   nesting_fact nesting;
+  std::vector<routine_jump_fact> routine_jumps;
+  untested_answers untested;             // the answer a Y or N tests, at each block's top
+  std::vector<uncreated_use> uncreated;  // uses some path reaches before any creation
 };
 
 // Walks the lesson; the blocks' targets must be resolved (block::target).

@@ -83,7 +83,8 @@ std::vector<uint8_t> lesson_graph::backward_to_end(bool optimistic) const {
 }
 
 // Tarjan's algorithm, without recursion.
-component_map find_components(const lesson_graph& g, component_edges which) {
+component_map find_components(const lesson_graph& g, component_edges which,
+                              const std::vector<uint8_t>* left_by_jump) {
   auto keep = [which](edge_kind k) {
     return which == component_edges::all || k != edge_kind::call;
   };
@@ -115,6 +116,10 @@ component_map find_components(const lesson_graph& g, component_edges which) {
         calls.back().edge++;
         const edge& e = g.out_edge(i);
         if (e.to >= g.nodes() || !g.active(v, e) || !keep(e.kind)) continue;
+        if (left_by_jump != nullptr && (*left_by_jump)[static_cast<size_t>(v)] != 0 &&
+            e.kind == edge_kind::normal && e.to == g.at(v).target) {
+          continue;
+        }
         int w = e.to;
         if (index[static_cast<size_t>(w)] < 0) {
           enter(w);

@@ -148,8 +148,11 @@ struct component_map {
   }
 };
 
+// `left_by_jump`, when given, marks blocks whose J: is not followed (a routine left that way
+// does not call itself again through it).
 enum class component_edges { all, no_calls };
-component_map find_components(const lesson_graph& g, component_edges which);
+component_map find_components(const lesson_graph& g, component_edges which,
+                              const std::vector<uint8_t>* left_by_jump = nullptr);
 
 }  // namespace pilot::check
 

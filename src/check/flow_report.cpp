@@ -22,6 +22,8 @@ class flow_reporter {
     for (const routine_fact& r : flow_.routines) report_routine(r);
     for (const unreached_fact& u : flow_.unreached) report_unreached(u);
     for (const loop_fact& l : flow_.loops) report_loop(l);
+    for (const routine_jump_fact& j : flow_.routine_jumps) report_routine_jump(j);
+    for (const uncreated_use& u : flow_.uncreated) report_uncreated(u);
     std::stable_sort(out_.begin(), out_.end(),
                      [](const flow_finding& a, const flow_finding& b) { return a.line < b.line; });
     return std::move(out_);
@@ -36,6 +38,12 @@ class flow_reporter {
   finding_note note_at(line_no line, int column, std::string message) const {
     return finding_note{physical(line), facts_.lines.column(line) + column - 1,
                         facts_.lines.char_column(line) + column - 1, std::move(message)};
+  }
+  // A note about the last line of a block: its J:, U: or E:, or the line it falls through at.
+  finding_note note_at_end_line(int b, std::string message) const {
+    const block& k = at(b);
+    bool jumps = k.ends != block_end::falls;
+    return note_at(k.last, jumps ? k.end_column : 1, std::move(message));
   }
   // A note about the J:, U: or E: at the bottom of a block.
   finding_note note_at_end(int b, std::string message) const {
@@ -116,7 +124,68 @@ class flow_reporter {
         "ends, pilot takes the last answer again and again, for ever",
         {note_at(at(l.head).first, 1,
                  "count the tries, as in `C: #TRIES = #TRIES + 1`, and leave the loop after the "
-                 "last one, as in `J(#TRIES < 3): *AGAIN`")});
+                 "last one, as in " +
+                     quoted("J(#TRIES < 3): " + (at(l.head).label != nullptr
+                                                     ? at(l.head).label_name()
+                                                     : std::string("*AGAIN"))))});
+  }
+
+  void report_routine_jump(const routine_jump_fact& j) {
+    const block& jump = at(j.jump);
+    std::string name = quoted(at(j.routine).label_name());
+    std::vector<finding_note> notes{note_at_end(j.caller, "`U:` calls the routine here")};
+    if (j.into) {
+      notes.push_back(note_at_end(j.jump,
+                                  "did you mean `U:`, which comes back to the next line "
+                                  "at the routine's `E:`?"));
+      add_at_end(rule_id::jump_to_routine, j.jump,
+                 name +
+                     " is a routine that ends with `E:`: after this `J:` no routine is "
+                     "running, so its `E:` ends the lesson",
+                 std::move(notes));
+      if (!out_.empty() && out_.back().f.rule == rule_id::jump_to_routine) {
+        finding& f = out_.back().f;  // the letter J made U, which is a guess: not safe
+        f.has_fix = true;
+        f.fix.line = physical(jump.last);
+        f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
+        f.fix.end_column = f.fix.column + 1;
+        f.fix.char_column = facts_.lines.char_column(jump.last) + jump.end_column - 1;
+        f.fix.char_end_column = f.fix.char_column + 1;
+        f.fix.text = "U";
+        f.fix.safe = false;
+      }
+      return;
+    }
+    notes.push_back(note_at_end(j.jump,
+                                "end the routine with `E:`: pilot then goes on after the "
+                                "`U:` that called it"));
+    add_at_end(rule_id::routine_left_by_jump, j.jump,
+               "this `J:` leaves the routine " + name +
+                   " without `E:`, so its call stays open: the next `E:` returns to the line "
+                   "after the `U:` instead of ending the lesson, and each call opens one more, "
+                   "until pilot ends the lesson with " +
+                   pilot_message(ERR_NESTING),
+               std::move(notes));
+  }
+
+  void report_uncreated(const uncreated_use& u) {
+    const exposed_use& use = facts_.paths.exposed[static_cast<size_t>(u.use)];
+    const std::string& name = facts_.paths.names[static_cast<size_t>(use.variable)];
+    std::string reported =
+        ", and pilot reports " + pilot_message(ERR_UNDEFINED_VARIABLE, name) + " here";
+    if (u.via < 0) {
+      add(rule_id::undefined_on_some_paths, use.line, use.column, use.width,
+          quoted(name) +
+              " is not created yet when the lesson first comes to this line: no `C:` "
+              "or `A:` above it has run" +
+              reported);
+      return;
+    }
+    add(rule_id::undefined_on_some_paths, use.line, use.column, use.width,
+        quoted(name) + " is created on some paths to this line only: coming from line " +
+            std::to_string(physical(at(u.via).last)) +
+            ", the lesson reaches it before any `C:` or `A:` has created it" + reported,
+        {note_at_end_line(u.via, "the path without " + quoted(name) + " comes from here")});
   }
 
   void report_nesting(const nesting_fact& n) {

@@ -18,6 +18,7 @@
 #include "base/limits.h"
 #include "base/statement.h"
 #include "check/expression_walk.h"
+#include "check/variable_uses.h"
 
 namespace pilot::check {
 
@@ -46,6 +47,10 @@ struct place {
   int char_column = 1;
 };
 
+// What a block leaves of the answer that a Y or N tests, at its bottom: as it came in, a new
+// answer that no M: has tested since, or one an M: has tested.
+enum class answer_effect : uint8_t { keep, untested, tested };
+
 // How control leaves a block at its bottom.
 enum class block_end { falls, jump, use, end };
 
@@ -66,6 +71,9 @@ struct block {
   conditioner_kind condition = conditioner_kind::none;  // of the J:, U: or E: at its bottom
   bool has_accept = false;
   bool has_match = false;
+  answer_effect answer = answer_effect::keep;
+  line_no untested_line = 0;  // the A: of an untested answer
+  uint16_t untested_column = 1;
 
   const std::string& label_name() const { return label != nullptr ? *label : no_label(); }
   static const std::string& no_label();
@@ -102,6 +110,7 @@ struct lesson_facts {
   std::vector<line_no> number_accepts_matched;
   // The variables that an M: takes as keywords, with the first place where one does.
   std::unordered_map<std::string, place> keyword_variables;
+  variable_paths paths;      // where variables are created and used, by block
   std::deque<block> blocks;  // a deque grows without moving what it holds
   // The "#" variables of the relational conditions at the bottoms of blocks, by their place
   // in guard_names.

@@ -43,6 +43,10 @@ bool line_checker::check(const source_line& line) {
   while (block_ + 1 < blocks.size() && line.number > blocks[block_].last) block_++;
   if (line.number == blocks[block_].first) {
     block_matched_ = ctx_.flow.matched_in[block_] != 0;
+    untested_ = ctx_.flow.untested.at_top[block_] != 0;
+    untested_line_ = ctx_.flow.untested.line[block_];
+    untested_column_ = ctx_.flow.untested.column[block_];
+    untested_told_ = false;
     previous_letter_ = '\0';
     previous_was_continuation_ = false;
   }
@@ -103,6 +107,13 @@ void line_checker::check_instruction(const statement& st) {
     default: break;
   }
   if (st.letter == 'M') block_matched_ = true;
+  if (st.letter == 'M' && st.parts.conditioner == conditioner_kind::none) untested_ = false;
+  if (st.letter == 'A') {
+    untested_ = true;
+    untested_line_ = line_->number;
+    untested_column_ = column_of(st.start);
+    untested_told_ = false;
+  }
   any_instruction_ = true;
   previous_letter_ = st.letter;
   previous_conditional_ = st.parts.conditioner != conditioner_kind::none;
@@ -151,6 +162,7 @@ void line_checker::check_conditioner(const statement& st) {
     case conditioner_kind::no:
       rule_conditioner_word(st);
       rule_yn_before_match(st);
+      rule_stale_match(st);
       return;
     case conditioner_kind::none: rule_conditioner_case(st); return;
   }
@@ -223,6 +235,24 @@ void line_checker::rule_yn_before_match(const statement& st) {
                   " tests the last `M:`, but no `M:` runs before this line: until one does, "
                   "pilot takes " +
                   (yes ? "`Y` as true" : "`N` as false"));
+}
+
+// A Y or N after a new answer that no M: has tested: it goes by the answer before.
+void line_checker::rule_stale_match(const statement& st) {
+  // Once for each such answer: the lines after the first go by it alike.
+  if (ctx_.flow.reached[block_] == 0 || !block_matched_ || !untested_ || untested_told_) return;
+  untested_told_ = true;
+  const lesson_facts& facts = ctx_.facts;
+  line_no physical = facts.lines.physical(untested_line_);
+  finding* f =
+      report_.add(rule_id::stale_match, column_of(st.operand), 1,
+                  quoted(std::string(1, st.operand[0])) +
+                      " tests the last `M:`, but the `A:` on line " + std::to_string(physical) +
+                      " has taken a new answer since, and no `M:` has tested it: this "
+                      "line goes by the answer before");
+  report_.note(f, physical, facts.lines.column(untested_line_) + untested_column_ - 1,
+               facts.lines.char_column(untested_line_) + untested_column_ - 1,
+               "test the new answer with an `M:` below this line");
 }
 
 // A lower-case y or n, or a blank before the conditioner: the line always runs.

@@ -62,6 +62,7 @@ class line_checker {
   bool rule_condition_and_or(const statement& st);
   void rule_conditioner_word(const statement& st);
   void rule_yn_before_match(const statement& st);
+  void rule_stale_match(const statement& st);
   void rule_conditioner_case(const statement& st);
   void rule_accept_operand(const std::string& name, int column);
   void rule_accept_number(const std::string& name, int column);
@@ -93,6 +94,11 @@ class line_checker {
   const source_line* line_ = nullptr;
   size_t block_ = 0;            // the block of the line
   bool block_matched_ = false;  // an M: ran in it above the line, or before it
+  // A path can bring a new answer that no M: has tested, from this A: (pilot's line, column).
+  bool untested_ = false;
+  line_no untested_line_ = 0;
+  int untested_column_ = 1;
+  bool untested_told_ = false;  // stale-match has been reported for it
   // The instruction above in the block, for continuation lines.
   char previous_letter_ = '\0';
   bool previous_conditional_ = false;

@@ -92,7 +92,7 @@ namespace {
 
 class surveyor {
  public:
-  explicit surveyor(lesson_facts& facts) : facts_(facts) {}
+  explicit surveyor(lesson_facts& facts) : facts_(facts), uses_(facts.paths) {}
 
   // The character column behind the last line taken, on its physical line.
   int char_column_behind() const { return chars_.next_start(); }
@@ -105,6 +105,7 @@ class surveyor {
     if (st.kind == statement_kind::label || facts_.blocks.empty() || block_closed_) begin(line);
     block& b = facts_.blocks.back();
     b.last = line.number;
+    uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1);
     switch (st.kind) {
       case statement_kind::label: note_label(line, st); break;
       case statement_kind::instruction: instruction(line, st, b); break;
@@ -158,6 +159,9 @@ class surveyor {
           b.accept_column = static_cast<uint16_t>(st.start - line.text + 1);
         }
         b.has_accept = true;
+        b.answer = answer_effect::untested;
+        b.untested_line = line.number;
+        b.untested_column = static_cast<uint16_t>(st.start - line.text + 1);
         number_accept_ = 0;
         if (text[0] == '\0') break;
         first_token target = read_first_token(text);
@@ -178,6 +182,8 @@ class surveyor {
       }
       case 'M':
         b.has_match = true;
+        // An M: that may not run leaves a new answer as untested as it was.
+        if (condition == conditioner_kind::none) b.answer = answer_effect::tested;
         if (number_accept_ != 0) facts_.number_accepts_matched.push_back(number_accept_);
         number_accept_ = 0;
         note_keyword_variables(line, text);
@@ -229,6 +235,7 @@ class surveyor {
   }
 
   lesson_facts& facts_;
+  use_survey uses_;
   char_columns chars_;
   line_no number_accept_ = 0;  // an A: #NAME above in the block, with no A: or M: since
   bool block_closed_ = false;  // the last line was a J:, U: or E:

@@ -166,7 +166,9 @@ T(#A =< 1):x
 C: #A = 1
 --- output
 [
+{"file":"{prog}","line":1,"column":3,"end_column":5,"severity":"warning","rule":"undefined-on-some-paths","message":"`#A` is not created yet when the lesson first comes to this line: no `C:` or `A:` above it has run, and pilot reports `Undefined variable: '#A'` here","fix":null,"notes":[]},
 {"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<=","safe":true},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]},
+{"file":"{prog}","line":1,"column":3,"end_column":5,"severity":"warning","rule":"undefined-on-some-paths","message":"`#A` is not created yet when the lesson first comes to this line: no `C:` or `A:` above it has run, and pilot reports `Undefined variable: '#A'` here","fix":null,"notes":[]},
 {"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<=","safe":true},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]}
 ]
 --- status 0
