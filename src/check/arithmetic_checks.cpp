@@ -27,6 +27,14 @@ struct walked {
   const char* effect;
 
   const expr_node& node(int n) const { return walk.nodes[static_cast<size_t>(n)]; }
+  // The columns a token of `size` characters from `at` takes in the line: in a condition,
+  // pilot joins a side's tokens without the blanks between them, which the line still has.
+  // The column just behind a token of `size` characters from `at`.
+  int column(int at, size_t size) const { return column_at(at + static_cast<int>(size) - 1) + 1; }
+  int width_of(int at, size_t size) const {
+    if (size == 0) return 0;
+    return column_at(at + static_cast<int>(size) - 1) + 1 - column_at(at);
+  }
   int column(int n) const { return column_at(node(n).at); }
   // Columns up to the one behind the node's last character.
   int width(int n) const { return column_at(node(n).end - 1) + 1 - column(n); }
@@ -60,7 +68,7 @@ void rule_walk_fatal(line_report& report, const walked& w) {
 void rule_walk_error(line_report& report, const walked& w) {
   const expression_walk& walk = w.walk;
   int column = w.column_at(walk.error_at);
-  int width = static_cast<int>(walk.error_token.size());
+  int width = w.width_of(walk.error_at, walk.error_token.size());
   std::string and_then = std::string(", and ") + w.effect;
   switch (walk.error) {
     case ERR_UNDEFINED_VARIABLE:
@@ -101,7 +109,7 @@ void rule_undefined_uses(line_report& report, const lesson_context& ctx, const w
   for (const variable_use& use : w.walk.variables) {
     if (ctx.facts.is_created(use.name) || use.name == reported) continue;
     finding* f = report.add(rule_id::undefined_variable, w.column_at(use.at),
-                            static_cast<int>(use.name.size()),
+                            w.width_of(use.at, use.name.size()),
                             "no `C:` or `A:` of this lesson creates " + quoted(use.name));
     std::string similar = ctx.similar_variable(use.name);
     if (!similar.empty())
@@ -110,16 +118,16 @@ void rule_undefined_uses(line_report& report, const lesson_context& ctx, const w
 }
 
 void rule_minus_variable(line_report& report, const walked& w, const quiet_point& q) {
-  int column = w.column_at(q.at) - 1;
+  int column = w.column_at(q.minus_at);
   finding* f = report.add(
-      rule_id::minus_variable, column, static_cast<int>(q.token.size()) + 1,
+      rule_id::minus_variable, column, w.column(q.at, q.token.size()) - column,
       quoted("-" + q.token) + " is 0: a minus in front negates a number, never a variable");
   report.note_here(f, column, "write " + quoted("0 - " + q.token));
 }
 
 void rule_not_a_number(line_report& report, const walked& w, const quiet_point& q) {
   int column = w.column_at(q.at);
-  int width = static_cast<int>(q.token.size());
+  int width = w.width_of(q.at, q.token.size());
   if (q.value == 0 && !(q.token[0] >= '0' && q.token[0] <= '9')) {
     report.add(rule_id::not_a_number, column, width,
                quoted(q.token) + " is not a number or a `#` variable, so pilot counts it as 0");

@@ -151,12 +151,12 @@ class walker {
           return out_.fatal != 0 ? value{} : latched(ERR_BAD_EXPRESSION, s_.start, nullptr);
         }
         int16_t number = wrap16(-token_number(operand));
-        note_word(operand, s_.start, number, true);
+        note_word(operand, s_.start, number, at);
         return value{true, number, number_node(number, at)};
       }
       default: {
         int16_t number = token_number(t);
-        note_word(t, at, number, false);
+        note_word(t, at, number, -1);
         return value{true, number, number_node(number, at)};
       }
     }
@@ -187,11 +187,11 @@ class walker {
     return add_node(std::move(node), at, end);
   }
 
-  // A word read as a number that is not one, or a variable behind a minus.
-  void note_word(const char* t, int at, int16_t number, bool after_minus) {
+  // A word read as a number that is not one, or a variable behind a minus (at `minus_at`).
+  void note_word(const char* t, int at, int16_t number, int minus_at) {
     unsigned char first = static_cast<unsigned char>(t[0]);
-    if (after_minus && is_sigil(first)) {
-      out_.quiet.push_back(quiet_point{quiet_kind::minus_variable, at, t, number});
+    if (minus_at >= 0 && is_sigil(first)) {
+      out_.quiet.push_back(quiet_point{quiet_kind::minus_variable, at, t, number, minus_at});
       return;
     }
     if (!is_word_char(first)) return;  // an operator read as 0: the errors that follow tell

@@ -35,6 +35,7 @@ struct quiet_point {
   int at;             // where the token begins in the scanned text
   std::string token;  // the word (for minus_variable: the variable)
   int16_t value;      // what it counts as
+  int minus_at = -1;  // for minus_variable: where the minus stands
 };
 
 // What an expression is made of, as the evaluator groups it: numbers and "#" variables joined

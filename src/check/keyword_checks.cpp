@@ -75,16 +75,41 @@ void rule_keyword_variable(line_report& report, const lesson_context& ctx, const
   }
 }
 
+// A keyword as it reads with its commas taken for blanks: `yes,no` is `yes no`, and `yes,`
+// before a blank is `yes`.
+std::string without_commas(const std::string& word) {
+  std::string out;
+  for (char c : word) {
+    if (c != ',') {
+      out += c;
+    } else if (!out.empty() && out.back() != ' ') {
+      out += ' ';
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
 void rule_keyword_comma(line_report& report, const keyword_list& list, size_t i) {
   const std::string& word = list.words[i].text;
   if (word.find(',') == std::string::npos) return;
-  std::string separated = word;
-  std::replace(separated.begin(), separated.end(), ',', ' ');
+  std::string separated = without_commas(word);
   finding* f =
       report.add(rule_id::keyword_comma, list.column(i), list.width(i),
                  quoted(word) + " is one keyword: blanks separate keywords, commas do not");
   report.fix(f, list.column(i), list.width(i), separated, true);
-  report.note_here(f, list.column(i), "did you mean " + quoted("M: " + separated) + "?");
+  // The whole line as it reads with every keyword's commas so taken.
+  std::string line(report.line().text, static_cast<size_t>(list.text_column - 1));
+  for (size_t k = 0, from = 0; k <= list.words.size(); k++) {
+    size_t to = k < list.words.size() ? static_cast<size_t>(list.words[k].at)
+                                      : std::string(list.text).size();
+    line.append(list.text + from, to - from);
+    if (k == list.words.size()) break;
+    const std::string& w = list.words[k].text;
+    line += is_sigil(static_cast<unsigned char>(w[0])) ? w : without_commas(w);
+    from = static_cast<size_t>(list.words[k].end);
+  }
+  report.note_here(f, list.column(i), "did you mean " + quoted(line) + "?");
 }
 
 void rule_keyword_short(line_report& report, const keyword_list& list, size_t i) {
@@ -147,22 +172,36 @@ void rule_keyword_case(line_report& report, const keyword_list& list) {
     size_t first_letter = capital.find_first_not_of("0123456789_.,:;'\"!?");
     if (first_letter != std::string::npos)
       capital[first_letter] = ascii_upper(capital.substr(first_letter, 1))[0];
-    std::string missed;
+    auto held = [&](const std::string& way) {
+      return std::find(spellings.begin(), spellings.end(), way) != spellings.end();
+    };
+    // With the upper-case form in the list, the answers it misses are written oddly.
+    if (held(high)) continue;
+    std::vector<std::string> missed;
     for (const std::string& way : {low, capital, high}) {
-      if (std::find(spellings.begin(), spellings.end(), way) == spellings.end()) {
-        missed = way;
+      if (!held(way)) missed.push_back(way);
+    }
+    if (missed.empty()) continue;
+    size_t second = 0, last = group->second.back();
+    for (size_t k : group->second) {
+      if (words[k].text == spellings[1]) {
+        second = k;
         break;
       }
     }
-    if (missed.empty()) continue;
-    for (size_t k : group->second) {
-      if (words[k].text != spellings[1]) continue;
-      report.add(rule_id::keyword_case, list.column(k), list.width(k),
-                 quoted(spellings[0]) + " and " + quoted(spellings[1]) +
-                     " differ only in case: matching tells upper and lower case apart, so " +
-                     quoted(missed) + " matches neither");
-      break;
-    }
+    std::string added;
+    for (const std::string& way : missed) added += " " + way;
+    finding* f = report.add(rule_id::keyword_case, list.column(second), list.width(second),
+                            quoted(spellings[0]) + " and " + quoted(spellings[1]) +
+                                " differ only in case: matching tells upper and lower case "
+                                "apart, so " +
+                                quoted(missed[0]) + " matches neither");
+    // The missing forms, behind the last keyword of the group.
+    int behind = list.text_column + words[last].end;
+    report.fix(f, behind, 0, added, true);
+    std::string line = report.line().text;
+    line.insert(static_cast<size_t>(behind - 1), added);
+    report.note_here(f, list.column(second), "did you mean " + quoted(line) + "?");
   }
 }
 

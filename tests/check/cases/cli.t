@@ -17,6 +17,7 @@ M: Rome rome
 {prog}:2:9: warning: `Rome` and `rome` differ only in case: matching tells upper and lower case apart, so `ROME` matches neither [keyword-case]
     2 | M: Rome rome
       |         ^~~~
+{prog}:2:9: note: did you mean `M: Rome rome ROME`?
 1 warning
 --- status 1
 
