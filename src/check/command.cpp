@@ -11,6 +11,7 @@
 #include "base/options.h"
 #include "base/visible_text.h"
 #include "check/checker.h"
+#include "check/guide.h"
 #include "check/print.h"
 #include "check/rules.h"
 #include "check/stream_copy.h"
@@ -38,6 +39,7 @@ const char* const HELP =
     "  -Wno-RULE          turn a warning or note off; -Wno-all turns all of them off\n"
     "  --werror           exit with status 1 on warnings as on errors\n"
     "  --list-rules       list every rule with its severity and whether it is on\n"
+    "  --explain RULE     explain a rule, with an example, as the guide does\n"
     "  --help             print this help\n"
     "  --version          print the version\n"
     "\n"
@@ -52,6 +54,7 @@ struct options {
   bool color_off = false;
   bool werror = false;
   bool list_rules = false;
+  std::string explain;  // the rule to explain, or empty
   bool help = false;
   bool version = false;
   check_options check;
@@ -117,6 +120,13 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
       o.werror = true;
     } else if (r.is("--list-rules")) {
       o.list_rules = true;
+    } else if (r.take("--explain", "a rule's name", value)) {
+      if (r.failed()) return r.error();
+      if (find_rule(value) == rule_id::count) {
+        return "no rule is named '" + value + "' (pilot-check --list-rules lists them)";
+      }
+      o.explain = value;
+      return "";
     } else if (r.take("-W", "a rule's name", value)) {
       std::string error;
       if (!r.failed() && !set_warning_option(o, value, error)) return error;
@@ -143,6 +153,32 @@ void list_rules(const options& o, output& out) {
     print(out, name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") +
                    rule.summary + "\n");
   }
+}
+
+// A rule's explanation and example, from the guide's section on it (src/check/guide.h).
+std::string explanation_of(rule_id id) {
+  const rule_info& rule = rule_of(id);
+  std::string how = rule.level == severity::error ? "always on"
+                    : rule.on_by_default          ? "on unless turned off"
+                                                  : "off unless turned on";
+  std::string out = std::string(rule.name) + " (" + severity_name(rule.level) + ", " + how +
+                    "): " + rule.summary + "\n";
+  rule_guide guide = explain_rule(id);
+  if (!guide.explanation.empty()) out += "\n" + guide.explanation + "\n";
+  if (!guide.example.empty()) {
+    out += "\nFor example:\n\n";
+    size_t from = 0;
+    while (from <= guide.example.size()) {
+      size_t end = guide.example.find('\n', from);
+      if (end == std::string::npos) end = guide.example.size();
+      out += "    " + guide.example.substr(from, end - from) + "\n";
+      from = end + 1;
+    }
+  }
+  out +=
+      "\nThe guide (language.md, \"Checking a lesson\") shows what pilot and pilot-check print "
+      "for it.\n";
+  return out;
 }
 
 // Why a lesson file could not be opened, in a few words after its name.
@@ -211,6 +247,10 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
   }
   if (o.version) {
     print(out, std::string("pilot-check ") + PILOT_VERSION + "\n");
+    return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
+  }
+  if (!o.explain.empty()) {
+    print(out, explanation_of(find_rule(o.explain)));
     return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
   }
   if (o.list_rules) {
