@@ -11,7 +11,9 @@
 #include "base/options.h"
 #include "base/visible_text.h"
 #include "check/checker.h"
+#include "check/fixes.h"
 #include "check/guide.h"
+#include "check/lesson_writer.h"
 #include "check/print.h"
 #include "check/rules.h"
 #include "check/stream_copy.h"
@@ -38,13 +40,16 @@ const char* const HELP =
     "  -W RULE, -WRULE    turn a warning or note on; -W all turns all of them on\n"
     "  -Wno-RULE          turn a warning or note off; -Wno-all turns all of them off\n"
     "  --werror           exit with status 1 on warnings as on errors\n"
+    "  --fix              apply every safe fix to the lesson files, and say what changed\n"
+    "  --diff             print the safe fixes as a unified diff, and change nothing\n"
     "  --list-rules       list every rule with its severity and whether it is on\n"
     "  --explain RULE     explain a rule, with an example, as the guide does\n"
     "  --help             print this help\n"
     "  --version          print the version\n"
     "\n"
     "Exit status: 0 when no lesson has errors, 1 when one has (or warnings, with --werror),\n"
-    "2 on a usage error or a file that cannot be read as a lesson.\n"
+    "2 on a usage error or a file that cannot be read as a lesson (or, with --fix, written).\n"
+    "With --diff: 0 when nothing would change, 1 when something would, 2 on trouble.\n"
     "Every rule is explained, with an example, in the guide (language.md, \"Checking a "
     "lesson\").\n";
 
@@ -54,6 +59,8 @@ struct options {
   bool color_off = false;
   bool werror = false;
   bool list_rules = false;
+  bool fix = false;
+  bool diff = false;
   std::string explain;  // the rule to explain, or empty
   bool help = false;
   bool version = false;
@@ -118,6 +125,10 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
       o.color_forced = false;
     } else if (r.is("--werror")) {
       o.werror = true;
+    } else if (r.is("--fix")) {
+      o.fix = true;
+    } else if (r.is("--diff")) {
+      o.diff = true;
     } else if (r.is("--list-rules")) {
       o.list_rules = true;
     } else if (r.take("--explain", "a rule's name", value)) {
@@ -135,6 +146,8 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
     }
     if (r.failed()) return r.error();
   }
+  if (o.fix && o.diff) return "--fix and --diff cannot go together: --diff shows what --fix does";
+  if ((o.fix || o.diff) && o.json) return "--fix and --diff print text, not --format=json";
   if (o.files.empty() && !o.list_rules) return "no lesson to check";
   return "";
 }
@@ -188,8 +201,9 @@ std::string open_failure(const file_source& file) {
 }
 
 // Checks one lesson; false, after a message, when it could not be read as one.
+// With --fix or --diff, `bytes` gets the lesson's bytes.
 bool check_file(const std::string& path, const options& o, const check_process& process,
-                output& err, check_result& result, std::string& shown_name) {
+                output& err, check_result& result, std::string& shown_name, std::string& bytes) {
   file_source file;
   bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
   shown_name = path == "-" ? STDIN_NAME : path;
@@ -198,7 +212,15 @@ bool check_file(const std::string& path, const options& o, const check_process& 
     return false;
   }
   bool stream = !file.is_regular() || path == "-";
-  if (stream) {  // standard input, a pipe, a terminal or a device: kept as it is read
+  if (o.fix && path == "-") {
+    print(err, "pilot-check: --fix cannot change standard input: --diff shows its fixes\n");
+    return false;
+  }
+  if (o.fix || o.diff) {  // the bytes are wanted: kept as they are read
+    stream_copy copy(file, MAX_CHECKED_LESSON_BYTES + 1);
+    result = check_source(shown_name, copy, o.check);
+    bytes = copy.kept();
+  } else if (stream) {  // standard input, a pipe, a terminal or a device: kept as it is read
     stream_copy copy(file, MAX_CHECKED_LESSON_BYTES + 1);
     result = check_source(shown_name, copy, o.check);
   } else {
@@ -214,6 +236,29 @@ bool check_file(const std::string& path, const options& o, const check_process& 
 
 // How printing went: delivered, or the reader has gone (a closed pipe), or it failed.
 enum class delivery { done, reader_gone, failed };
+
+// A fix can make room for another (a keyword's comma, then its case), and a fix overlapping
+// one applied waits a round: rounds go on while any applies, this many at most.
+constexpr int MAX_FIX_ROUNDS = 8;
+
+// The lesson with its safe fixes applied, round after round, and the findings left after.
+struct fixing {
+  fixed_lesson lesson;
+  std::vector<fixed_lesson::applied> applied;
+  check_result left;
+};
+
+fixing fix_rounds(const std::string& name, const std::string& bytes, const options& o,
+                  check_result first) {
+  fixing f{fixed_lesson(bytes), {}, std::move(first)};
+  for (int round = 0; round < MAX_FIX_ROUNDS; round++) {
+    std::vector<fixed_lesson::applied> now = f.lesson.apply(f.left.findings);
+    if (now.empty()) break;
+    f.applied.insert(f.applied.end(), now.begin(), now.end());
+    f.left = check_lesson(name, f.lesson.bytes(), o.check);
+  }
+  return f;
+}
 
 // Hands what is printed to the sink; after a failure other than a closed pipe, says so.
 delivery deliver(output& out, output& err) {
@@ -266,12 +311,35 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
   bool first = true;
   std::string text;
   if (o.json) print_json_open(text);
+  int fixed = 0;
+  bool differs = false;
   for (const std::string& path : o.files) {
     check_result result;
-    std::string shown_name;
-    if (!check_file(path, o, process, err, result, shown_name)) {
+    std::string shown_name, bytes;
+    if (!check_file(path, o, process, err, result, shown_name, bytes)) {
       trouble = true;
       continue;
+    }
+    if (o.fix || o.diff) {
+      fixing f = fix_rounds(shown_name, bytes, o, std::move(result));
+      if (o.diff) {
+        std::string diff = f.lesson.unified_diff(visible(shown_name));
+        differs = differs || !diff.empty();
+        print(out, diff);
+        if (deliver(out, err) != delivery::done) return CHECK_TROUBLE;
+        continue;
+      }
+      if (f.lesson.changed()) {
+        std::string why = replace_lesson(path, bytes, f.lesson.bytes());
+        if (!why.empty()) {
+          print(err, "pilot-check: " + visible(shown_name) + ": " + why + "\n");
+          trouble = true;
+          continue;
+        }
+      }
+      print_fixed(f.applied, color, text);
+      fixed += static_cast<int>(f.applied.size());
+      result = std::move(f.left);
     }
     finding_counts counts = count_findings(result.findings);
     total.errors += counts.errors;
@@ -288,10 +356,13 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
     if (sent == delivery::reader_gone) return status_of(trouble, total, o.werror);
     if (sent == delivery::failed) return CHECK_TROUBLE;
   }
+  if (o.diff) return trouble ? CHECK_TROUBLE : differs ? CHECK_FINDINGS : CHECK_CLEAN;
   if (o.json) {
     print_json_close(first, text);
-  } else if (std::string summary = summary_text(total); !summary.empty()) {
-    text += summary + "\n";
+  } else {
+    std::string summary = summary_text(total);
+    if (o.fix) summary = std::to_string(fixed) + " fixed" + (summary.empty() ? "" : ", " + summary);
+    if (!summary.empty()) text += summary + "\n";
   }
   print(out, text);
   if (deliver(out, err) == delivery::failed) return CHECK_TROUBLE;

@@ -98,6 +98,19 @@ void print_text(const std::vector<finding>& findings, bool color, std::string& o
   }
 }
 
+void print_fixed(const std::vector<fixed_lesson::applied>& applied, bool color, std::string& out) {
+  for (const fixed_lesson::applied& a : applied) {
+    const finding& f = a.f;
+    if (color) out += BOLD;
+    append_visible(out, f.file);
+    out += ":" + std::to_string(f.fix.line) + ":" + std::to_string(f.fix.char_column) + ":";
+    if (color) out += RESET;
+    out += " fixed: " + a.change + " [";
+    out += rule_of(f.rule).name;
+    out += "]\n";
+  }
+}
+
 std::string summary_text(const finding_counts& counts) {
   std::string out;
   auto add = [&](int n, const char* one, const char* many) {

@@ -21,6 +21,8 @@ class stream_copy : public byte_source {
   bool can_reposition() const override { return true; }
   bool is_unchanged() override { return true; }  // what was kept stays as it was read
   int read_error() const override { return stream_.read_error(); }
+  // Every byte read so far.
+  const std::string& kept() const { return kept_; }
 
  private:
   byte_source& stream_;
