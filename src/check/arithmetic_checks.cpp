@@ -67,6 +67,7 @@ void rule_walk_fatal(line_report& report, const walked& w) {
 // The first expression error pilot reports: undefined-variable or bad-expression.
 void rule_walk_error(line_report& report, const walked& w) {
   const expression_walk& walk = w.walk;
+  if (walk.error == 0) return;
   int column = w.column_at(walk.error_at);
   int width = w.width_of(walk.error_at, walk.error_token.size());
   std::string and_then = std::string(", and ") + w.effect;
@@ -107,7 +108,7 @@ void rule_undefined_uses(line_report& report, const lesson_context& ctx, const w
   const std::string reported =
       w.walk.error == ERR_UNDEFINED_VARIABLE ? w.walk.error_token : std::string();
   for (const variable_use& use : w.walk.variables) {
-    if (ctx.facts.is_created(use.name) || use.name == reported) continue;
+    if (ctx.variables.is_created(use.name) || use.name == reported) continue;
     finding* f = report.add(rule_id::undefined_variable, w.column_at(use.at),
                             w.width_of(use.at, use.name.size()),
                             "no `C:` or `A:` of this lesson creates " + quoted(use.name));
@@ -180,6 +181,9 @@ void sum_terms(const walked& w, int n, std::vector<int>& terms) {
 
 // An average without parentheses: `#A + #B + #C / 3` divides #C alone.
 void rule_division_precedence(line_report& report, const walked& w) {
+  bool divides = std::any_of(w.walk.nodes.begin(), w.walk.nodes.end(),
+                             [](const expr_node& n) { return n.op == expr_op::divide; });
+  if (!divides) return;
   for (size_t i = 0; i < w.walk.nodes.size(); i++) {
     const expr_node& sum = w.walk.nodes[i];
     if (sum.op != expr_op::add) continue;
@@ -214,18 +218,20 @@ void rule_division_precedence(line_report& report, const walked& w) {
 // Numbers that pass 32767 for answers a learner would give, in variables only A: fills.
 void rule_number_overflow(line_report& report, const lesson_context& ctx, const walked& w) {
   std::vector<std::string> answers;
-  auto is_answer = [&](const std::string& name) {
+  auto is_answer = [&](std::string_view name) {
     auto known = ctx.facts.variables.find(name);
     if (known == ctx.facts.variables.end() || !known->second.by_accept ||
         known->second.by_compute) {
       return false;
     }
-    if (std::find(answers.begin(), answers.end(), name) == answers.end()) answers.push_back(name);
+    if (std::find(answers.begin(), answers.end(), name) == answers.end()) {
+      answers.emplace_back(name);
+    }
     return true;
   };
   int x = smallest_losing_value(w.walk, LIKELY_ANSWER_MAX, is_answer);
   if (x < 0) return;
-  tree_value v = evaluate_tree(w.walk, w.walk.root, [x](const std::string&, int64_t& value) {
+  tree_value v = evaluate_tree(w.walk, w.walk.root, [x](std::string_view, int64_t& value) {
     value = x;
     return true;
   });

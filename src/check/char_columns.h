@@ -32,7 +32,8 @@ class char_columns {
   int take(const source_line& line) {
     line_ = &line;
     start_ = line.column == 1 ? 1 : next_start_;
-    next_start_ = start_ + count_chars(line.text, static_cast<size_t>(content_bytes(line)));
+    // Counted only where a piece of the same physical line follows: most lines need none.
+    if (line.cut) next_start_ = behind();
     return start_;
   }
 
@@ -48,12 +49,16 @@ class char_columns {
 
   int start() const { return start_; }
   // Where the character after the line taken last stands, on its physical line.
-  int next_start() const { return next_start_; }
+  int next_start() const { return behind(); }
 
  private:
   // The bytes the line took from its physical line, its line end not counted.
   static int content_bytes(const source_line& line) {
     return line.taken - (line.line_feed ? 1 : 0);
+  }
+
+  int behind() const {
+    return start_ + count_chars(line_->text, static_cast<size_t>(content_bytes(*line_)));
   }
 
   const source_line* line_ = nullptr;

@@ -9,11 +9,11 @@
 #include "base/byte_source.h"
 #include "base/file_source.h"
 #include "base/options.h"
+#include "base/safe_write.h"
 #include "base/visible_text.h"
 #include "check/checker.h"
 #include "check/fixes.h"
 #include "check/guide.h"
-#include "check/lesson_writer.h"
 #include "check/print.h"
 #include "check/rules.h"
 #include "check/stream_copy.h"
@@ -330,9 +330,10 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
         continue;
       }
       if (f.lesson.changed()) {
-        std::string why = replace_lesson(path, bytes, f.lesson.bytes());
-        if (!why.empty()) {
-          print(err, "pilot-check: " + visible(shown_name) + ": " + why + "\n");
+        write_outcome written = replace_file_contents(path, bytes, f.lesson.bytes());
+        if (!written.ok()) {
+          print(err, "pilot-check: " + visible(shown_name) +
+                         ": not fixed: " + describe_write(written) + "\n");
           trouble = true;
           continue;
         }

@@ -50,6 +50,9 @@ condition_joiner find_condition_joiner(const statement& st) {
     return found;
   }
   const char* colon = st.parts.text - 1;
+  if (st.parts.conditioner != conditioner_kind::relation && colon == st.operand + 1) {
+    return found;  // "TY:": nothing between the Y and its colon
+  }
   std::string head(st.operand, static_cast<size_t>(colon - st.operand));
   scanner s{head.c_str()};
   s.pos = st.parts.conditioner == conditioner_kind::relation ? 0 : 1;  // past a Y or N

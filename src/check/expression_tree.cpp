@@ -106,7 +106,7 @@ tree_value evaluate_tree(const expression_walk& walk, int node, const variable_v
 }
 
 int smallest_losing_value(const expression_walk& walk, int most,
-                          const std::function<bool(const std::string&)>& is_free) {
+                          const std::function<bool(std::string_view)>& is_free) {
   if (walk.root < 0) return -1;
   bool any = false;  // numbers alone give what the lesson shows, wrapped or not
   for (const expr_node& n : walk.nodes) {
@@ -118,7 +118,7 @@ int smallest_losing_value(const expression_walk& walk, int most,
   range r;
   if (stays_in_bounds(walk, walk.root, most, r)) return -1;  // most expressions end here
   for (int x = 0; x <= most; x++) {
-    tree_value v = evaluate_tree(walk, walk.root, [x](const std::string&, int64_t& value) {
+    tree_value v = evaluate_tree(walk, walk.root, [x](std::string_view, int64_t& value) {
       value = x;
       return true;
     });

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "check/expression_walk.h"
 
@@ -20,14 +21,14 @@ struct tree_value {
 };
 
 // The value of node `node`, each variable taking what `value_of` gives (false: no value).
-using variable_values = std::function<bool(const std::string& name, int64_t& value)>;
+using variable_values = std::function<bool(std::string_view name, int64_t& value)>;
 tree_value evaluate_tree(const expression_walk& walk, int node, const variable_values& value_of);
 
 // The smallest value from 0 to `most` that, given to every variable of the tree, makes the
 // numbers pass the 16 bits, so that pilot's result differs from the true one; -1 when none
 // does, when the tree holds no variable, or when one is not among those `is_free` names.
 int smallest_losing_value(const expression_walk& walk, int most,
-                          const std::function<bool(const std::string&)>& is_free);
+                          const std::function<bool(std::string_view)>& is_free);
 
 // Whether a node, or a node within it, is a variable.
 bool holds_variable(const expression_walk& walk, int node);

@@ -1,6 +1,9 @@
 // src/check/expression_walk.cpp: the evaluator's reading of an expression, step for step.
 #include "check/expression_walk.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/number.h"
@@ -8,6 +11,8 @@
 namespace pilot::check {
 
 namespace {
+
+constexpr size_t TREE_NODES_AT_FIRST = 16;  // most expressions need no more: one allocation
 
 // A value as far as it is known (variables are not), and the node of the tree it is.
 struct value {
@@ -24,8 +29,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 class walker {
  public:
-  walker(scanner& s, const variable_oracle* variables, expression_walk& out)
-      : s_(s), variables_(variables), out_(out) {}
+  walker(scanner& s, const variable_oracle* variables, bool with_tree, expression_walk& out)
+      : s_(s), variables_(variables), with_tree_(with_tree), out_(out) {}
 
   value expression() {
     value v = sum();
@@ -139,9 +144,11 @@ class walker {
         if (variables_ != nullptr && !variables_->is_created(t)) {
           return latched(ERR_UNDEFINED_VARIABLE, at, t);
         }
+        if (!with_tree_) return unknown();
         expr_node leaf;
         leaf.op = expr_op::variable;
-        leaf.name = t;
+        // A token holds at most MAX_TOKEN_CHARS characters, as the name does.
+        std::memcpy(leaf.name, t, std::min(std::strlen(t), sizeof leaf.name - 1));
         return unknown(add_node(std::move(leaf), at, s_.pos));
       }
       case '-': {
@@ -163,6 +170,7 @@ class walker {
   }
 
   int add_node(expr_node node, int at, int end) {
+    if (!with_tree_) return -1;
     node.at = at;
     node.end = end;
     out_.nodes.push_back(std::move(node));
@@ -204,14 +212,16 @@ class walker {
 
   scanner& s_;
   const variable_oracle* variables_;
+  bool with_tree_;
   expression_walk& out_;
 };
 
 }  // namespace
 
-expression_walk walk_expression(scanner& s, const variable_oracle* variables) {
+expression_walk walk_expression(scanner& s, const variable_oracle* variables, bool with_tree) {
   expression_walk out;
-  walker w(s, variables, out);
+  if (with_tree) out.nodes.reserve(TREE_NODES_AT_FIRST);
+  walker w(s, variables, with_tree, out);
   value v = w.expression();
   out.value_known = v.known && out.errors == 0 && out.fatal == 0;
   out.value = out.value_known ? v.number : 0;

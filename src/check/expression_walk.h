@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "base/scanner.h"
 
 namespace pilot::check {
@@ -44,11 +45,11 @@ enum class expr_op : uint8_t { number, variable, add, subtract, multiply, divide
 
 struct expr_node {
   expr_op op = expr_op::number;
-  int16_t value = 0;          // of a number (a minus in front included)
-  std::string name;           // of a variable
-  int left = -1, right = -1;  // the operands of an operation, by their places in the tree
-  int at = 0, end = 0;        // the text it spans, parentheses around it included
-  bool grouped = false;       // written in parentheses
+  int16_t value = 0;                    // of a number (a minus in front included)
+  char name[MAX_TOKEN_CHARS + 1] = {};  // of a variable: no text of its own to allocate
+  int left = -1, right = -1;            // the operands of an operation, by their places in the tree
+  int at = 0, end = 0;                  // the text it spans, parentheses around it included
+  bool grouped = false;                 // written in parentheses
 };
 
 struct variable_use {
@@ -77,8 +78,10 @@ struct expression_walk {
   int root = -1;
 };
 
-// Walks one expression from where the scanner stands, to its end (as eval_expression does).
-expression_walk walk_expression(scanner& s, const variable_oracle* variables);
+// Walks one expression from where the scanner stands, to its end (as eval_expression does);
+// `with_tree` builds its tree too.
+expression_walk walk_expression(scanner& s, const variable_oracle* variables,
+                                bool with_tree = true);
 
 }  // namespace pilot::check
 

@@ -1,7 +1,7 @@
 // pilot-check --fix and --diff in-process, over files in a fresh folder: what is changed and
-// said, the file replaced whole with its mode, through a symbolic link, never a read-only
-// file or one with other names, nothing left beside it, and a second --fix that changes
-// nothing; --diff as diff -u prints it, changing nothing.
+// said, the file replaced whole with its mode (base/safe_write), through a symbolic link, in
+// place for a file of several names, never a read-only one, nothing left beside it, and a
+// second --fix that changes nothing; --diff as diff -u prints it, changing nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "check/command.h"
-#include "check/lesson_writer.h"
 #include "scratch_folder.h"
 
 namespace pilot::check {
@@ -76,7 +75,7 @@ TEST(FixCommand, WritesThroughASymbolicLink) {
   EXPECT_EQ(FIXED, folder.read("target.pil"));
 }
 
-TEST(FixCommand, RefusesWhatAnEditorWouldNotWrite) {
+TEST(FixCommand, RefusesWhatAnEditorWouldNotWriteAndKeepsEveryName) {
   scratch_folder folder;
   std::string read_only = folder.write("read-only.pil", LESSON);
   ASSERT_EQ(0, chmod(read_only.c_str(), 0444));
@@ -85,24 +84,14 @@ TEST(FixCommand, RefusesWhatAnEditorWouldNotWrite) {
   ASSERT_EQ(0, link(linked.c_str(), other.c_str()));
   command_result r = run({"--fix", read_only, linked, "-"});
   EXPECT_EQ("pilot-check: " + read_only +
-                ": is read-only: it was not changed\npilot-check: " + linked +
-                ": has 2 hard links, which a new file would part: it was not changed\n"
+                ": not fixed: it is read-only\n"
                 "pilot-check: --fix cannot change standard input: --diff shows its fixes\n",
             r.err);
-  EXPECT_EQ("0 fixed\n", r.out);
   EXPECT_EQ(CHECK_TROUBLE, r.status);
   EXPECT_EQ(LESSON, folder.read("read-only.pil"));
-  EXPECT_EQ(LESSON, folder.read("linked.pil"));
-}
-
-TEST(FixCommand, ReplacesOnlyTheBytesItRead) {
-  scratch_folder folder;
-  std::string lesson = folder.write("l.pil", "T:edited meanwhile\n");
-  EXPECT_EQ("changed while it was being checked: it was not changed",
-            replace_lesson(lesson, "T:as read\n", "T:fixed\n"));
-  EXPECT_EQ("T:edited meanwhile\n", folder.read("l.pil"));
-  EXPECT_EQ("", replace_lesson(lesson, "T:edited meanwhile\n", "T:fixed\n"));
-  EXPECT_EQ("T:fixed\n", folder.read("l.pil"));
+  // A file of two names is written in place: both show the fixes.
+  EXPECT_EQ(FIXED, folder.read("linked.pil"));
+  EXPECT_EQ(FIXED, folder.read("other-name.pil"));
 }
 
 TEST(FixCommand, DiffShowsTheFixesAndChangesNothing) {

@@ -133,6 +133,7 @@ class uncreated_walk {
         taken_(at(g.nodes()), -1),
         not_taken_(at(g.nodes()), -1),
         seen_(at(g.nodes()), -1),
+        back_seen_(at(g.nodes()), -1),
         via_(at(g.nodes()), -1),
         budget_(std::max(PATH_STEPS_AT_LEAST, PATH_STEPS_PER_BLOCK * g.nodes())) {
     const variable_paths& paths = facts.paths;
@@ -147,8 +148,10 @@ class uncreated_walk {
   std::vector<uncreated_use> walk() {
     std::vector<uncreated_use> out;
     for (size_t v = 0; v < uses_of_.size(); v++) {
-      if (uses_of_[v].empty() || !facts_.is_created(facts_.paths.names[v])) continue;
-      if (!walk_variable(static_cast<int>(v))) break;  // out of steps
+      if (uses_of_[v].empty() || !facts_.is_created(*facts_.paths.names[v])) continue;
+      outcome walked = walk_variable(static_cast<int>(v));
+      if (walked == outcome::out_of_steps) break;
+      if (walked == outcome::none_reached) continue;
       for (int u : uses_of_[v]) {
         int b = facts_.paths.exposed[at(u)].block;
         if (seen_[at(b)] == static_cast<int>(v)) out.push_back(uncreated_use{u, via_[at(b)]});
@@ -169,42 +172,73 @@ class uncreated_walk {
     return taken ? taken_[at(b)] == v : not_taken_[at(b)] == v;
   }
 
-  // Marks the blocks some path reaches at their top before `v` is created; false when the
-  // steps ran out.
-  bool walk_variable(int v) {
+  enum class outcome { out_of_steps, none_reached, walked };
+
+  // Whether an edge out of block `from` can be gone along with `v` not yet created: no
+  // creation on the way, nor in the routine a U: calls. -1 when the steps ran out.
+  int passes(int from, const edge& e, int v) {
+    if (!g_.active(from, e) || created_along(from, e, v)) return 0;
+    if (e.kind != edge_kind::summary) return 1;
+    int created = routine_creates(g_.callee(from), v);
+    return created < 0 ? -1 : created == 0 ? 1 : 0;
+  }
+
+  // Marks the blocks some path reaches at their top before `v` is created. Forwards from the
+  // first line, and at the same time backwards from the blocks that use `v`: when the walk
+  // back ends without coming to the first line, no use is reached so (as where the variable
+  // is created just above its use), and the walk forwards need not go on.
+  outcome walk_variable(int v) {
     for (const creation& c : creators_[at(v)]) {
       std::vector<int>& marks = c.when == created_when::always  ? creates_
                                 : c.when == created_when::taken ? taken_
                                                                 : not_taken_;
       marks[at(c.block)] = v;
     }
-    std::vector<int> work;
+    std::vector<int> ahead, behind;
     auto reach = [&](int b, int from) {
       if (b >= g_.nodes() || seen_[at(b)] == v) return;
       seen_[at(b)] = v;
       via_[at(b)] = from;
-      work.push_back(b);
+      ahead.push_back(b);
+    };
+    auto reach_back = [&](int b) {
+      if (back_seen_[at(b)] == v) return;
+      back_seen_[at(b)] = v;
+      behind.push_back(b);
     };
     reach(0, -1);
-    while (!work.empty()) {
-      int b = work.back();
-      work.pop_back();
-      if (!spend()) return false;
-      if (creates_[at(b)] == v) continue;  // created on the way through
+    for (int u : uses_of_[at(v)]) reach_back(facts_.paths.exposed[at(u)].block);
+    bool back_at_top = false;  // the walk back came to the first line: some use is reached
+    while (!ahead.empty()) {
+      if (!back_at_top && behind.empty()) return outcome::none_reached;
+      if (!spend()) return outcome::out_of_steps;
+      int b = ahead.back();
+      ahead.pop_back();
+      if (creates_[at(b)] != v) {
+        bool ok = true;
+        g_.each_out(b, [&](const edge& e) {
+          int gone = ok ? passes(b, e, v) : 0;
+          if (gone < 0) ok = false;
+          if (gone > 0) reach(e.to, b);
+        });
+        if (!ok) return outcome::out_of_steps;
+      }
+      if (back_at_top || behind.empty()) continue;
+      int n = behind.back();
+      behind.pop_back();
+      if (n == 0) {
+        back_at_top = true;
+        continue;
+      }
       bool ok = true;
-      g_.each_out(b, [&](const edge& e) {
-        if (!ok || !g_.active(b, e) || created_along(b, e, v)) return;
-        if (e.kind == edge_kind::summary) {
-          int created = routine_creates(g_.callee(b), v);
-          if (created < 0) ok = false;
-          if (created == 0) reach(e.to, b);
-        } else {
-          reach(e.to, b);
-        }
+      g_.each_in(n, [&](const edge& in) {
+        int gone = ok ? passes(in.to, edge{n, in.kind}, v) : 0;
+        if (gone < 0) ok = false;
+        if (gone > 0 && creates_[at(in.to)] != v) reach_back(in.to);
       });
-      if (!ok) return false;
+      if (!ok) return outcome::out_of_steps;
     }
-    return true;
+    return outcome::walked;
   }
 
   // Whether every path from a routine's top to an E: that returns creates `v`: 1, 0, or -1
@@ -241,7 +275,7 @@ class uncreated_walk {
   const lesson_facts& facts_;
   std::vector<std::vector<creation>> creators_;
   std::vector<std::vector<int>> uses_of_;
-  std::vector<int> creates_, taken_, not_taken_, seen_, via_;
+  std::vector<int> creates_, taken_, not_taken_, seen_, back_seen_, via_;
   std::unordered_map<uint64_t, int> routines_;  // (routine, variable): routine_creates
   long budget_;
 };

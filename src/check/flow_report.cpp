@@ -170,7 +170,7 @@ class flow_reporter {
 
   void report_uncreated(const uncreated_use& u) {
     const exposed_use& use = facts_.paths.exposed[static_cast<size_t>(u.use)];
-    const std::string& name = facts_.paths.names[static_cast<size_t>(use.variable)];
+    const std::string& name = *facts_.paths.names[static_cast<size_t>(use.variable)];
     std::string reported =
         ", and pilot reports " + pilot_message(ERR_UNDEFINED_VARIABLE, name) + " here";
     if (u.via < 0) {

@@ -1,7 +1,6 @@
 // src/check/keyword_checks.cpp: the rules of an M: line's keywords, one function each.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/char_class.h"
@@ -58,7 +57,7 @@ void rule_keyword_too_long(line_report& report, const keyword_list& list, const 
 void rule_keyword_variable(line_report& report, const lesson_context& ctx, const keyword_list& list,
                            size_t i) {
   const std::string& name = list.words[i].text;
-  if (!ctx.facts.is_created(name)) {
+  if (!ctx.variables.is_created(name)) {
     finding* f =
         report.add(rule_id::undefined_variable, list.column(i), list.width(i),
                    "no `C:` or `A:` of this lesson creates " + quoted(name) + ": pilot reports " +
@@ -151,18 +150,24 @@ void rule_keyword_number(line_report& report, const keyword_list& list, size_t i
 // One keyword in two cases only: the third way of writing it is missed.
 void rule_keyword_case(line_report& report, const keyword_list& list) {
   const std::vector<keyword>& words = list.words;
-  std::unordered_map<std::string, std::vector<size_t>> by_case;  // lower case: the keywords
+  // The keywords with a letter, by their lower case: a few a line, so sorted, not hashed.
+  std::vector<std::pair<std::string, size_t>> by_case;
   for (size_t i = 0; i < words.size(); i++) {
     const std::string& word = words[i].text;
     if (!is_sigil(static_cast<unsigned char>(word[0])) && has_letter(word)) {
-      by_case[ascii_lower(word)].push_back(i);
+      by_case.emplace_back(ascii_lower(word), i);
     }
   }
-  for (size_t i = 0; i < words.size(); i++) {
-    auto group = by_case.find(ascii_lower(words[i].text));
-    if (group == by_case.end() || group->second.front() != i) continue;
+  if (by_case.size() < 2) return;
+  std::sort(by_case.begin(), by_case.end());
+  for (size_t from = 0; from < by_case.size();) {
+    size_t to = from;
+    while (to < by_case.size() && by_case[to].first == by_case[from].first) to++;
+    std::vector<size_t> group;  // the keywords written so, in the order of the line
+    for (size_t k = from; k < to; k++) group.push_back(by_case[k].second);
+    from = to;
     std::vector<std::string> spellings;
-    for (size_t k : group->second) {
+    for (size_t k : group) {
       if (std::find(spellings.begin(), spellings.end(), words[k].text) == spellings.end()) {
         spellings.push_back(words[k].text);
       }
@@ -182,8 +187,8 @@ void rule_keyword_case(line_report& report, const keyword_list& list) {
       if (!held(way)) missed.push_back(way);
     }
     if (missed.empty()) continue;
-    size_t second = 0, last = group->second.back();
-    for (size_t k : group->second) {
+    size_t second = 0, last = group.back();
+    for (size_t k : group) {
       if (words[k].text == spellings[1]) {
         second = k;
         break;

@@ -34,19 +34,6 @@ struct label_def {
   int count = 0;
 };
 
-// How the lesson creates a variable.
-struct variable_entry {
-  bool by_compute = false;  // the variable of a C:
-  bool by_accept = false;   // the variable of an A:
-};
-
-// A place of the lesson: an editor's line and columns.
-struct place {
-  line_no physical = 0;
-  int column = 1;
-  int char_column = 1;
-};
-
 // What a block leaves of the answer that a Y or N tests, at its bottom: as it came in, a new
 // answer that no M: has tested since, or one an M: has tested.
 enum class answer_effect : uint8_t { keep, untested, tested };
@@ -104,7 +91,8 @@ class line_map {
 struct lesson_facts {
   std::unordered_map<std::string, label_def> labels;
   std::unordered_map<std::string, line_no> labels_after_ctrl_z;  // name: physical line
-  std::unordered_map<std::string, variable_entry> variables;
+  // Every variable the lesson names: how it is created, if it is.
+  variable_table variables;
   // The A: #NAME lines whose answer an M: then tests as words, in order: the lesson expects
   // words there, and a word ends it.
   std::vector<line_no> number_accepts_matched;
@@ -129,16 +117,29 @@ struct lesson_facts {
   line_no text_after_ctrl_z_physical = 0;
 
   // The variable oracle of the expression walks: created by some C: or A:.
-  bool is_created(const std::string& name) const { return variables.count(name) != 0; }
+  bool is_created(const std::string& name) const {
+    auto known = variables.find(name);
+    return known != variables.end() && known->second.created();
+  }
 };
 
+// The lesson's answer to is_created, the last name asked for kept: a lesson names the same
+// variable line after line.
 class facts_oracle : public variable_oracle {
  public:
   explicit facts_oracle(const lesson_facts& facts) : facts_(facts) {}
-  bool is_created(const std::string& name) const override { return facts_.is_created(name); }
+  bool is_created(const std::string& name) const override {
+    if (name != last_name_) {
+      last_name_ = name;
+      last_created_ = facts_.is_created(name);
+    }
+    return last_created_;
+  }
 
  private:
   const lesson_facts& facts_;
+  mutable std::string last_name_;
+  mutable bool last_created_ = false;
 };
 
 }  // namespace pilot::check

@@ -152,7 +152,7 @@ void line_checker::rule_no_colon(const statement& st) {
 }
 
 void line_checker::check_conditioner(const statement& st) {
-  bool joined = rule_condition_and_or(st);
+  bool joined = st.parts.conditioner != conditioner_kind::none && rule_condition_and_or(st);
   switch (st.parts.conditioner) {
     case conditioner_kind::relation:
       // A condition joined by AND or OR fails for that reason: its symptoms say no more.
@@ -323,11 +323,22 @@ void line_checker::rule_accept_operand(const std::string& name, int column) {
 // What the lesson asks before an A:, to tell whether it expects a number.
 void line_checker::note_question(const char* text) {
   question_seen_ = true;
-  std::string lower = ascii_lower(text);
-  bool numeric = lower.find_first_of("0123456789#") != std::string::npos ||
-                 lower.find("number") != std::string::npos ||
-                 lower.find("digit") != std::string::npos;
-  question_numeric_ = question_numeric_ || numeric;
+  if (question_numeric_) return;
+  auto says = [](const char* p, const char* word) {  // `word` in lower case, at p in any case
+    for (; *word != '\0'; p++, word++) {
+      char c = *p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p;
+      if (c != *word) return false;
+    }
+    return true;
+  };
+  if (std::strpbrk(text, "0123456789#") != nullptr) {
+    question_numeric_ = true;
+    return;
+  }
+  for (const char* p = std::strpbrk(text, "nNdD"); p != nullptr && !question_numeric_;
+       p = std::strpbrk(p + 1, "nNdD")) {
+    question_numeric_ = says(p, "number") || says(p, "digit");
+  }
 }
 
 // Whether the lesson gives reason to expect a word for the A: being read: its question asks

@@ -31,7 +31,8 @@ struct lesson_context {
   std::string similar_variable(const std::string& name) const;
 
  private:
-  std::unordered_map<std::string, std::string> by_loose_name_;
+  mutable std::unordered_map<std::string, std::string> by_loose_name_;
+  mutable bool loose_names_made_ = false;
 };
 
 class line_checker {

@@ -92,7 +92,8 @@ namespace {
 
 class surveyor {
  public:
-  explicit surveyor(lesson_facts& facts) : facts_(facts), uses_(facts.paths) {}
+  explicit surveyor(lesson_facts& facts)
+      : facts_(facts), uses_(facts.paths, facts.variables, facts.keyword_variables) {}
 
   // The character column behind the last line taken, on its physical line.
   int char_column_behind() const { return chars_.next_start(); }
@@ -105,7 +106,7 @@ class surveyor {
     if (st.kind == statement_kind::label || facts_.blocks.empty() || block_closed_) begin(line);
     block& b = facts_.blocks.back();
     b.last = line.number;
-    uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1);
+    uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1, char_start);
     switch (st.kind) {
       case statement_kind::label: note_label(line, st); break;
       case statement_kind::instruction: instruction(line, st, b); break;
@@ -165,18 +166,8 @@ class surveyor {
         number_accept_ = 0;
         if (text[0] == '\0') break;
         first_token target = read_first_token(text);
-        if (target.present && !target.too_long &&
-            is_sigil(static_cast<unsigned char>(target.text[0]))) {
-          facts_.variables[target.text].by_accept = true;
-          if (target.text[0] == '#') number_accept_ = line.number;
-        }
-        break;
-      }
-      case 'C': {
-        first_token target = read_first_token(text);
-        if (target.present && !target.too_long &&
-            is_sigil(static_cast<unsigned char>(target.text[0]))) {
-          facts_.variables[target.text].by_compute = true;
+        if (target.present && !target.too_long && target.text[0] == '#') {
+          number_accept_ = line.number;  // (use_survey notes the variable as created)
         }
         break;
       }
@@ -186,7 +177,6 @@ class surveyor {
         if (condition == conditioner_kind::none) b.answer = answer_effect::tested;
         if (number_accept_ != 0) facts_.number_accepts_matched.push_back(number_accept_);
         number_accept_ = 0;
-        note_keyword_variables(line, text);
         break;
       case 'J':
       case 'U':
@@ -204,15 +194,6 @@ class surveyor {
         block_closed_ = true;
         break;
       default: break;
-    }
-  }
-
-  void note_keyword_variables(const source_line& line, const char* text) {
-    scanner s{text};
-    while (const char* t = next_token(s)) {
-      if (!is_sigil(static_cast<unsigned char>(t[0]))) continue;
-      int column = line.column + static_cast<int>(text - line.text) + s.start;
-      facts_.keyword_variables.try_emplace(t, place{line.physical, column, chars_.of(column)});
     }
   }
 

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/scanner.h"
 #include "check/line_checks.h"
+#include "check/references.h"
 #include "check/wording.h"
 
 namespace pilot::check {
@@ -20,15 +21,18 @@ std::string loose_variable(const std::string& name) { return ascii_lower(name.su
 
 lesson_context::lesson_context(const lesson_facts& f, const flow_facts& w,
                                const std::vector<flow_finding>& wf)
-    : facts(f), flow(w), flow_findings(wf), variables(f), labels(f) {
-  for (const auto& [name, entry] : f.variables) {
-    auto [at, added] = by_loose_name_.try_emplace(loose_variable(name), name);
-    if (!added && name < at->second) at->second = name;  // the same one whatever the order
-  }
-}
+    : facts(f), flow(w), flow_findings(wf), variables(f), labels(f) {}
 
 std::string lesson_context::similar_variable(const std::string& name) const {
   if (name.size() < 2) return {};
+  if (!loose_names_made_) {  // at the first question: most lessons never ask
+    loose_names_made_ = true;
+    for (const auto& [known, entry] : facts.variables) {
+      if (!entry.created()) continue;
+      auto [at, added] = by_loose_name_.try_emplace(loose_variable(known), known);
+      if (!added && known < at->second) at->second = known;  // the same whatever the order
+    }
+  }
   auto at = by_loose_name_.find(loose_variable(name));
   return at == by_loose_name_.end() ? std::string() : at->second;
 }
@@ -75,18 +79,11 @@ void rule_undefined_reference(line_report& report, const lesson_context& ctx, co
 
 void check_references(line_report& report, const lesson_context& ctx, const char* text,
                       int text_column) {
-  for (const char* p = text; *p != '\0' && *p != '\n' && *p != '\r';) {
-    if (!is_sigil(static_cast<unsigned char>(*p))) {
-      p++;
-      continue;
-    }
-    const char* name = p++;
-    while (is_name_char(static_cast<unsigned char>(*p))) p++;
-    reference r{std::string(name, static_cast<size_t>(p - name)),
-                text_column + static_cast<int>(name - text)};
-    if (rule_long_reference(report, r) || ctx.facts.is_created(r.name)) continue;
+  each_reference(text, [&](std::string_view name, const char* at) {
+    reference r{std::string(name), text_column + static_cast<int>(at - text)};
+    if (rule_long_reference(report, r) || ctx.variables.is_created(r.name)) return;
     if (!rule_sigil_text(report, r)) rule_undefined_reference(report, ctx, r);
-  }
+  });
 }
 
 }  // namespace pilot::check

@@ -3,15 +3,25 @@
 
 #include "base/char_class.h"
 #include "base/scanner.h"
+#include "check/char_columns.h"
 #include "check/condition_walk.h"
+#include "check/references.h"
 #include "check/survey.h"
 
 namespace pilot::check {
 
-int variable_paths::id_of(const std::string& name) {
-  auto [at, added] = ids.try_emplace(name, static_cast<int>(names.size()));
-  if (added) names.push_back(name);
-  return at->second;
+int use_survey::id_of(std::string_view name) {
+  if (last_name_ != nullptr && *last_name_ == name) return last_id_;
+  auto at = variables_.find(name);
+  if (at == variables_.end()) at = variables_.emplace(std::string(name), variable_entry{}).first;
+  if (at->second.id < 0) {
+    at->second.id = static_cast<int>(paths_.names.size());
+    paths_.names.push_back(&at->first);  // the table's keys stay where they are
+  }
+  last_name_ = &at->first;
+  last_entry_ = &at->second;
+  last_id_ = at->second.id;
+  return last_id_;
 }
 
 int& use_survey::stamp(std::vector<int>& stamps, int id) {
@@ -25,9 +35,9 @@ void use_survey::next_epoch() {
   no_created_.clear();
 }
 
-void use_survey::use(const std::string& name, const source_line& line, const char* at,
+void use_survey::use(std::string_view name, const source_line& line, const char* at,
                      conditioner_kind when) {
-  int id = paths_.id_of(name);
+  int id = id_of(name);
   // Safe behind a creation in the block; and only the first exposed use of a block counts.
   if (stamp(created_in_, id) == block_ || stamp(used_in_, id) == block_) return;
   // A TY: behind a CY: of the same match runs only where the CY: ran.
@@ -40,7 +50,8 @@ void use_survey::use(const std::string& name, const source_line& line, const cha
 }
 
 void use_survey::create(const std::string& name, const statement& st) {
-  int id = paths_.id_of(name);
+  int id = id_of(name);
+  (st.letter == 'A' ? last_entry_->by_accept : last_entry_->by_compute) = true;
   bool always = st.parts.conditioner == conditioner_kind::none;
   // CY: and CN: of the same match: one of them runs, whatever the match found.
   if (st.parts.conditioner == conditioner_kind::yes && stamp(yes_epoch_, id) != match_epoch_) {
@@ -79,29 +90,22 @@ void use_survey::end_block_line(const statement& st) {
 // The references of a text pilot expands (src/lang/interpolate.cpp's rule).
 void use_survey::use_references(const source_line& line, const char* text, const std::string& self,
                                 conditioner_kind when) {
-  for (const char* p = text; *p != '\0' && *p != '\n' && *p != '\r';) {
-    if (!is_sigil(static_cast<unsigned char>(*p))) {
-      p++;
-      continue;
-    }
-    const char* name = p++;
-    while (is_name_char(static_cast<unsigned char>(*p))) p++;
-    std::string reference(name, static_cast<size_t>(p - name));
-    if (reference != self) use(reference, line, name, when);
-  }
+  each_reference(text, [&](std::string_view name, const char* at) {
+    if (name != self) use(name, line, at, when);
+  });
 }
 
 void use_survey::use_expression(const source_line& line, const char* text, int from,
                                 const std::string& self) {
   scanner s{text};
   s.pos = from;
-  for (const variable_use& v : walk_expression(s, nullptr).variables) {
+  for (const variable_use& v : walk_expression(s, nullptr, false).variables) {
     if (v.name != self) use(v.name, line, text + v.at);
   }
 }
 
 void use_survey::use_condition(const source_line& line, const statement& st) {
-  condition_walk c = walk_condition(st.operand, nullptr);
+  condition_walk c = walk_condition(st.operand, nullptr, false);
   if (c.split_code != 0) return;
   for (const variable_use& v : c.left.variables)
     use(v.name, line, st.operand + left_place(c, v.at));
@@ -110,7 +114,8 @@ void use_survey::use_condition(const source_line& line, const statement& st) {
   }
 }
 
-void use_survey::take(const source_line& line, const statement& st, int block) {
+void use_survey::take(const source_line& line, const statement& st, int block, int char_start) {
+  char_start_ = char_start;
   if (block != block_) {
     block_ = block;
     next_epoch();
@@ -149,9 +154,13 @@ void use_survey::take(const source_line& line, const statement& st, int block) {
     case 'M': {
       scanner s{text};
       while (const char* t = next_token(s)) {
-        if (is_sigil(static_cast<unsigned char>(t[0]))) {
-          use(t, line, text + s.start, st.parts.conditioner);
-        }
+        if (!is_sigil(static_cast<unsigned char>(t[0]))) continue;
+        use(t, line, text + s.start, st.parts.conditioner);
+        // The variable's first place as a keyword.
+        size_t before = static_cast<size_t>(text - line.text) + static_cast<size_t>(s.start);
+        int column = line.column + static_cast<int>(before);
+        keywords_.try_emplace(
+            t, place{line.physical, column, char_start_ + count_chars(line.text, before)});
       }
       next_epoch();
       break;

@@ -8,7 +8,9 @@
 #ifndef PILOT_CHECK_VARIABLE_USES_H
 #define PILOT_CHECK_VARIABLE_USES_H
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +18,27 @@
 #include "base/statement.h"
 
 namespace pilot::check {
+
+// How the lesson creates a variable it names, and its number among them.
+struct variable_entry {
+  bool by_compute = false;  // the variable of a C:
+  bool by_accept = false;   // the variable of an A:
+  int id = -1;              // its place in variable_paths::names, once it has one
+  bool created() const { return by_compute || by_accept; }
+};
+// Looked up by a piece of a line as by a string, with nothing copied to ask.
+struct name_hash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using variable_table = std::unordered_map<std::string, variable_entry, name_hash, std::equal_to<>>;
+
+// A place of the lesson: an editor's line and columns.
+struct place {
+  line_no physical = 0;
+  int column = 1;
+  int char_column = 1;
+};
 
 // A use of a variable that comes before its block has created it.
 struct exposed_use {
@@ -38,23 +61,24 @@ struct creation {
 };
 
 struct variable_paths {
-  std::vector<std::string> names;
-  std::unordered_map<std::string, int> ids;
-  std::vector<creation> creations;   // by block
-  std::vector<exposed_use> exposed;  // by block
-
-  int id_of(const std::string& name);
+  std::vector<const std::string*> names;  // by id: the keys of the lesson's variable table
+  std::vector<creation> creations;        // by block
+  std::vector<exposed_use> exposed;       // by block
 };
 
 // Reads each line's creations and uses; lines come in order, each with its block.
 class use_survey {
  public:
-  explicit use_survey(variable_paths& paths) : paths_(paths) {}
+  // `keywords` gets the variables that an M: takes as keywords, with the first place of each.
+  use_survey(variable_paths& paths, variable_table& variables,
+             std::unordered_map<std::string, place>& keywords)
+      : paths_(paths), variables_(variables), keywords_(keywords) {}
 
-  void take(const source_line& line, const statement& st, int block);
+  // `char_start` is the character column of the line's first byte.
+  void take(const source_line& line, const statement& st, int block, int char_start);
 
  private:
-  void use(const std::string& name, const source_line& line, const char* at,
+  void use(std::string_view name, const source_line& line, const char* at,
            conditioner_kind when = conditioner_kind::none);
   void end_block_line(const statement& st);
   void next_epoch();
@@ -64,8 +88,15 @@ class use_survey {
   void use_condition(const source_line& line, const statement& st);
   void create(const std::string& name, const statement& st);
   int& stamp(std::vector<int>& stamps, int id);
+  int id_of(std::string_view name);
 
   variable_paths& paths_;
+  variable_table& variables_;
+  std::unordered_map<std::string, place>& keywords_;
+  int char_start_ = 1;                      // the character column of the line's first byte
+  const std::string* last_name_ = nullptr;  // the variable named last, asked for again and again
+  variable_entry* last_entry_ = nullptr;
+  int last_id_ = -1;
   int block_ = -1;
   int match_epoch_ = 0;  // counts M: lines and blocks: a CY: and a CN: of one epoch pair up
   // By variable: the block that created it or used it last, and the epoch of its CY: or CN:.

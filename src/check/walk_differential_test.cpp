@@ -98,7 +98,7 @@ TEST(WalkDifferential, ExpressionsAsTheEvaluatorReadsThem) {
     }
     // The tree, worked out with the variables' values, gives pilot's value.
     if (walk.root >= 0) {
-      tree_value v = evaluate_tree(walk, walk.root, [](const std::string& name, int64_t& value) {
+      tree_value v = evaluate_tree(walk, walk.root, [](std::string_view name, int64_t& value) {
         value = name == "#A" ? 3 : -2;
         return name == "#A" || name == "#B";
       });
