@@ -52,6 +52,7 @@ class line_splitter {
   friend struct splitter_bytes;
   int peek();
   void skip();
+  int take_plain_line(char* text);
 
   byte_source& source_;
   std::unique_ptr<unsigned char[]> buffer_;
