@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,26 +46,43 @@ struct reported {
   std::vector<int> lines;
 };
 
+// "FILE:LINE:COLUMN: SEVERITY: MESSAGE [RULE]": the line, the severity and the rule (empty
+// for a note, which has none); false for a line of another kind.
+bool read_finding(const std::string& text, int& line, std::string& severity, std::string& rule) {
+  size_t first = text.find(':');
+  if (first == std::string::npos || text.find(' ') < first) return false;
+  size_t second = text.find(':', first + 1);
+  size_t third = second == std::string::npos ? second : text.find(':', second + 1);
+  if (third == std::string::npos) return false;
+  std::string number = text.substr(first + 1, second - first - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  line = std::stoi(number);
+  size_t colon = text.find(':', third + 2);
+  if (colon == std::string::npos) return false;
+  severity = text.substr(third + 2, colon - third - 2);
+  rule.clear();
+  if (severity != "note" && text.back() == ']') {
+    size_t open = text.rfind(" [");
+    if (open != std::string::npos) rule = text.substr(open + 2, text.size() - open - 3);
+  }
+  return severity == "error" || severity == "warning" || severity == "note";
+}
+
 std::vector<reported> check(const std::string& lesson) {
   tool_run run = run_tool(check_binary(), {"pilot-check", "--no-color", lesson}, corpus_dir(), "");
   EXPECT_EQ("", run.problem) << lesson;
-  static const std::regex finding(
-      R"(^[^ ]+:(\d+):\d+: (error|warning|note): .*?(?: \[([a-z-]+)\])?$)");
   std::vector<reported> out;
   std::istringstream lines(run.out);
   for (std::string text; std::getline(lines, text);) {
-    std::smatch m;
-    if (!std::regex_match(text, m, finding)) continue;
-    int line = std::stoi(m[1]);
-    if (m[3].matched) {  // a finding of its own
-      out.push_back(reported{m[2] == "note" ? "" : std::string(m[3]), {line}});
+    int line = 0;
+    std::string severity, rule;
+    if (!read_finding(text, line, severity, rule)) continue;
+    if (!rule.empty()) {  // a finding of its own
+      out.push_back(reported{rule, {line}});
     } else if (!out.empty()) {  // a note of the finding above
       out.back().lines.push_back(line);
     }
   }
-  out.erase(
-      std::remove_if(out.begin(), out.end(), [](const reported& r) { return r.rule.empty(); }),
-      out.end());
   return out;
 }
 
