@@ -189,6 +189,21 @@ TEST(Checker, NumberAnswersReportedWhereAWordIsExpected) {
   }
 }
 
+TEST(Checker, AnInstructionOnALabelLine) {
+  const flow_case cases[] = {
+      {"an instruction", "J: *ASK T:Ready?\n*ASK T:Ready?\n", {"2:6 label-instruction"}},
+      {"a remark",
+       "J: *ASK\n*ASK R: the question\n",
+       {"1:3 label-not-found", "2:6 label-instruction"}},
+      {"a remark that the jumps name too", "J: *ASK R: the question\n*ASK R: the question\n", {}},
+      {"a word that only begins like one", "J: *ASK Type it: now\n*ASK Type it: now\n", {}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+}
+
 TEST(Checker, NestingOfElevenRoutines) {
   std::string lesson = "U: *R1\nE:\n";
   for (int i = 1; i <= 11; i++) {

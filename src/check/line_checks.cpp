@@ -579,6 +579,8 @@ void line_checker::rule_label_instruction(const statement& st, const label_def& 
   std::string instruction = line.substr(static_cast<size_t>(at));
   std::string letter = instruction.substr(0, instruction.find(':') + 1);
   bool remark = read_statement(instruction.c_str()).kind == statement_kind::remark;
+  // A remark is only part of the name: with a jump that names it whole, nothing is lost.
+  if (remark && entry.jumped_to) return;
   std::string what = remark ? "remark" : "instruction";
   std::string never = remark ? "" : "pilot never runs this " + quoted(letter) + ", and ";
   finding* f =
