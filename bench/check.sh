@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pilot-check on long lessons: the time for 125,000 to 1,000,000 lines, its growth exponent
 # (the slope of log(time) over log(lines): 1 is linear), and the peak memory, which may grow
-# with the labels and variables of a lesson but not with its other lines.
+# with the labels and variables of a lesson but not with its other lines. The third shape
+# makes the rules that follow every path to a use do their most.
 #
 # Usage: bench/check.sh [build-dir]        (default /tmp/pilot-bench-build)
 # Environment: BENCH_RUNS (timed runs per lesson, default 5).
@@ -43,10 +44,11 @@ seconds() {
 }
 
 failures=0
-for kind in quiz typing; do
+for kind in quiz typing branches; do
   case $kind in
     quiz) echo "questions of ten lines, each with a label and a variable:" ;;
     typing) echo "one label, one variable, every other line typing a reference:" ;;
+    branches) echo "questions that branch on the answer, a variable created on both ways:" ;;
   esac
   growth=""
   for size in 125000 250000 500000 1000000; do  # the sizes check_lessons.py writes

@@ -8,6 +8,9 @@ match, conditioned lines, a score and a jump to the next question; a lesson of o
 one variable in ten lines.
 typing_N.pil (N lines): one label and N - 3 lines that type a text with a reference, so
 memory must not grow with the lines.
+branches_N.pil (N lines): questions of ten lines, each branching on its answer and creating
+its own variable on both ways before a line uses it: the work of the rules that follow every
+path to each use (a variable created on some paths only, a match graded after a new answer).
 """
 import os
 import sys
@@ -43,11 +46,31 @@ def typing(lines):
     return out
 
 
+def branches(lines):
+    questions = (lines - 2) // QUESTION_LINES
+    out = ["C: #SCORE = 0"]
+    for i in range(questions):
+        out += [
+            f"T:Question {i + 1}: is {i + 1} even?",
+            "A:",
+            "M: yes Yes YES",
+            f"JN: *NO{i}",
+            f"C: $SAID{i}=yes",
+            f"J: *ON{i}",
+            f"*NO{i}",
+            f"C: $SAID{i}=no",
+            f"*ON{i}",
+            f"T:You said $SAID{i}.",
+        ]
+    out += ["T:The end, #SCORE."]
+    return out
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
     for n in SIZES:
-        for name, make in (("quiz", quiz), ("typing", typing)):
+        for name, make in (("quiz", quiz), ("typing", typing), ("branches", branches)):
             with open(os.path.join(folder, f"{name}_{n}.pil"), "w") as f:
                 f.write("\n".join(make(n)) + "\n")
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/visible_text.h"
 #include "finding.h"
 #include "tester/escapes.h"
 #include "tester/record.h"
@@ -110,7 +111,7 @@ void check_escapes(std::string_view text) {
                 decoded == line && no_line_feed == !line_feed,
             "a line of the output did not round-trip");
     }
-    for (char c : show_file_text(bytes)) {
+    for (char c : visible(bytes)) {
       unsigned char u = static_cast<unsigned char>(c);
       check((u >= 0x20 && u != 0x7F) || c == '\t', "a control byte shown raw");
     }

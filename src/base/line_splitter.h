@@ -20,9 +20,10 @@ struct source_line {
   uint64_t offset = 0;                 // the byte offset of the line's first byte
   char text[MAX_LINE_CHARS + 1] = {};  // what pilot reads: up to a NUL, without the line feed
   int length = 0;                      // of text
-  int taken = 0;     // characters taken from the file for the line, its line feed included
-  bool cut = false;  // the 255-character limit ended it: its physical line goes on
-  int nul_at = -1;   // index of the first NUL byte among the characters taken, or -1
+  int taken = 0;           // characters taken from the file for the line, its line feed included
+  bool cut = false;        // the 255-character limit ended it: its physical line goes on
+  bool line_feed = false;  // a line feed (or carriage return and line feed) ended it
+  int nul_at = -1;         // index of the first NUL byte among the characters taken, or -1
 };
 
 class line_splitter {
@@ -51,6 +52,7 @@ class line_splitter {
   friend struct splitter_bytes;
   int peek();
   void skip();
+  int take_plain_line(char* text);
 
   byte_source& source_;
   std::unique_ptr<unsigned char[]> buffer_;

@@ -1,4 +1,6 @@
-// src/check/arithmetic_checks.cpp: the rules of expressions and of conditions in parentheses.
+// src/check/arithmetic_checks.cpp: the rules of expressions and of conditions in parentheses,
+// one function each.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -6,6 +8,7 @@
 #include "base/errors.h"
 #include "base/scanner.h"
 #include "check/condition_walk.h"
+#include "check/expression_tree.h"
 #include "check/line_checks.h"
 #include "check/wording.h"
 
@@ -16,83 +19,338 @@ namespace {
 // Where a place of a walked text stands in pilot's line.
 using place_of = std::function<int(int at)>;
 
-void report_walk(line_report& report, const lesson_context& ctx, const expression_walk& walk,
-                 const place_of& column_at, const char* effect) {
-  (void)ctx;
+// An expression as the evaluator reads it: its walk, where its places stand, and what pilot
+// does when it cannot work it out ("the variable gets no value").
+struct walked {
+  const expression_walk& walk;
+  place_of column_at;
+  const char* effect;
+
+  const expr_node& node(int n) const { return walk.nodes[static_cast<size_t>(n)]; }
+  // The columns a token of `size` characters from `at` takes in the line: in a condition,
+  // pilot joins a side's tokens without the blanks between them, which the line still has.
+  // The column just behind a token of `size` characters from `at`.
+  int column(int at, size_t size) const { return column_at(at + static_cast<int>(size) - 1) + 1; }
+  int width_of(int at, size_t size) const {
+    if (size == 0) return 0;
+    return column_at(at + static_cast<int>(size) - 1) + 1 - column_at(at);
+  }
+  int column(int n) const { return column_at(node(n).at); }
+  // Columns up to the one behind the node's last character.
+  int width(int n) const { return column_at(node(n).end - 1) + 1 - column(n); }
+  // The node as the line writes it.
+  std::string text(const line_report& report, int n) const {
+    return std::string(report.line().text + column(n) - 1, static_cast<size_t>(width(n)));
+  }
+};
+
+// Answers a learner gives to a question that wants a number: three digits at most (an age, a
+// score, a count, a temperature, a length in centimetres). A year is four, but is seldom
+// multiplied.
+constexpr int LIKELY_ANSWER_MAX = 999;
+
+// A fatal error the expression meets whenever it is run.
+void rule_walk_fatal(line_report& report, const walked& w) {
+  const expression_walk& walk = w.walk;
   if (walk.fatal == ERR_NAME_TOO_LONG) {
-    report.add(rule_id::name_too_long, column_at(walk.fatal_at), MAX_TOKEN_CHARS + 1,
+    report.add(rule_id::name_too_long, w.column_at(walk.fatal_at), MAX_TOKEN_CHARS + 1,
                "a word here has more than " + std::to_string(MAX_TOKEN_CHARS) +
-                   " characters: pilot ends the lesson here with `Name '" + walk.fatal_token +
-                   "' too long`");
+                   " characters: pilot ends the lesson here with " +
+                   pilot_message(ERR_NAME_TOO_LONG, walk.fatal_token));
+  } else if (walk.fatal == ERR_DIVIDE_BY_ZERO) {
+    report.add(rule_id::divide_by_zero, w.column_at(walk.fatal_at), 1,
+               "this divides by 0 whenever it is run: pilot ends the lesson with " +
+                   pilot_message(ERR_DIVIDE_BY_ZERO));
   }
-  if (walk.fatal == ERR_DIVIDE_BY_ZERO) {
-    report.add(rule_id::divide_by_zero, column_at(walk.fatal_at), 1,
-               "this divides by 0 whenever it is run: pilot ends the lesson with `Attempt to "
-               "divide by zero!`");
-  }
-  std::string undefined_reported;
+}
+
+// The first expression error pilot reports: undefined-variable or bad-expression.
+void rule_walk_error(line_report& report, const walked& w) {
+  const expression_walk& walk = w.walk;
+  if (walk.error == 0) return;
+  int column = w.column_at(walk.error_at);
+  int width = w.width_of(walk.error_at, walk.error_token.size());
+  std::string and_then = std::string(", and ") + w.effect;
   switch (walk.error) {
-    case 0: break;
     case ERR_UNDEFINED_VARIABLE:
-      undefined_reported = walk.error_token;
-      report.add(rule_id::undefined_variable, column_at(walk.error_at),
-                 static_cast<int>(walk.error_token.size()),
+      report.add(rule_id::undefined_variable, column, width,
                  "no `C:` or `A:` of this lesson creates " + quoted(walk.error_token) +
-                     ": pilot reports `Undefined variable: '" + walk.error_token + "'`, and " +
-                     effect);
+                     ": pilot reports " + pilot_message(ERR_UNDEFINED_VARIABLE, walk.error_token) +
+                     and_then);
       break;
     case ERR_PARENTHESIS:
-      report.add(rule_id::bad_expression, column_at(walk.error_at),
-                 static_cast<int>(walk.error_token.size()),
+      report.add(rule_id::bad_expression, column, width,
                  (walk.error_token == "("
                       ? std::string("this parenthesis is never closed")
                       : quoted(walk.error_token) + " is left over after the expression") +
-                     ": pilot reports `Badly formed expression: parenthesis`, and " + effect);
+                     ": pilot reports " + pilot_message(ERR_PARENTHESIS) + and_then);
       break;
     case ERR_BAD_EXPRESSION:
       report.add(
-          rule_id::bad_expression, column_at(walk.error_at),
-          walk.error_token.empty() ? 1 : static_cast<int>(walk.error_token.size()),
+          rule_id::bad_expression, column, walk.error_token.empty() ? 1 : width,
           (walk.error_token.empty() ? std::string("a number or a `#` variable is missing here")
                                     : quoted(walk.error_token) + " stands where `)` belongs") +
-              ": pilot reports `Badly formed expression`, and " + effect);
+              ": pilot reports " + pilot_message(ERR_BAD_EXPRESSION) + and_then);
       break;
     case ERR_STRING_IN_NUMERIC:
-      report.add(rule_id::bad_expression, column_at(walk.error_at),
-                 static_cast<int>(walk.error_token.size()),
+      report.add(rule_id::bad_expression, column, width,
                  quoted(walk.error_token) +
-                     " holds a text, and only `#` variables can be computed "
-                     "with: pilot reports `String variable in numerical expression`, and " +
-                     effect);
+                     " holds a text, and only `#` variables can be computed with: pilot "
+                     "reports " +
+                     pilot_message(ERR_STRING_IN_NUMERIC) + and_then);
       break;
     default: break;
   }
-  for (const variable_use& use : walk.variables) {
-    if (ctx.facts.is_created(use.name) || use.name == undefined_reported) continue;
-    finding* f = report.add(rule_id::undefined_variable, column_at(use.at),
-                            static_cast<int>(use.name.size()),
+}
+
+// Variables no C: or A: creates, behind the one pilot reports.
+void rule_undefined_uses(line_report& report, const lesson_context& ctx, const walked& w) {
+  const std::string reported =
+      w.walk.error == ERR_UNDEFINED_VARIABLE ? w.walk.error_token : std::string();
+  for (const variable_use& use : w.walk.variables) {
+    if (ctx.variables.is_created(use.name) || use.name == reported) continue;
+    finding* f = report.add(rule_id::undefined_variable, w.column_at(use.at),
+                            w.width_of(use.at, use.name.size()),
                             "no `C:` or `A:` of this lesson creates " + quoted(use.name));
     std::string similar = ctx.similar_variable(use.name);
     if (!similar.empty())
-      report.note_here(f, column_at(use.at), "did you mean " + quoted(similar) + "?");
+      report.note_here(f, w.column_at(use.at), "did you mean " + quoted(similar) + "?");
   }
-  for (const quiet_point& q : walk.quiet) {
+}
+
+void rule_minus_variable(line_report& report, const walked& w, const quiet_point& q) {
+  int column = w.column_at(q.minus_at);
+  finding* f = report.add(
+      rule_id::minus_variable, column, w.column(q.at, q.token.size()) - column,
+      quoted("-" + q.token) + " is 0: a minus in front negates a number, never a variable");
+  report.note_here(f, column, "write " + quoted("0 - " + q.token));
+}
+
+void rule_not_a_number(line_report& report, const walked& w, const quiet_point& q) {
+  int column = w.column_at(q.at);
+  int width = w.width_of(q.at, q.token.size());
+  if (q.value == 0 && !(q.token[0] >= '0' && q.token[0] <= '9')) {
+    report.add(rule_id::not_a_number, column, width,
+               quoted(q.token) + " is not a number or a `#` variable, so pilot counts it as 0");
+  } else {
+    report.add(
+        rule_id::not_a_number, column, width,
+        quoted(q.token) + " is not a whole number: pilot counts it as " + std::to_string(q.value));
+  }
+}
+
+bool is_leaf(const expr_node& n) {
+  return !n.grouped && (n.op == expr_op::number || n.op == expr_op::variable);
+}
+
+// A quotient then multiplied: `#R / #T * 100` is 0 while #R is below #T. `#N / 10 * 10`,
+// which rounds down, multiplies by its own divisor and is meant.
+void rule_quotient_multiplied(line_report& report, const walked& w) {
+  for (size_t i = 0; i < w.walk.nodes.size(); i++) {
+    const expr_node& product = w.walk.nodes[i];
+    if (product.op != expr_op::multiply) continue;
+    const expr_node& quotient = w.node(product.left);
+    if (quotient.op != expr_op::divide || !holds_variable(w.walk, product.left)) continue;
+    int n = static_cast<int>(i);
+    std::string divisor = w.text(report, quotient.right);
+    std::string factor = w.text(report, product.right);
+    if (divisor == factor) continue;
+    std::string dividend = w.text(report, quotient.left);
+    finding* f = report.add(
+        rule_id::quotient_multiplied, w.column(n), w.width(n),
+        quoted(w.text(report, n)) + " divides first, and whole numbers drop the remainder: " +
+            quoted(w.text(report, product.left)) + " is 0 whenever " + quoted(dividend) +
+            " is less than " + quoted(divisor) + ", and so is the product");
+    std::string meant = dividend + " * " + factor + " / " + divisor;
+    report.fix(f, w.column(n), w.width(n), meant, false);
+    report.note_here(f, w.column(n),
+                     "multiply first: " + quoted(meant) + ", while the product stays below 32768");
+  }
+}
+
+// The terms of a sum of additions, in order, from a node that is one.
+void sum_terms(const walked& w, int n, std::vector<int>& terms) {
+  const expr_node& node = w.node(n);
+  if (node.op == expr_op::add && !node.grouped) {
+    sum_terms(w, node.left, terms);
+    terms.push_back(node.right);
+  } else {
+    terms.push_back(n);
+  }
+}
+
+// An average without parentheses: `#A + #B + #C / 3` divides #C alone.
+void rule_division_precedence(line_report& report, const walked& w) {
+  bool divides = std::any_of(w.walk.nodes.begin(), w.walk.nodes.end(),
+                             [](const expr_node& n) { return n.op == expr_op::divide; });
+  if (!divides) return;
+  for (size_t i = 0; i < w.walk.nodes.size(); i++) {
+    const expr_node& sum = w.walk.nodes[i];
+    if (sum.op != expr_op::add) continue;
+    bool top = std::none_of(w.walk.nodes.begin(), w.walk.nodes.end(), [&](const expr_node& n) {
+      return n.op == expr_op::add && !w.node(n.left).grouped && n.left == static_cast<int>(i);
+    });
+    if (!top || sum.grouped) continue;
+    std::vector<int> terms;
+    sum_terms(w, static_cast<int>(i), terms);
+    const expr_node& last = w.node(terms.back());
+    if (last.op != expr_op::divide || last.grouped || !is_leaf(w.node(last.left))) continue;
+    const expr_node& divisor = w.node(last.right);
+    if (divisor.op != expr_op::number || divisor.value != static_cast<int16_t>(terms.size()))
+      continue;
+    bool leaves =
+        std::all_of(terms.begin(), terms.end() - 1, [&](int t) { return is_leaf(w.node(t)); });
+    if (!leaves) continue;
+    int n = static_cast<int>(i);
+    std::string count = std::to_string(terms.size());
+    std::string added(report.line().text + w.column(n) - 1,
+                      static_cast<size_t>(w.column(last.left) + w.width(last.left) - w.column(n)));
+    std::string meant = "(" + added + ") / " + w.text(report, last.right);
+    finding* f = report.add(
+        rule_id::division_precedence, w.column(n), w.width(n),
+        "only " + quoted(w.text(report, last.left)) + " is divided by " + count +
+            ", since `/` goes before `+`: this is not the average of the " + count + " numbers");
+    report.fix(f, w.column(n), w.width(n), meant, false);
+    report.note_here(f, w.column(n), "for the average, write " + quoted(meant));
+  }
+}
+
+// Numbers that pass 32767 for answers a learner would give, in variables only A: fills.
+void rule_number_overflow(line_report& report, const lesson_context& ctx, const walked& w) {
+  std::vector<std::string> answers;
+  auto is_answer = [&](std::string_view name) {
+    auto known = ctx.facts.variables.find(name);
+    if (known == ctx.facts.variables.end() || !known->second.by_accept ||
+        known->second.by_compute) {
+      return false;
+    }
+    if (std::find(answers.begin(), answers.end(), name) == answers.end()) {
+      answers.emplace_back(name);
+    }
+    return true;
+  };
+  int x = smallest_losing_value(w.walk, LIKELY_ANSWER_MAX, is_answer);
+  if (x < 0) return;
+  tree_value v = evaluate_tree(w.walk, w.walk.root, [x](std::string_view, int64_t& value) {
+    value = x;
+    return true;
+  });
+  std::string held = quoted(answers[0]);
+  for (size_t i = 1; i < answers.size(); i++) {
+    held += (i + 1 == answers.size() ? " and " : ", ") + quoted(answers[i]);
+  }
+  int n = w.walk.root;
+  report.add(rule_id::number_overflow, w.column(n), w.width(n),
+             quoted(w.text(report, n)) + " passes 32767 once " + held +
+                 (answers.size() > 1 ? " hold " : " holds ") + std::to_string(x) +
+                 ", the smallest answer that does: pilot's numbers go no higher and wrap round, "
+                 "so " +
+                 std::to_string(x) + " gives " + std::to_string(v.wrapped) + " instead of " +
+                 std::to_string(v.exact));
+}
+
+void report_walk(line_report& report, const lesson_context& ctx, const walked& w) {
+  rule_walk_fatal(report, w);
+  rule_walk_error(report, w);
+  rule_undefined_uses(report, ctx, w);
+  for (const quiet_point& q : w.walk.quiet) {
     if (q.kind == quiet_kind::minus_variable) {
-      finding* f = report.add(rule_id::minus_variable, column_at(q.at) - 1,
-                              static_cast<int>(q.token.size()) + 1,
-                              quoted("-" + q.token) +
-                                  " is 0: a minus in front negates a number, never a "
-                                  "variable");
-      report.note_here(f, column_at(q.at) - 1, "write " + quoted("0 - " + q.token));
-    } else if (q.value == 0 && !(q.token[0] >= '0' && q.token[0] <= '9')) {
-      report.add(rule_id::not_a_number, column_at(q.at), static_cast<int>(q.token.size()),
-                 quoted(q.token) + " is not a number or a `#` variable, so pilot counts it as 0");
+      rule_minus_variable(report, w, q);
     } else {
-      report.add(rule_id::not_a_number, column_at(q.at), static_cast<int>(q.token.size()),
-                 quoted(q.token) + " is not a whole number: pilot counts it as " +
-                     std::to_string(q.value));
+      rule_not_a_number(report, w, q);
     }
   }
+  if (w.walk.root < 0) return;  // an expression pilot cannot work out
+  rule_quotient_multiplied(report, w);
+  rule_division_precedence(report, w);
+  rule_number_overflow(report, ctx, w);
+}
+
+// A condition as the interpreter reads it, and where it stands in pilot's line.
+struct condition_place {
+  const condition_walk& c;
+  const char* operand;  // the instruction's operand, from the "("
+  int text_column;      // the operand's column in pilot's line
+  int at(int index) const { return text_column + index; }
+};
+
+void rule_condition_word_too_long(line_report& report, const condition_place& p) {
+  const relation_split& split = p.c.split;
+  report.add(rule_id::name_too_long, p.at(split.long_word_at), MAX_TOKEN_CHARS + 1,
+             "a word of this condition has more than " + std::to_string(MAX_TOKEN_CHARS) +
+                 " characters: pilot ends the lesson here with " +
+                 pilot_message(ERR_NAME_TOO_LONG, split.long_word));
+}
+
+// bad-condition: a condition pilot cannot split.
+void rule_condition_unsplit(line_report& report, const condition_place& p) {
+  finding* f = report.add(
+      rule_id::bad_condition, p.text_column, 1,
+      std::string(p.c.split.op_at < 0 ? "pilot finds no operator and no `)` in this condition"
+                                      : "pilot finds no colon after this condition") +
+          ": it reports " + pilot_message(ERR_BAD_RELATION) + ", and the line does nothing");
+  report.note_here(f, p.text_column,
+                   "close the condition with `)` right before the colon, as in `T(#A > 5):`");
+}
+
+// bad-condition: a left side that begins with a parenthesis. False when it does not.
+bool rule_left_parenthesis(line_report& report, const condition_place& p) {
+  const relation_split& split = p.c.split;
+  if (!split.left.empty() || split.left_end_at < 0 || p.operand[split.left_end_at] != '(') {
+    return false;
+  }
+  finding* f =
+      report.add(rule_id::bad_condition, p.at(split.left_end_at), 1,
+                 "the left side of a condition cannot begin with a parenthesis: pilot reports " +
+                     pilot_message(ERR_BAD_EXPRESSION) + " and takes the condition as false");
+  report.note_here(f, p.at(split.left_end_at),
+                   "turn the comparison round, as in `T(5 < (#A+1)*2):`");
+  return true;
+}
+
+// bad-condition: "==". False when the operator is no doubled "=".
+bool rule_doubled_equals(line_report& report, const condition_place& p) {
+  const relation_split& split = p.c.split;
+  if (!(split.op == "=" && !split.right.empty() && split.right[0] == '=')) return false;
+  finding* f = report.add(rule_id::bad_condition, p.at(split.op_at), 2,
+                          "`==` is two `=`: pilot reports " + pilot_message(ERR_PARENTHESIS) +
+                              " and takes the condition as false");
+  report.fix(f, p.at(split.op_at), 2, "=", true);
+  return true;
+}
+
+void rule_bad_operator(line_report& report, const condition_place& p) {
+  if (!p.c.operator_unknown) return;
+  const relation_split& split = p.c.split;
+  finding* f = report.add(
+      rule_id::bad_operator, p.at(split.op_at), static_cast<int>(split.op.size()),
+      quoted(split.op) + " is no operator: pilot reports " +
+          pilot_message(ERR_BAD_RELOP, split.op.view()) + " and takes the condition as false");
+  report.note_here(f, p.at(split.op_at),
+                   "the operators are `=`, `<>` (not equal), `<`, `<=`, `>` and `>=`");
+}
+
+void rule_equality_operator(line_report& report, const condition_place& p) {
+  const relation_split& split = p.c.split;
+  if (split.op != "=<" && split.op != "=>") return;
+  bool less = split.op == "=<";
+  std::string meant = less ? "<=" : ">=";
+  finding* f = report.add(rule_id::equality_operator, p.at(split.op_at), 2,
+                          quoted(split.op) + " tests whether both sides are equal, not " +
+                              (less ? "less or equal" : "greater or equal"));
+  report.fix(f, p.at(split.op_at), 2, meant, true);
+  report.note_here(f, p.at(split.op_at), "did you mean " + quoted(meant) + "?");
+}
+
+void rule_condition_parenthesis(line_report& report, const condition_place& p) {
+  const relation_split& split = p.c.split;
+  if (split.op.empty() || split.dropped_at < 0 || p.operand[split.dropped_at] == ')') return;
+  finding* f = report.add(rule_id::condition_parenthesis, p.at(split.dropped_at), 1,
+                          "this condition is not closed with `)` before its colon: pilot drops "
+                          "its last character, " +
+                              quoted(std::string(1, p.operand[split.dropped_at])) +
+                              ", so the right side is " + quoted(split.right));
+  report.fix(f, p.at(split.dropped_at) + 1, 0, ")", true);
 }
 
 }  // namespace
@@ -102,81 +360,28 @@ void check_expression(line_report& report, const lesson_context& ctx, const char
   scanner s{text};
   s.pos = scanner_at;
   expression_walk walk = walk_expression(s, &ctx.variables);
-  report_walk(
-      report, ctx, walk, [&](int at) { return text_column + at; }, "the variable gets no value");
+  report_walk(report, ctx,
+              walked{walk, [&](int at) { return text_column + at; }, "the variable gets no value"});
 }
 
 void check_condition(line_report& report, const lesson_context& ctx, const char* operand,
                      int text_column) {
   condition_walk c = walk_condition(operand, &ctx.variables);
-  const relation_split& split = c.split;
-  if (c.split_code == ERR_NAME_TOO_LONG) {
-    report.add(rule_id::name_too_long, text_column + split.long_word_at, MAX_TOKEN_CHARS + 1,
-               "a word of this condition has more than " + std::to_string(MAX_TOKEN_CHARS) +
-                   " characters: pilot ends the lesson here with `Name '" + split.long_word +
-                   "' too long`");
-    return;
-  }
-  if (c.split_code == ERR_BAD_RELATION) {
-    finding* f = report.add(
-        rule_id::bad_condition, text_column, 1,
-        std::string(split.op_at < 0 ? "pilot finds no operator and no `)` in this condition"
-                                    : "pilot finds no colon after this condition") +
-            ": it reports `Bad relational expression`, and the line does nothing");
-    report.note_here(f, text_column,
-                     "close the condition with `)` right before the colon, as in `T(#A > 5):`");
-    return;
-  }
+  condition_place p{c, operand, text_column};
+  if (c.split_code == ERR_NAME_TOO_LONG) return rule_condition_word_too_long(report, p);
+  if (c.split_code == ERR_BAD_RELATION) return rule_condition_unsplit(report, p);
   const char* skipped = "takes the condition as false";
-  bool left_parenthesis =
-      split.left.empty() && split.left_end_at >= 0 && operand[split.left_end_at] == '(';
-  if (left_parenthesis) {
-    finding* f = report.add(rule_id::bad_condition, text_column + split.left_end_at, 1,
-                            "the left side of a condition cannot begin with a parenthesis: pilot "
-                            "reports `Badly formed expression` and takes the condition as false");
-    report.note_here(f, text_column + split.left_end_at,
-                     "turn the comparison round, as in `T(5 < (#A+1)*2):`");
-  } else {
-    report_walk(
-        report, ctx, c.left, [&](int at) { return text_column + left_place(c, at); }, skipped);
+  if (!rule_left_parenthesis(report, p)) {
+    report_walk(report, ctx,
+                walked{c.left, [&](int at) { return p.at(left_place(c, at)); }, skipped});
   }
-  bool doubled = split.op == "=" && !split.right.empty() && split.right[0] == '=';
-  if (doubled) {
-    finding* f =
-        report.add(rule_id::bad_condition, text_column + split.op_at, 2,
-                   "`==` is two `=`: pilot reports `Badly formed expression: parenthesis` and "
-                   "takes the condition as false");
-    report.fix(f, text_column + split.op_at, 2, "=");
-  } else if (c.right_walked) {
-    report_walk(
-        report, ctx, c.right, [&](int at) { return text_column + right_place(c, at); }, skipped);
+  if (!rule_doubled_equals(report, p) && c.right_walked) {
+    report_walk(report, ctx,
+                walked{c.right, [&](int at) { return p.at(right_place(c, at)); }, skipped});
   }
-  int op_width = static_cast<int>(split.op.size());
-  if (c.operator_unknown) {
-    finding* f =
-        report.add(rule_id::bad_operator, text_column + split.op_at, op_width,
-                   quoted(split.op) + " is no operator: pilot reports `Bad relational operator: '" +
-                       std::string(split.op.view()) + "'` and takes the condition as false");
-    report.note_here(f, text_column + split.op_at,
-                     "the operators are `=`, `<>` (not equal), `<`, `<=`, `>` and `>=`");
-  }
-  if (split.op == "=<" || split.op == "=>") {
-    std::string meant = split.op == "=<" ? "<=" : ">=";
-    finding* f = report.add(rule_id::equality_operator, text_column + split.op_at, 2,
-                            quoted(split.op) + " tests whether both sides are equal, not " +
-                                (split.op == "=<" ? "less or equal" : "greater or equal"));
-    report.fix(f, text_column + split.op_at, 2, meant);
-    report.note_here(f, text_column + split.op_at, "did you mean " + quoted(meant) + "?");
-  }
-  if (!split.op.empty() && split.dropped_at >= 0 && operand[split.dropped_at] != ')') {
-    finding* f =
-        report.add(rule_id::condition_parenthesis, text_column + split.dropped_at, 1,
-                   "this condition is not closed with `)` before its colon: pilot drops its "
-                   "last character, " +
-                       quoted(std::string(1, operand[split.dropped_at])) +
-                       ", so the right side is " + quoted(split.right));
-    report.fix(f, text_column + split.dropped_at + 1, 0, ")");
-  }
+  rule_bad_operator(report, p);
+  rule_equality_operator(report, p);
+  rule_condition_parenthesis(report, p);
 }
 
 }  // namespace pilot::check

@@ -6,6 +6,7 @@
 
 #include "base/line_splitter.h"
 #include "check/flow.h"
+#include "check/flow_report.h"
 #include "check/label_advice.h"
 #include "check/lesson_facts.h"
 #include "check/line_checks.h"
@@ -25,6 +26,7 @@ void resolve_targets(lesson_facts& facts) {
   label_advisor advisor(facts);
   for (const auto& [b, name] : facts.jump_names) {
     auto label = facts.labels.find(name);
+    if (label != facts.labels.end()) label->second.jumped_to = true;
     if (label == facts.labels.end()) {
       label_candidate meant = advisor.candidate(name);
       if (!meant.found) meant = advisor.candidate("*" + name);
@@ -45,12 +47,15 @@ void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_s
   f.line = facts.ctrl_z_physical;
   f.column = facts.ctrl_z_column;
   f.end_column = f.column + 1;
+  f.char_column = facts.ctrl_z_char_column;
+  f.char_end_column = f.char_column + 1;
   f.rule = rule_id::ctrl_z;
   f.level = rule_of(rule_id::ctrl_z).level;
   f.message =
       "pilot stops reading the lesson at this Ctrl-Z character: the lines after it are never read";
   if (last_physical == facts.ctrl_z_physical) f.source = last_text;
-  f.notes.push_back(finding_note{facts.text_after_ctrl_z_physical, 1, "the first line after it"});
+  f.notes.push_back(
+      finding_note{facts.text_after_ctrl_z_physical, 1, 1, "the first line after it"});
   out.push_back(std::move(f));
 }
 
@@ -63,28 +68,32 @@ check_result check_source(std::string_view file_name, byte_source& source,
   lesson_facts facts;
   if (!survey_lesson(source, facts, result.problem)) return result;
   resolve_targets(facts);
-  flow_facts flow = walk_flow(facts, options.rules);
+  flow_facts flow = walk_flow(facts);
+  std::vector<flow_finding> flow_findings = report_flow(facts, flow, options.rules);
 
-  lesson_context context(facts, flow);
+  lesson_context context(facts, flow, flow_findings);
   line_report report(file, options.rules, result.findings);
   line_checker checker(context, report);
   line_splitter reader(source);
   source_line line;
   uint64_t physical_length = 0;
+  uint64_t digest = DIGEST_START;
   std::string last_text;
   line_no last_physical = 0;
   while (reader.next(line)) {
+    digest = add_line_to_digest(digest, line);
+    // A line the first reading did not see, or facts it contradicts, end the reading at once;
+    // any other edit shows in the digest at the end.
     if (line.number > facts.line_count ||
-        !line_is_readable(line, physical_length, result.problem)) {
+        !line_is_readable(line, physical_length, result.problem) || !checker.check(line)) {
       if (result.problem.empty()) result.problem = CHANGED;
       result.findings.clear();
       return result;
     }
-    checker.check(line);
     last_text.assign(line.text, static_cast<size_t>(line.length));
     last_physical = line.physical;
   }
-  if (line.number != facts.line_count || reader.read_error() != 0) {
+  if (line.number != facts.line_count || digest != facts.digest || reader.read_error() != 0) {
     result.problem = reader.read_error() == 0
                          ? CHANGED
                          : std::string("cannot be read: ") + std::strerror(reader.read_error());

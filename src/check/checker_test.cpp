@@ -4,12 +4,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "check/survey.h"
 
 namespace pilot::check {
 
 namespace {
+
+// A lesson that is edited after its first reading: the second reading gets `after`.
+class edited_source : public byte_source {
+ public:
+  edited_source(std::string_view before, std::string_view after) : before_(before), after_(after) {}
+  size_t read_at(int64_t offset, unsigned char* into, size_t room) override {
+    if (offset == 0 && room > 3) readings_++;  // a reading starts (the first look is for a mark)
+    std::string_view bytes = readings_ > 1 ? after_ : before_;
+    if (static_cast<size_t>(offset) >= bytes.size()) return 0;
+    size_t n = std::min(room, bytes.size() - static_cast<size_t>(offset));
+    std::copy_n(bytes.data() + offset, n, into);
+    return n;
+  }
+  bool can_reposition() const override { return true; }
+  bool is_unchanged() override { return true; }  // as a file edited within its clock's tick
+
+ private:
+  std::string_view before_, after_;
+  int readings_ = 0;
+};
 
 // "line:column rule" for every finding, all rules on.
 std::vector<std::string> found(const std::string& lesson) {
@@ -36,6 +60,14 @@ TEST(Checker, RefusesWhatIsNoLesson) {
   std::string huge = "T:" + std::string(70000, 'x') + "\n";
   EXPECT_EQ("line 1 is longer than 65536 characters: this is not a lesson",
             check_lesson("x", huge).problem);
+  // The limit counts a line's characters, not its line end, whichever line end it has.
+  for (const char* end : {"", "\n", "\r\n"}) {
+    SCOPED_TRACE(testing::Message() << "line end of " << std::string(end).size() << " bytes");
+    std::string longest = "R:" + std::string(MAX_CHECKED_LINE_BYTES - 2, 'x') + end;
+    EXPECT_EQ("", check_lesson("x", longest).problem);
+    EXPECT_EQ("line 1 is longer than 65536 characters: this is not a lesson",
+              check_lesson("x", "R:x" + longest).problem);
+  }
   // A NUL far from the start is a finding, not a refusal.
   std::string late = std::string(9000, '\n') + "T:a" + std::string(1, '\0') + "b\n";
   EXPECT_EQ((list{"9001:4 nul-byte"}), found(late));
@@ -84,6 +116,27 @@ TEST(Checker, CtrlZEndsTheLesson) {
   EXPECT_EQ(2, result.findings[1].line);
 }
 
+TEST(Checker, ALessonEditedBetweenItsReadings) {
+  struct edit {
+    const char* name;
+    const char* before;
+    const char* after;
+  };
+  const edit edits[] = {
+      {"a label line renamed", "J: *AAAA\n*AAAA\nT:x\n", "J: *AAAA\n*BBBB\nT:x\n"},
+      {"a line made a label", "J: *A\n*A\nT:x\n", "J: *A\n*A\n*B\n"},
+      {"a letter changed", "T:one\nT:two\n", "T:one\nT:twx\n"},
+      {"a line added", "T:one\n", "T:one\nT:two\n"},
+  };
+  for (const edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    edited_source source(e.before, e.after);
+    check_result result = check_source("lesson.pil", source);
+    EXPECT_EQ("changed while it was being checked", result.problem);
+    EXPECT_TRUE(result.findings.empty());
+  }
+}
+
 struct flow_case {
   const char* name;
   const char* lesson;
@@ -108,14 +161,42 @@ TEST(Checker, WalksTheLessonsPaths) {
       {"retry loop with a count",
        "*Q\nC: #T = #T + 1\nA:\nM: yes\nJY: *OK\nJ(#T < 3): *Q\n*OK\n",
        {}},
-      {"retry loop left by the answer's number",
-       "*Q\nA: #N\nJ(#N <> 4): *Q\n",
-       {"2:1 retry-loop", "2:4 accept-number"}},
+      {"retry loop left by the answer's number", "*Q\nA: #N\nJ(#N <> 4): *Q\n", {"2:1 retry-loop"}},
       {"loop with no way out", "*L\nT:again\nJ: *L\n", {"3:1 endless-loop"}},
       {"recursion with an end",
        "C: #N = 3\nU: *R\nE:\n*R\nC: #N = #N - 1\nU(#N > 0): *R\nE:\n",
        {"6:1 recursion"}},
       {"recursion without one", "U: *R\nE:\n*R\nU: *R\n", {"2:1 unreachable", "4:1 nesting-depth"}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+}
+
+TEST(Checker, NumberAnswersReportedWhereAWordIsExpected) {
+  const flow_case cases[] = {
+      {"a question that wants a word", "T:How old are you?\nA: #AGE\n", {"2:4 accept-number"}},
+      {"an answer tested as words", "T:Type 1 or 2\nA: #N\nM: yes\n", {"2:4 accept-number"}},
+      {"digits in the question", "T:What is 7 * 8?\nA: #N\n", {}},
+      {"a number in the question", "C: #A = 2\nC: #B = 3\nT:What is #A times #B?\nA: #N\n", {}},
+      {"the word number", "T:Type a NUMBER.\nA: #N\n", {}},
+      {"no question of its own", "T:Type three digits, one at a time.\nA: #A\nA: #B\nA: #C\n", {}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+}
+
+TEST(Checker, AnInstructionOnALabelLine) {
+  const flow_case cases[] = {
+      {"an instruction", "J: *ASK T:Ready?\n*ASK T:Ready?\n", {"2:6 label-instruction"}},
+      {"a remark",
+       "J: *ASK\n*ASK R: the question\n",
+       {"1:3 label-not-found", "2:6 label-instruction"}},
+      {"a remark that the jumps name too", "J: *ASK R: the question\n*ASK R: the question\n", {}},
+      {"a word that only begins like one", "J: *ASK Type it: now\n*ASK Type it: now\n", {}},
   };
   for (const flow_case& c : cases) {
     SCOPED_TRACE(c.name);

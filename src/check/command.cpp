@@ -1,6 +1,7 @@
 // src/check/command.cpp: pilot-check's options, the lessons it reads, and what it prints.
 #include "check/command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -8,9 +9,15 @@
 #include "base/byte_source.h"
 #include "base/file_source.h"
 #include "base/options.h"
+#include "base/safe_write.h"
+#include "base/visible_text.h"
 #include "check/checker.h"
+#include "check/fixes.h"
+#include "check/guide.h"
 #include "check/print.h"
 #include "check/rules.h"
+#include "check/stream_copy.h"
+#include "check/survey.h"
 #include "check/warning_option.h"
 
 namespace pilot::check {
@@ -34,12 +41,16 @@ const char* const HELP =
     "  -W RULE, -WRULE    turn a warning or note on; -W all turns all of them on\n"
     "  -Wno-RULE          turn a warning or note off; -Wno-all turns all of them off\n"
     "  --werror           exit with status 1 on warnings as on errors\n"
+    "  --fix              apply every safe fix to the lesson files, and say what changed\n"
+    "  --diff             print the safe fixes as a unified diff, and change nothing\n"
     "  --list-rules       list every rule with its severity and whether it is on\n"
+    "  --explain RULE     explain a rule, with an example, as the guide does\n"
     "  --help             print this help\n"
     "  --version          print the version\n"
     "\n"
     "Exit status: 0 when no lesson has errors, 1 when one has (or warnings, with --werror),\n"
-    "2 on a usage error or a file that cannot be read as a lesson.\n"
+    "2 on a usage error or a file that cannot be read as a lesson (or, with --fix, written).\n"
+    "With --diff: 0 when nothing would change, 1 when something would, 2 on trouble.\n"
     "Every rule is explained, with an example, in the guide (language.md, \"Checking a "
     "lesson\").\n";
 
@@ -49,6 +60,9 @@ struct options {
   bool color_off = false;
   bool werror = false;
   bool list_rules = false;
+  bool fix = false;
+  bool diff = false;
+  std::string explain;  // the rule to explain, or empty
   bool help = false;
   bool version = false;
   check_options check;
@@ -58,7 +72,9 @@ struct options {
 void print(output& to, std::string_view text) { to.bytes(text.data(), text.size()); }
 
 int usage_error(output& err, const std::string& message) {
-  print(err, "pilot-check: " + message + "\n" + USAGE + "Try 'pilot-check --help' for more.\n");
+  // The message may quote an argument: shown as any name is, so it cannot play on a terminal.
+  print(err,
+        "pilot-check: " + visible(message) + "\n" + USAGE + "Try 'pilot-check --help' for more.\n");
   return CHECK_TROUBLE;
 }
 
@@ -87,8 +103,19 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
       o.color_forced = false;
     } else if (r.is("--werror")) {
       o.werror = true;
+    } else if (r.is("--fix")) {
+      o.fix = true;
+    } else if (r.is("--diff")) {
+      o.diff = true;
     } else if (r.is("--list-rules")) {
       o.list_rules = true;
+    } else if (r.take("--explain", "a rule's name", value)) {
+      if (r.failed()) return r.error();
+      if (find_rule(value) == rule_id::count) {
+        return "no rule is named '" + value + "' (pilot-check --list-rules lists them)";
+      }
+      o.explain = value;
+      return "";
     } else if (r.take("-W", "a rule's name", value)) {
       std::string error;
       if (!r.failed() && !apply_warning_option(o.check.rules, value, error)) return error;
@@ -97,15 +124,21 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
     }
     if (r.failed()) return r.error();
   }
+  if (o.fix && o.diff) return "--fix and --diff cannot go together: --diff shows what --fix does";
+  if ((o.fix || o.diff) && o.json) return "--fix and --diff print text, not --format=json";
   if (o.files.empty() && !o.list_rules) return "no lesson to check";
   return "";
 }
 
 void list_rules(const options& o, output& out) {
+  size_t width = 0;
+  for (int i = 0; i < RULE_COUNT; i++) {
+    width = std::max(width, std::string_view(rule_of(static_cast<rule_id>(i)).name).size());
+  }
   for (int i = 0; i < RULE_COUNT; i++) {
     const rule_info& rule = rule_of(static_cast<rule_id>(i));
     std::string name = rule.name;
-    name.resize(22, ' ');
+    name.resize(width + 2, ' ');
     std::string level = severity_name(rule.level);
     level.resize(8, ' ');
     print(out, name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") +
@@ -113,17 +146,30 @@ void list_rules(const options& o, output& out) {
   }
 }
 
-// Reads what is left of `source` into `bytes`; false, with `why`, when a read failed.
-bool read_all(byte_source& source, std::string& bytes, std::string& why) {
-  unsigned char chunk[1 << 16];
-  for (;;) {
-    size_t n = source.read_at(static_cast<int64_t>(bytes.size()), chunk, sizeof chunk);
-    if (n == 0) break;
-    bytes.append(reinterpret_cast<const char*>(chunk), n);
+// A rule's explanation and example, from the guide's section on it (src/check/guide.h).
+std::string explanation_of(rule_id id) {
+  const rule_info& rule = rule_of(id);
+  std::string how = rule.level == severity::error ? "always on"
+                    : rule.on_by_default          ? "on unless turned off"
+                                                  : "off unless turned on";
+  std::string out = std::string(rule.name) + " (" + severity_name(rule.level) + ", " + how +
+                    "): " + rule.summary + "\n";
+  rule_guide guide = explain_rule(id);
+  if (!guide.explanation.empty()) out += "\n" + guide.explanation + "\n";
+  if (!guide.example.empty()) {
+    out += "\nFor example:\n\n";
+    size_t from = 0;
+    while (from <= guide.example.size()) {
+      size_t end = guide.example.find('\n', from);
+      if (end == std::string::npos) end = guide.example.size();
+      out += "    " + guide.example.substr(from, end - from) + "\n";
+      from = end + 1;
+    }
   }
-  if (source.read_error() == 0) return true;
-  why = std::strerror(source.read_error());
-  return false;
+  out +=
+      "\nThe guide (language.md, \"Checking a lesson\") shows what pilot and pilot-check print "
+      "for it.\n";
+  return out;
 }
 
 // Why a lesson file could not be opened, in a few words after its name.
@@ -133,45 +179,83 @@ std::string open_failure(const file_source& file) {
 }
 
 // Checks one lesson; false, after a message, when it could not be read as one.
+// With --fix or --diff, `bytes` gets the lesson's bytes.
 bool check_file(const std::string& path, const options& o, const check_process& process,
-                output& err, check_result& result, std::string& shown_name) {
-  std::string why;
+                output& err, check_result& result, std::string& shown_name, std::string& bytes) {
   file_source file;
   bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
   shown_name = path == "-" ? STDIN_NAME : path;
   if (!opened) {
-    print(err, "pilot-check: " + path + ": " + open_failure(file) + "\n");
+    print(err, "pilot-check: " + visible(path) + ": " + open_failure(file) + "\n");
     return false;
   }
-  if (file.is_regular() && path != "-") {
+  bool stream = !file.is_regular() || path == "-";
+  if (o.fix && path == "-") {
+    print(err, "pilot-check: --fix cannot change standard input: --diff shows its fixes\n");
+    return false;
+  }
+  if (o.fix || o.diff) {  // the bytes are wanted: kept as they are read
+    stream_copy copy(file, MAX_CHECKED_LESSON_BYTES + 1);
+    result = check_source(shown_name, copy, o.check);
+    bytes = copy.kept();
+  } else if (stream) {  // standard input, a pipe, a terminal or a device: kept as it is read
+    stream_copy copy(file, MAX_CHECKED_LESSON_BYTES + 1);
+    result = check_source(shown_name, copy, o.check);
+  } else {
     result = check_source(shown_name, file, o.check);
-  } else {  // standard input, a pipe, a terminal or a device is read once, into memory
-    std::string bytes;
-    if (!read_all(file, bytes, why)) {
-      if (path == "-") {
-        print(err, "pilot-check: cannot read standard input: " + why + "\n");
-      } else {
-        print(err, "pilot-check: " + path + ": " + why + "\n");
-      }
-      return false;
-    }
-    result = check_lesson(shown_name, bytes, o.check);
   }
   if (!result.problem.empty()) {
-    print(err, "pilot-check: " + shown_name + ": " + result.problem + "\n");
+    print(err, "pilot-check: " + visible(shown_name) + ": " + result.problem +
+                   (stream ? " (read no further)\n" : "\n"));
     return false;
   }
   return true;
 }
 
-// Hands what is printed to the sink; false, after a message, when it cannot take it.
-bool deliver(output& out, output& err) {
-  if (out.flush()) return true;
+// How printing went: delivered, or the reader has gone (a closed pipe), or it failed.
+enum class delivery { done, reader_gone, failed };
+
+// A fix can make room for another (a keyword's comma, then its case), and a fix overlapping
+// one applied waits a round: rounds go on while any applies, this many at most.
+constexpr int MAX_FIX_ROUNDS = 8;
+
+// The lesson with its safe fixes applied, round after round, and the findings left after.
+struct fixing {
+  fixed_lesson lesson;
+  std::vector<fixed_lesson::applied> applied;
+  check_result left;
+};
+
+fixing fix_rounds(const std::string& name, const std::string& bytes, const options& o,
+                  check_result first) {
+  fixing f{fixed_lesson(bytes), {}, std::move(first)};
+  for (int round = 0; round < MAX_FIX_ROUNDS; round++) {
+    std::vector<fixed_lesson::applied> now = f.lesson.apply(f.left.findings);
+    if (now.empty()) break;
+    f.applied.insert(f.applied.end(), now.begin(), now.end());
+    f.left = check_lesson(name, f.lesson.bytes(), o.check);
+  }
+  return f;
+}
+
+// Hands what is printed to the sink; after a failure other than a closed pipe, says so.
+delivery deliver(output& out, output& err) {
+  if (out.flush()) return delivery::done;
+  // A reader that closed the pipe wanted no more: say nothing, as pilot and pilot-test do,
+  // and as a tool that SIGPIPE ends would.
+  if (out.error() == EPIPE) return delivery::reader_gone;
   if (out.error() != 0) {
     print(err, std::string("pilot-check: cannot write standard output: ") +
                    std::strerror(out.error()) + "\n");
   }
-  return false;
+  return delivery::failed;
+}
+
+// The status of the lessons checked: trouble with a file, or findings that count.
+int status_of(bool trouble, const finding_counts& total, bool werror) {
+  if (trouble) return CHECK_TROUBLE;
+  if (total.errors > 0 || (werror && total.warnings > 0)) return CHECK_FINDINGS;
+  return CHECK_CLEAN;
 }
 
 }  // namespace
@@ -188,6 +272,10 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
     print(out, std::string("pilot-check ") + PILOT_VERSION + "\n");
     return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
   }
+  if (!o.explain.empty()) {
+    print(out, explanation_of(find_rule(o.explain)));
+    return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
+  }
   if (o.list_rules) {
     list_rules(o, out);
     if (!out.flush()) return CHECK_TROUBLE;
@@ -201,12 +289,36 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
   bool first = true;
   std::string text;
   if (o.json) print_json_open(text);
+  int fixed = 0;
+  bool differs = false;
   for (const std::string& path : o.files) {
     check_result result;
-    std::string shown_name;
-    if (!check_file(path, o, process, err, result, shown_name)) {
+    std::string shown_name, bytes;
+    if (!check_file(path, o, process, err, result, shown_name, bytes)) {
       trouble = true;
       continue;
+    }
+    if (o.fix || o.diff) {
+      fixing f = fix_rounds(shown_name, bytes, o, std::move(result));
+      if (o.diff) {
+        std::string diff = f.lesson.unified_diff(visible(shown_name));
+        differs = differs || !diff.empty();
+        print(out, diff);
+        if (deliver(out, err) != delivery::done) return CHECK_TROUBLE;
+        continue;
+      }
+      if (f.lesson.changed()) {
+        write_outcome written = replace_file_contents(path, bytes, f.lesson.bytes());
+        if (!written.ok()) {
+          print(err, "pilot-check: " + visible(shown_name) +
+                         ": not fixed: " + describe_write(written) + "\n");
+          trouble = true;
+          continue;
+        }
+      }
+      print_fixed(f.applied, color, text);
+      fixed += static_cast<int>(f.applied.size());
+      result = std::move(f.left);
     }
     finding_counts counts = count_findings(result.findings);
     total.errors += counts.errors;
@@ -219,18 +331,21 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
     }
     print(out, text);
     text.clear();
-    if (!deliver(out, err)) return CHECK_TROUBLE;
+    delivery sent = deliver(out, err);
+    if (sent == delivery::reader_gone) return status_of(trouble, total, o.werror);
+    if (sent == delivery::failed) return CHECK_TROUBLE;
   }
+  if (o.diff) return trouble ? CHECK_TROUBLE : differs ? CHECK_FINDINGS : CHECK_CLEAN;
   if (o.json) {
     print_json_close(first, text);
-  } else if (std::string summary = summary_text(total); !summary.empty()) {
-    text += summary + "\n";
+  } else {
+    std::string summary = summary_text(total);
+    if (o.fix) summary = std::to_string(fixed) + " fixed" + (summary.empty() ? "" : ", " + summary);
+    if (!summary.empty()) text += summary + "\n";
   }
   print(out, text);
-  if (!deliver(out, err)) return CHECK_TROUBLE;
-  if (trouble) return CHECK_TROUBLE;
-  if (total.errors > 0 || (o.werror && total.warnings > 0)) return CHECK_FINDINGS;
-  return CHECK_CLEAN;
+  if (deliver(out, err) == delivery::failed) return CHECK_TROUBLE;
+  return status_of(trouble, total, o.werror);
 }
 
 }  // namespace pilot::check

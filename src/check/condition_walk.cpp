@@ -9,9 +9,10 @@ namespace pilot::check {
 
 namespace {
 
-expression_walk walk_side(const relation_side& side, const variable_oracle* variables) {
+expression_walk walk_side(const relation_side& side, const variable_oracle* variables,
+                          bool with_tree) {
   scanner s{side.c_str()};
-  return walk_expression(s, variables);
+  return walk_expression(s, variables, with_tree);
 }
 
 bool usable(const expression_walk& side) { return side.errors == 0 && side.fatal == 0; }
@@ -23,15 +24,16 @@ int place(const std::vector<int>& at_of, int at, int end) {
 
 }  // namespace
 
-condition_walk walk_condition(const char* condition, const variable_oracle* variables) {
+condition_walk walk_condition(const char* condition, const variable_oracle* variables,
+                              bool with_tree) {
   condition_walk c;
   c.split_code = split_relation_text(condition, c.split, true);
   if (c.split_code != 0) return c;
-  c.left = walk_side(c.split.left, variables);
+  c.left = walk_side(c.split.left, variables, with_tree);
   if (!usable(c.left)) return c;
   if (c.split.op.empty() && c.split.right.empty()) return c;
   c.right_walked = true;
-  c.right = walk_side(c.split.right, variables);
+  c.right = walk_side(c.split.right, variables, with_tree);
   if (!usable(c.right)) return c;
   c.operator_checked = true;
   c.operator_unknown = decode_relation_op(c.split.op.view()) == relation_op::unknown;

@@ -20,7 +20,8 @@ struct condition_walk {
 };
 
 // Walks a condition text, from its "(" to the end of the operand.
-condition_walk walk_condition(const char* condition, const variable_oracle* variables);
+condition_walk walk_condition(const char* condition, const variable_oracle* variables,
+                              bool with_tree = true);
 
 // Where a place of a side's text stands in the condition: `at` indexes the side's text; its
 // end maps behind the side's last character.

@@ -1,6 +1,9 @@
 // src/check/expression_walk.cpp: the evaluator's reading of an expression, step for step.
 #include "check/expression_walk.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/number.h"
@@ -9,13 +12,16 @@ namespace pilot::check {
 
 namespace {
 
-// A value as far as it is known: variables are not.
+constexpr size_t TREE_NODES_AT_FIRST = 16;  // most expressions need no more: one allocation
+
+// A value as far as it is known (variables are not), and the node of the tree it is.
 struct value {
   bool known = true;
   int16_t number = 0;
+  int node = -1;
 };
 
-value unknown() { return value{false, 0}; }
+value unknown(int node = -1) { return value{false, 0, node}; }
 
 bool is_single(const char* t, char c) { return t[0] == c && t[1] == '\0'; }
 
@@ -23,11 +29,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 class walker {
  public:
-  walker(scanner& s, const variable_oracle* variables, expression_walk& out)
-      : s_(s), variables_(variables), out_(out) {}
+  walker(scanner& s, const variable_oracle* variables, bool with_tree, expression_walk& out)
+      : s_(s), variables_(variables), with_tree_(with_tree), out_(out) {}
 
   value expression() {
     value v = sum();
+    out_.root = v.node;
     const char* t = take();
     if (t == nullptr) return v;
     return latched(ERR_PARENTHESIS, s_.start, t);  // a token left over
@@ -65,10 +72,11 @@ class walker {
       if (is_single(t, '+') || is_single(t, '-')) {
         bool plus = t[0] == '+';
         value w = term();
+        int node = join(plus ? expr_op::add : expr_op::subtract, v, w);
         if (!v.known || !w.known) {
-          v = unknown();
+          v = unknown(node);
         } else {
-          v.number = wrap16(plus ? v.number + w.number : v.number - w.number);
+          v = value{true, wrap16(plus ? v.number + w.number : v.number - w.number), node};
         }
       } else {
         push_back(s_);
@@ -84,7 +92,8 @@ class walker {
       if (t == nullptr) return v;
       if (is_single(t, '*')) {
         value w = factor();
-        v = v.known && w.known ? value{true, wrap16(v.number * w.number)} : unknown();
+        int node = join(expr_op::multiply, v, w);
+        v = v.known && w.known ? value{true, wrap16(v.number * w.number), node} : unknown(node);
       } else if (is_single(t, '/')) {
         int divisor_at = s_.pos;
         while (is_blank(char_at(s_.text, divisor_at))) divisor_at++;
@@ -99,7 +108,8 @@ class walker {
           return value{true, 0};
         }
         // An unknown divisor is taken as not 0, as it normally is.
-        v = v.known && d.known ? value{true, wrap16(v.number / d.number)} : unknown();
+        int node = join(expr_op::divide, v, d);
+        v = v.known && d.known ? value{true, wrap16(v.number / d.number), node} : unknown(node);
       } else {
         push_back(s_);
         return v;
@@ -120,6 +130,12 @@ class walker {
           return out_.fatal != 0 ? value{} : latched(ERR_PARENTHESIS, at, "(");
         }
         if (closing[0] != ')') return latched(ERR_BAD_EXPRESSION, s_.start, closing);
+        if (v.node >= 0) {
+          expr_node& group = out_.nodes[static_cast<size_t>(v.node)];
+          group.at = at;
+          group.end = s_.pos;
+          group.grouped = true;
+        }
         return v;
       }
       case '$': return latched(ERR_STRING_IN_NUMERIC, at, t);
@@ -128,7 +144,12 @@ class walker {
         if (variables_ != nullptr && !variables_->is_created(t)) {
           return latched(ERR_UNDEFINED_VARIABLE, at, t);
         }
-        return unknown();
+        if (!with_tree_) return unknown();
+        expr_node leaf;
+        leaf.op = expr_op::variable;
+        // A token holds at most MAX_TOKEN_CHARS characters, as the name does.
+        std::memcpy(leaf.name, t, std::min(std::strlen(t), sizeof leaf.name - 1));
+        return unknown(add_node(std::move(leaf), at, s_.pos));
       }
       case '-': {
         // Unary minus negates the very next token, read as a number.
@@ -137,22 +158,48 @@ class walker {
           return out_.fatal != 0 ? value{} : latched(ERR_BAD_EXPRESSION, s_.start, nullptr);
         }
         int16_t number = wrap16(-token_number(operand));
-        note_word(operand, s_.start, number, true);
-        return value{true, number};
+        note_word(operand, s_.start, number, at);
+        return value{true, number, number_node(number, at)};
       }
       default: {
         int16_t number = token_number(t);
-        note_word(t, at, number, false);
-        return value{true, number};
+        note_word(t, at, number, -1);
+        return value{true, number, number_node(number, at)};
       }
     }
   }
 
-  // A word read as a number that is not one, or a variable behind a minus.
-  void note_word(const char* t, int at, int16_t number, bool after_minus) {
+  int add_node(expr_node node, int at, int end) {
+    if (!with_tree_) return -1;
+    node.at = at;
+    node.end = end;
+    out_.nodes.push_back(std::move(node));
+    return static_cast<int>(out_.nodes.size()) - 1;
+  }
+
+  int number_node(int16_t number, int at) {
+    expr_node leaf;
+    leaf.value = number;
+    return add_node(std::move(leaf), at, s_.pos);
+  }
+
+  // The node of an operation on two values; -1 when either has none (after an error).
+  int join(expr_op op, const value& a, const value& b) {
+    if (a.node < 0 || b.node < 0) return -1;
+    expr_node node;
+    node.op = op;
+    node.left = a.node;
+    node.right = b.node;
+    int at = out_.nodes[static_cast<size_t>(a.node)].at;
+    int end = out_.nodes[static_cast<size_t>(b.node)].end;
+    return add_node(std::move(node), at, end);
+  }
+
+  // A word read as a number that is not one, or a variable behind a minus (at `minus_at`).
+  void note_word(const char* t, int at, int16_t number, int minus_at) {
     unsigned char first = static_cast<unsigned char>(t[0]);
-    if (after_minus && is_sigil(first)) {
-      out_.quiet.push_back(quiet_point{quiet_kind::minus_variable, at, t, number});
+    if (minus_at >= 0 && is_sigil(first)) {
+      out_.quiet.push_back(quiet_point{quiet_kind::minus_variable, at, t, number, minus_at});
       return;
     }
     if (!is_word_char(first)) return;  // an operator read as 0: the errors that follow tell
@@ -165,17 +212,23 @@ class walker {
 
   scanner& s_;
   const variable_oracle* variables_;
+  bool with_tree_;
   expression_walk& out_;
 };
 
 }  // namespace
 
-expression_walk walk_expression(scanner& s, const variable_oracle* variables) {
+expression_walk walk_expression(scanner& s, const variable_oracle* variables, bool with_tree) {
   expression_walk out;
-  walker w(s, variables, out);
+  if (with_tree) out.nodes.reserve(TREE_NODES_AT_FIRST);
+  walker w(s, variables, with_tree, out);
   value v = w.expression();
   out.value_known = v.known && out.errors == 0 && out.fatal == 0;
   out.value = out.value_known ? v.number : 0;
+  if (out.errors != 0 || out.fatal != 0) {  // a tree of an expression pilot cannot work out
+    out.root = -1;
+    out.nodes.clear();
+  }
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/limits.h"
 #include "base/scanner.h"
 
 namespace pilot::check {
@@ -35,6 +36,20 @@ struct quiet_point {
   int at;             // where the token begins in the scanned text
   std::string token;  // the word (for minus_variable: the variable)
   int16_t value;      // what it counts as
+  int minus_at = -1;  // for minus_variable: where the minus stands
+};
+
+// What an expression is made of, as the evaluator groups it: numbers and "#" variables joined
+// by the four operations, "*" and "/" before "+" and "-", each from left to right.
+enum class expr_op : uint8_t { number, variable, add, subtract, multiply, divide };
+
+struct expr_node {
+  expr_op op = expr_op::number;
+  int16_t value = 0;                    // of a number (a minus in front included)
+  char name[MAX_TOKEN_CHARS + 1] = {};  // of a variable: no text of its own to allocate
+  int left = -1, right = -1;            // the operands of an operation, by their places in the tree
+  int at = 0, end = 0;                  // the text it spans, parentheses around it included
+  bool grouped = false;                 // written in parentheses
 };
 
 struct variable_use {
@@ -58,10 +73,15 @@ struct expression_walk {
   int16_t value = 0;
   std::vector<variable_use> variables;  // every "#" token read as a variable
   std::vector<quiet_point> quiet;
+  // The expression as a tree, when the walk met no error: nodes[root] is the whole of it.
+  std::vector<expr_node> nodes;
+  int root = -1;
 };
 
-// Walks one expression from where the scanner stands, to its end (as eval_expression does).
-expression_walk walk_expression(scanner& s, const variable_oracle* variables);
+// Walks one expression from where the scanner stands, to its end (as eval_expression does);
+// `with_tree` builds its tree too.
+expression_walk walk_expression(scanner& s, const variable_oracle* variables,
+                                bool with_tree = true);
 
 }  // namespace pilot::check
 

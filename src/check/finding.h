@@ -1,8 +1,11 @@
 // src/check/finding.h: what the checker reports about a lesson, as plain values.
 //
-// Lines and columns are those an editor shows: physical lines counted from 1, columns counted
-// in bytes from 1. They differ from pilot's line numbers only below a line longer than 254
-// characters, which pilot reads as several lines.
+// Lines are those an editor shows: physical lines counted from 1. They differ from pilot's
+// line numbers only below a line longer than 254 characters, which pilot reads as several
+// lines. Every column is given twice, counted from 1: `column` in bytes, for tools that convert
+// places from a line's bytes themselves (the language server), and `char_column` in
+// characters as editors count them (src/check/char_columns.h), which is what pilot-check
+// prints, as text and as JSON.
 #ifndef PILOT_CHECK_FINDING_H
 #define PILOT_CHECK_FINDING_H
 
@@ -18,16 +21,22 @@ namespace pilot::check {
 struct finding_note {
   line_no line = 0;
   int column = 1;
+  int char_column = 1;
   std::string message;
 };
 
 // A change that fixes the finding: the bytes from `column` up to (not including) `end_column`
-// of `line` replaced by `text`; equal columns insert.
+// of `line` replaced by `text`; equal columns insert. A safe fix makes the line do what it
+// plainly means and nothing else (pilot-check --fix applies it); any other is a guess, such as
+// a label spelt one letter off, or arithmetic reordered, which only an author can confirm.
 struct fix_it {
   line_no line = 0;
   int column = 1;
   int end_column = 1;
+  int char_column = 1;
+  int char_end_column = 1;
   std::string text;
+  bool safe = true;
 };
 
 struct finding {
@@ -35,6 +44,8 @@ struct finding {
   line_no line = 0;
   int column = 1;
   int end_column = 1;  // just behind the last byte concerned; equal to column for a point
+  int char_column = 1;
+  int char_end_column = 1;
   severity level = severity::error;
   rule_id rule = rule_id::count;
   std::string message;

@@ -1,42 +1,86 @@
-// src/check/flow.h: the static walk of a lesson's paths: its blocks (src/check/lesson_facts.h)
-// joined by falling through, J:, U: and E:, without running a line.
+// src/check/flow.h: the static walk of a lesson's paths over its blocks (src/check/flow_graph.h),
+// without running a line: what is reached and how, routines, loops and nesting, as facts.
+// The words for them are src/check/flow_report.h's.
 //
 // A U: is followed into its routine, and a routine from which an E: can be reached returns
 // to the line after the U: (the walk follows no E: back, so it never mixes two callers).
-// Conditions are not evaluated: a conditional jump may go either way. The walk finds the
-// lines no path reaches, routines that are run into or never end, Y and N conditioners with
-// no M: before them, loops that only the answer can end, and nesting of routine calls.
+// Conditions are not evaluated: a conditional jump may go either way.
 #ifndef PILOT_CHECK_FLOW_H
 #define PILOT_CHECK_FLOW_H
 
 #include <cstdint>
 #include <vector>
 
-#include "check/finding.h"
+#include "check/flow_paths.h"
 #include "check/lesson_facts.h"
 
 namespace pilot::check {
 
-// A finding the walk makes before the second reading has the line's text: `line` is pilot's
-// number of the line, `column` counts from the first byte of pilot's line.
-struct flow_finding {
-  line_no line = 0;
-  int column = 1;
-  int width = 0;  // of the place concerned; 0: to the end of the line
-  finding f;      // rule, severity, message and notes (with an editor's line numbers)
-};
-
-struct flow_facts {
-  std::vector<uint8_t> reached;        // per block: REACHED_* bits
-  std::vector<uint8_t> matched_in;     // per block: some path to its top has run an M:
-  std::vector<flow_finding> findings;  // in order of their lines
-};
-
 constexpr uint8_t REACHED_MAIN = 1;     // reached with no routine open
 constexpr uint8_t REACHED_ROUTINE = 2;  // reached inside a routine
 
+// A routine, by the block of its label, and the first reached U: that calls it.
+struct routine_fact {
+  int routine = -1;
+  int caller = -1;
+  bool no_end = false;         // no E: can be reached from it
+  bool run_into = false;       // the block above runs on into it
+  bool run_from_main = false;  // and that block is reached with no routine open
+};
+
+// Blocks no path reaches, from `first` to `last`, with the lines of code among them.
+struct unreached_fact {
+  int first = -1, last = -1;
+  line_no first_code = 0, last_code = 0;
+  int column = 1;  // of the first line of code
+};
+
+// A loop: a set of blocks that can run again and again.
+struct loop_fact {
+  bool endless = false;  // no way out at all; else only the answer decides the way out
+  int head = -1;         // its first block
+  int closing = -1;      // a block of it that ends in J:, or -1
+  line_no ask_line = 0;  // its first A: (or the U: of a routine that asks)
+  int ask_column = 1;
+};
+
+// A U: that calls its own routine again before that routine has ended.
+struct recursion_fact {
+  int caller = -1;  // the block of the U:
+  int routine = -1;
+  bool endless = false;  // no E: can end the routine first
+};
+
+// A J: that goes into a routine's lines from outside any routine, whose E: then ends the
+// lesson; or one that leaves a routine for lines outside it, so that its call stays open.
+struct routine_jump_fact {
+  int jump = -1;     // the block of the J:
+  int routine = -1;  // the routine jumped into, or left
+  int caller = -1;   // the first U: that calls it
+  bool into = false;
+};
+
+// A path that opens more routine calls at once than pilot allows.
+struct nesting_fact {
+  std::vector<int> calls;  // the blocks of the U: lines open before the last
+  int last = -1;           // the block of the U: of one call too many; -1 when none is
+};
+
+struct flow_facts {
+  std::vector<uint8_t> reached;     // per block: REACHED_* bits
+  std::vector<uint8_t> matched_in;  // per block: some path to its top has run an M:
+  std::vector<routine_fact> routines;
+  std::vector<unreached_fact> unreached;
+  std::vector<loop_fact> loops;
+  std::vector<recursion_fact> recursions;
+  nesting_fact nesting;
+  std::vector<routine_jump_fact> routine_jumps;
+  untested_answers untested;             // the answer a Y or N tests, at each block's top
+  std::vector<uncreated_use> uncreated;  // uses some path reaches before any creation
+};
+
 // Walks the lesson; the blocks' targets must be resolved (block::target).
-flow_facts walk_flow(const lesson_facts& facts, const rule_set& rules);
+flow_facts walk_flow(const lesson_facts& facts);
 
 }  // namespace pilot::check
 

@@ -20,8 +20,10 @@ struct label_candidate {
   std::string name;  // the label line's whole text
   line_no physical = 0;
   int column = 1;
+  int char_column = 1;
   bool after_ctrl_z = false;
-  bool spelling = false;  // only a spelling one or two letters off
+  bool spelling = false;    // only a spelling one or two letters off
+  bool whole_line = false;  // the label line names it and goes on with an instruction
 };
 
 class label_advisor {
@@ -36,11 +38,17 @@ class label_advisor {
 
   const lesson_facts& facts_;
   bool indexed_ = false;
-  std::unordered_map<std::string, std::string> by_key_;        // loose key: the name
-  std::unordered_map<std::string, std::string> after_ctrl_z_;  // loose key: the name
-  std::unordered_map<std::string, label_candidate> asked_;     // the answers so far
+  std::unordered_map<std::string, std::string> by_key_;         // loose key: the name
+  std::unordered_map<std::string, std::string> after_ctrl_z_;   // loose key: the name
+  std::unordered_map<std::string, std::string> by_first_word_;  // for label lines that go on
+  std::unordered_map<std::string, label_candidate> asked_;      // the answers so far
   long comparisons_ = 0;
 };
+
+// Where an instruction (or a remark) begins behind the name on a label line, as in
+// "*ASK T:Ready?"; -1 when the line holds none. Only a letter right before its colon, its Y
+// or N, or its condition counts, so "*ASK Type the answer: now" holds none.
+int instruction_after_label(const std::string& line);
 
 // The key under which two names count as the same label written loosely: blanks around it
 // and a leading "*" dropped, letters in lower case.

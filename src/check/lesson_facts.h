@@ -14,9 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/digest.h"
 #include "base/limits.h"
 #include "base/statement.h"
 #include "check/expression_walk.h"
+#include "check/variable_uses.h"
 
 namespace pilot::check {
 
@@ -25,16 +27,16 @@ struct label_def {
   line_no line = 0;      // pilot's number of the line
   line_no physical = 0;  // an editor's
   int column = 1;        // of its first byte that is not a blank
+  int char_column = 1;   // the same in characters
   bool indented = false;
+  bool jumped_to = false;  // some J: or U: names it exactly
   int block = -1;
   int count = 0;
 };
 
-// How the lesson creates a variable.
-struct variable_entry {
-  bool by_compute = false;  // the variable of a C:
-  bool by_accept = false;   // the variable of an A:
-};
+// What a block leaves of the answer that a Y or N tests, at its bottom: as it came in, a new
+// answer that no M: has tested since, or one an M: has tested.
+enum class answer_effect : uint8_t { keep, untested, tested };
 
 // How control leaves a block at its bottom.
 enum class block_end { falls, jump, use, end };
@@ -56,6 +58,9 @@ struct block {
   conditioner_kind condition = conditioner_kind::none;  // of the J:, U: or E: at its bottom
   bool has_accept = false;
   bool has_match = false;
+  answer_effect answer = answer_effect::keep;
+  line_no untested_line = 0;  // the A: of an untested answer
+  uint16_t untested_column = 1;
 
   const std::string& label_name() const { return label != nullptr ? *label : no_label(); }
   static const std::string& no_label();
@@ -64,23 +69,36 @@ struct block {
 // Pilot's line numbers differ from an editor's below a line that pilot reads as several.
 class line_map {
  public:
-  // Notes that pilot's line `number` continues the physical line above it, from `column` on.
-  void add_piece(line_no number, int column) { pieces_.push_back(piece{number, column}); }
+  // Notes that pilot's line `number` continues the physical line above it, from `column` on
+  // (`char_column` in characters).
+  void add_piece(line_no number, int column, int char_column) {
+    pieces_.push_back(piece{number, column, char_column});
+  }
   line_no physical(line_no number) const;
-  int column(line_no number) const;  // of the line's first byte
+  int column(line_no number) const;       // of the line's first byte
+  int char_column(line_no number) const;  // the same in characters
 
  private:
   struct piece {
     line_no number;
     int column;
+    int char_column;
   };
+  const piece* find(line_no number) const;
   std::vector<piece> pieces_;  // in order of number
 };
 
 struct lesson_facts {
   std::unordered_map<std::string, label_def> labels;
   std::unordered_map<std::string, line_no> labels_after_ctrl_z;  // name: physical line
-  std::unordered_map<std::string, variable_entry> variables;
+  // Every variable the lesson names: how it is created, if it is.
+  variable_table variables;
+  // The A: #NAME lines whose answer an M: then tests as words, in order: the lesson expects
+  // words there, and a word ends it.
+  std::vector<line_no> number_accepts_matched;
+  // The variables that an M: takes as keywords, with the first place where one does.
+  std::unordered_map<std::string, place> keyword_variables;
+  variable_paths paths;      // where variables are created and used, by block
   std::deque<block> blocks;  // a deque grows without moving what it holds
   // The "#" variables of the relational conditions at the bottoms of blocks, by their place
   // in guard_names.
@@ -89,24 +107,39 @@ struct lesson_facts {
   // The label each J: and U: names, by its block, until the targets are resolved.
   std::vector<std::pair<int, std::string>> jump_names;
   line_map lines;
-  line_no line_count = 0;  // pilot's count
-  bool ctrl_z = false;     // a Ctrl-Z ends the lesson early
+  line_no line_count = 0;          // pilot's count
+  uint64_t digest = DIGEST_START;  // of every line read, to tell an edit before the second reading
+  bool ctrl_z = false;             // a Ctrl-Z ends the lesson early
   line_no ctrl_z_physical = 0;
   int ctrl_z_column = 1;
+  int ctrl_z_char_column = 1;
   bool text_after_ctrl_z = false;  // and something other than blanks follows it
   line_no text_after_ctrl_z_physical = 0;
 
   // The variable oracle of the expression walks: created by some C: or A:.
-  bool is_created(const std::string& name) const { return variables.count(name) != 0; }
+  bool is_created(const std::string& name) const {
+    auto known = variables.find(name);
+    return known != variables.end() && known->second.created();
+  }
 };
 
+// The lesson's answer to is_created, the last name asked for kept: a lesson names the same
+// variable line after line.
 class facts_oracle : public variable_oracle {
  public:
   explicit facts_oracle(const lesson_facts& facts) : facts_(facts) {}
-  bool is_created(const std::string& name) const override { return facts_.is_created(name); }
+  bool is_created(const std::string& name) const override {
+    if (name != last_name_) {
+      last_name_ = name;
+      last_created_ = facts_.is_created(name);
+    }
+    return last_created_;
+  }
 
  private:
   const lesson_facts& facts_;
+  mutable std::string last_name_;
+  mutable bool last_created_ = false;
 };
 
 }  // namespace pilot::check

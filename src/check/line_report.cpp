@@ -19,26 +19,33 @@ void line_report::add_flow(finding f, int text_column, int width) {
   f.column = physical_column(text_column);
   if (width <= 0) width = line_->length - (text_column - 1);  // to the end of the line
   f.end_column = f.column + (width > 0 ? width : 0);
+  f.char_column = chars_.of(f.column);
+  f.char_end_column = chars_.of(f.end_column);
   f.source.assign(line_->text, static_cast<size_t>(line_->length));
   f.source_column = line_->column;
   out_.push_back(std::move(f));
 }
 
 void line_report::note_here(finding* f, int text_column, std::string message) const {
-  note(f, line_->physical, physical_column(text_column), std::move(message));
+  note(f, line_->physical, physical_column(text_column), char_column(text_column),
+       std::move(message));
 }
 
-void line_report::note(finding* f, line_no physical, int column, std::string message) {
+void line_report::note(finding* f, line_no physical, int column, int char_column,
+                       std::string message) {
   if (f == nullptr) return;
-  f->notes.push_back(finding_note{physical, column, std::move(message)});
+  f->notes.push_back(finding_note{physical, column, char_column, std::move(message)});
 }
 
-void line_report::fix(finding* f, int text_column, int width, std::string text) const {
+void line_report::fix(finding* f, int text_column, int width, std::string text, bool safe) const {
   if (f == nullptr) return;
   f->has_fix = true;
+  f->fix.safe = safe;
   f->fix.line = line_->physical;
   f->fix.column = physical_column(text_column);
   f->fix.end_column = f->fix.column + width;
+  f->fix.char_column = chars_.of(f->fix.column);
+  f->fix.char_end_column = chars_.of(f->fix.end_column);
   f->fix.text = std::move(text);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/line_splitter.h"
+#include "check/char_columns.h"
 #include "check/finding.h"
 #include "check/lesson_facts.h"
 #include "check/rules.h"
@@ -18,8 +19,11 @@ class line_report {
   line_report(const std::string& file, const rule_set& rules, std::vector<finding>& out)
       : file_(file), rules_(rules), out_(out) {}
 
-  // The line that findings are about from now on.
-  void begin(const source_line& line) { line_ = &line; }
+  // The line that findings are about from now on; lines come in order.
+  void begin(const source_line& line) {
+    line_ = &line;
+    chars_.take(line);
+  }
   const source_line& line() const { return *line_; }
   bool is_on(rule_id rule) const { return rules_.is_on(rule); }
 
@@ -27,22 +31,26 @@ class line_report {
   // the rule is off. The pointer is good until the next add.
   finding* add(rule_id rule, int text_column, int width, std::string message);
 
-  // A note about the same line, or about another place.
+  // A note about the same line, or about another place (its columns in bytes and in
+  // characters).
   void note_here(finding* f, int text_column, std::string message) const;
-  static void note(finding* f, line_no physical, int column, std::string message);
-  // A fix on this line: `width` bytes from `text_column` replaced by `text`.
-  void fix(finding* f, int text_column, int width, std::string text) const;
+  static void note(finding* f, line_no physical, int column, int char_column, std::string message);
+  // A fix on this line: `width` bytes from `text_column` replaced by `text`; `safe` when it
+  // is no guess (src/check/finding.h).
+  void fix(finding* f, int text_column, int width, std::string text, bool safe) const;
 
   // A finding the flow walk made for this line.
   void add_flow(finding f, int text_column, int width);
 
   int physical_column(int text_column) const { return line_->column + text_column - 1; }
+  int char_column(int text_column) const { return chars_.of(physical_column(text_column)); }
 
  private:
   const std::string& file_;
   const rule_set& rules_;
   std::vector<finding>& out_;
   const source_line* line_ = nullptr;
+  char_columns chars_;
 };
 
 }  // namespace pilot::check

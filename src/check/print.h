@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/finding.h"
+#include "check/fixes.h"
 
 namespace pilot::check {
 
@@ -13,6 +14,9 @@ namespace pilot::check {
 // notes, each "FILE:LINE:COLUMN: note: MESSAGE". With `color`, ANSI colors as a terminal
 // shows them.
 void print_text(const std::vector<finding>& findings, bool color, std::string& out);
+
+// What --fix changed, one line each: "FILE:LINE:COLUMN: fixed: CHANGE [rule]".
+void print_fixed(const std::vector<fixed_lesson::applied>& applied, bool color, std::string& out);
 
 // "1 error, 2 warnings": the counts that are not 0; empty when all are.
 std::string summary_text(const finding_counts& counts);

@@ -37,9 +37,9 @@ void print_json(const std::vector<finding>& findings, bool& first, std::string& 
     out += ',';
     number_field(out, "line", f.line);
     out += ',';
-    number_field(out, "column", f.column);
+    number_field(out, "column", f.char_column);
     out += ',';
-    number_field(out, "end_column", f.end_column);
+    number_field(out, "end_column", f.char_end_column);
     out += ',';
     string_field(out, "severity", severity_name(f.level));
     out += ',';
@@ -51,12 +51,12 @@ void print_json(const std::vector<finding>& findings, bool& first, std::string& 
       out += '{';
       number_field(out, "line", f.fix.line);
       out += ',';
-      number_field(out, "column", f.fix.column);
+      number_field(out, "column", f.fix.char_column);
       out += ',';
-      number_field(out, "end_column", f.fix.end_column);
+      number_field(out, "end_column", f.fix.char_end_column);
       out += ',';
       string_field(out, "text", f.fix.text);
-      out += '}';
+      out += f.fix.safe ? ",\"safe\":true}" : ",\"safe\":false}";
     } else {
       out += "null";
     }
@@ -66,7 +66,7 @@ void print_json(const std::vector<finding>& findings, bool& first, std::string& 
       out += '{';
       number_field(out, "line", f.notes[i].line);
       out += ',';
-      number_field(out, "column", f.notes[i].column);
+      number_field(out, "column", f.notes[i].char_column);
       out += ',';
       string_field(out, "message", f.notes[i].message);
       out += '}';

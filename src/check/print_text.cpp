@@ -1,6 +1,7 @@
 // src/check/print_text.cpp: findings as a compiler prints its diagnostics.
 #include <string>
 
+#include "base/visible_text.h"
 #include "check/print.h"
 
 namespace pilot::check {
@@ -28,7 +29,8 @@ bool continues_utf8(unsigned char c) { return (c & 0xC0) == 0x80; }
 void locus(std::string& out, const std::string& file, line_no line, int column, severity level,
            bool color) {
   if (color) out += BOLD;
-  out += file + ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
+  append_visible(out, file);
+  out += ":" + std::to_string(line) + ":" + std::to_string(column) + ":";
   if (color) out += RESET;
   out += ' ';
   if (color) out += color_of(level);
@@ -38,17 +40,14 @@ void locus(std::string& out, const std::string& file, line_no line, int column, 
   out += ' ';
 }
 
-// The line, a control character shown as "?", and the caret under the place.
+// The line, a control byte written out as \xNN, and the caret under the place.
 void source_lines(std::string& out, const finding& f, bool color) {
   std::string number = std::to_string(f.line);
   int width = static_cast<int>(number.size()) + 1 > GUTTER_WIDTH
                   ? static_cast<int>(number.size()) + 1
                   : GUTTER_WIDTH;
   out += std::string(static_cast<size_t>(width) - number.size(), ' ') + number + " | ";
-  for (char c : f.source) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    out += (byte < 0x20 && byte != '\t') || byte == 0x7F ? '?' : c;
-  }
+  append_visible(out, f.source);
   out += '\n';
   out += std::string(static_cast<size_t>(width), ' ') + " | ";
   size_t from = static_cast<size_t>(f.column - f.source_column);
@@ -61,13 +60,19 @@ void source_lines(std::string& out, const finding& f, bool color) {
     if (byte == '\t') {
       out += '\t';
     } else if (!continues_utf8(byte)) {
-      out += ' ';
+      out.append(static_cast<size_t>(shown_width(byte)), ' ');
     }
   }
   if (color) out += CARET_COLOR;
   out += '^';
+  // A byte written out as \xNN is as wide as that under the caret too.
+  if (from < f.source.size()) {
+    out.append(static_cast<size_t>(shown_width(static_cast<unsigned char>(f.source[from]))) - 1,
+               '~');
+  }
   for (size_t i = from + 1; i < to; i++) {
-    if (!continues_utf8(static_cast<unsigned char>(f.source[i]))) out += '~';
+    unsigned char byte = static_cast<unsigned char>(f.source[i]);
+    if (!continues_utf8(byte)) out.append(static_cast<size_t>(shown_width(byte)), '~');
   }
   if (color) out += RESET;
   out += '\n';
@@ -77,7 +82,7 @@ void source_lines(std::string& out, const finding& f, bool color) {
 
 void print_text(const std::vector<finding>& findings, bool color, std::string& out) {
   for (const finding& f : findings) {
-    locus(out, f.file, f.line, f.column, f.level, color);
+    locus(out, f.file, f.line, f.char_column, f.level, color);
     out += f.message;
     out += " [";
     if (color) out += color_of(f.level);
@@ -86,10 +91,23 @@ void print_text(const std::vector<finding>& findings, bool color, std::string& o
     out += "]\n";
     source_lines(out, f, color);
     for (const finding_note& note : f.notes) {
-      locus(out, f.file, note.line, note.column, severity::note, color);
+      locus(out, f.file, note.line, note.char_column, severity::note, color);
       out += note.message;
       out += '\n';
     }
+  }
+}
+
+void print_fixed(const std::vector<fixed_lesson::applied>& applied, bool color, std::string& out) {
+  for (const fixed_lesson::applied& a : applied) {
+    const finding& f = a.f;
+    if (color) out += BOLD;
+    append_visible(out, f.file);
+    out += ":" + std::to_string(f.fix.line) + ":" + std::to_string(f.fix.char_column) + ":";
+    if (color) out += RESET;
+    out += " fixed: " + a.change + " [";
+    out += rule_of(f.rule).name;
+    out += "]\n";
   }
 }
 

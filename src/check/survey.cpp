@@ -8,6 +8,7 @@
 #include "base/relation_text.h"
 #include "base/scanner.h"
 #include "base/statement.h"
+#include "check/char_columns.h"
 
 namespace pilot::check {
 
@@ -24,10 +25,20 @@ line_no line_map::physical(line_no number) const {
   return number - static_cast<line_no>(behind - pieces_.begin());
 }
 
-int line_map::column(line_no number) const {
+const line_map::piece* line_map::find(line_no number) const {
   auto at = std::lower_bound(pieces_.begin(), pieces_.end(), number,
                              [](const piece& p, line_no n) { return p.number < n; });
-  return at != pieces_.end() && at->number == number ? at->column : 1;
+  return at != pieces_.end() && at->number == number ? &*at : nullptr;
+}
+
+int line_map::column(line_no number) const {
+  const piece* p = find(number);
+  return p != nullptr ? p->column : 1;
+}
+
+int line_map::char_column(line_no number) const {
+  const piece* p = find(number);
+  return p != nullptr ? p->char_column : 1;
 }
 
 first_token read_first_token(const char* text) {
@@ -43,13 +54,32 @@ first_token read_first_token(const char* text) {
   return first;
 }
 
+uint64_t add_line_to_digest(uint64_t h, const source_line& line) {
+  return add_to_digest(h, reinterpret_cast<const unsigned char*>(line.text),
+                       static_cast<size_t>(line.taken));
+}
+
+namespace {
+
+void too_many_bytes(std::string& problem) {
+  problem =
+      "is longer than " + std::to_string(MAX_CHECKED_LESSON_BYTES) + " bytes: this is not a lesson";
+}
+
+}  // namespace
+
 bool line_is_readable(const source_line& line, uint64_t& physical_length, std::string& problem) {
+  if (line.offset > MAX_CHECKED_LESSON_BYTES) {
+    too_many_bytes(problem);
+    return false;
+  }
   if (line.nul_at >= 0 && line.offset + static_cast<uint64_t>(line.nul_at) < BINARY_SNIFF_BYTES) {
     problem = "holds NUL bytes, as a binary file does: it is not a lesson";
     return false;
   }
+  // The characters of the physical line, its line end not counted.
   physical_length = line.column == 1 ? 0 : physical_length;
-  physical_length += static_cast<uint64_t>(line.taken);
+  physical_length += static_cast<uint64_t>(line.taken - (line.line_feed ? 1 : 0));
   if (physical_length > MAX_CHECKED_LINE_BYTES) {
     problem = "line " + std::to_string(line.physical) + " is longer than " +
               std::to_string(MAX_CHECKED_LINE_BYTES) + " characters: this is not a lesson";
@@ -62,15 +92,21 @@ namespace {
 
 class surveyor {
  public:
-  explicit surveyor(lesson_facts& facts) : facts_(facts) {}
+  explicit surveyor(lesson_facts& facts)
+      : facts_(facts), uses_(facts.paths, facts.variables, facts.keyword_variables) {}
+
+  // The character column behind the last line taken, on its physical line.
+  int char_column_behind() const { return chars_.next_start(); }
 
   void take(const source_line& line) {
     facts_.line_count = line.number;
-    if (line.column > 1) facts_.lines.add_piece(line.number, line.column);
+    int char_start = chars_.take(line);
+    if (line.column > 1) facts_.lines.add_piece(line.number, line.column, char_start);
     statement st = read_statement(line.text);
     if (st.kind == statement_kind::label || facts_.blocks.empty() || block_closed_) begin(line);
     block& b = facts_.blocks.back();
     b.last = line.number;
+    uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1, char_start);
     switch (st.kind) {
       case statement_kind::label: note_label(line, st); break;
       case statement_kind::instruction: instruction(line, st, b); break;
@@ -86,6 +122,7 @@ class surveyor {
     facts_.blocks.emplace_back();
     facts_.blocks.back().first = line.number;
     block_closed_ = false;
+    number_accept_ = 0;
   }
 
   void note_code(const source_line& line, const statement& st, block& b) {
@@ -106,6 +143,7 @@ class surveyor {
       entry.line = line.number;
       entry.physical = line.physical;
       entry.column = line.column + static_cast<int>(st.start - line.text);
+      entry.char_column = chars_.of(entry.column);
       entry.indented = st.start != line.text;
       entry.block = static_cast<int>(facts_.blocks.size()) - 1;
     }
@@ -122,23 +160,24 @@ class surveyor {
           b.accept_column = static_cast<uint16_t>(st.start - line.text + 1);
         }
         b.has_accept = true;
+        b.answer = answer_effect::untested;
+        b.untested_line = line.number;
+        b.untested_column = static_cast<uint16_t>(st.start - line.text + 1);
+        number_accept_ = 0;
         if (text[0] == '\0') break;
         first_token target = read_first_token(text);
-        if (target.present && !target.too_long &&
-            is_sigil(static_cast<unsigned char>(target.text[0]))) {
-          facts_.variables[target.text].by_accept = true;
+        if (target.present && !target.too_long && target.text[0] == '#') {
+          number_accept_ = line.number;  // (use_survey notes the variable as created)
         }
         break;
       }
-      case 'C': {
-        first_token target = read_first_token(text);
-        if (target.present && !target.too_long &&
-            is_sigil(static_cast<unsigned char>(target.text[0]))) {
-          facts_.variables[target.text].by_compute = true;
-        }
+      case 'M':
+        b.has_match = true;
+        // An M: that may not run leaves a new answer as untested as it was.
+        if (condition == conditioner_kind::none) b.answer = answer_effect::tested;
+        if (number_accept_ != 0) facts_.number_accepts_matched.push_back(number_accept_);
+        number_accept_ = 0;
         break;
-      }
-      case 'M': b.has_match = true; break;
       case 'J':
       case 'U':
       case 'E':
@@ -177,15 +216,20 @@ class surveyor {
   }
 
   lesson_facts& facts_;
+  use_survey uses_;
+  char_columns chars_;
+  line_no number_accept_ = 0;  // an A: #NAME above in the block, with no A: or M: since
   bool block_closed_ = false;  // the last line was a J:, U: or E:
   std::unordered_map<std::string, int> guard_ids_;
 };
 
 // The label lines behind a Ctrl-Z: pilot never reads them, but a jump may mean one of them.
-void survey_after_ctrl_z(byte_source& source, line_splitter& reader, lesson_facts& facts) {
+void survey_after_ctrl_z(byte_source& source, line_splitter& reader, int char_column,
+                         lesson_facts& facts) {
   facts.ctrl_z = true;
   facts.ctrl_z_physical = reader.physical();
   facts.ctrl_z_column = reader.column();
+  facts.ctrl_z_char_column = char_column;
   uint64_t offset = reader.offset() + 1;
   line_no physical = reader.physical();
   int column = reader.column() + 1;
@@ -218,13 +262,21 @@ bool survey_lesson(byte_source& source, lesson_facts& facts, std::string& proble
   uint64_t physical_length = 0;
   while (reader.next(line)) {
     if (!line_is_readable(line, physical_length, problem)) return false;
+    facts.digest = add_line_to_digest(facts.digest, line);
     survey.take(line);
   }
   if (reader.read_error() != 0) {
     problem = std::string("cannot be read: ") + std::strerror(reader.read_error());
     return false;
   }
-  if (reader.at_ctrl_z()) survey_after_ctrl_z(source, reader, facts);
+  if (reader.offset() > MAX_CHECKED_LESSON_BYTES) {  // its last line passes the limit
+    too_many_bytes(problem);
+    return false;
+  }
+  if (reader.at_ctrl_z()) {
+    int char_column = reader.column() == 1 ? 1 : survey.char_column_behind();
+    survey_after_ctrl_z(source, reader, char_column, facts);
+  }
   return true;
 }
 

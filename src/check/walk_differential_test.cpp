@@ -11,6 +11,7 @@
 #include "base/errors.h"
 #include "base/scanner.h"
 #include "check/condition_walk.h"
+#include "check/expression_tree.h"
 #include "check/expression_walk.h"
 #include "run/text_run.h"
 
@@ -94,6 +95,17 @@ TEST(WalkDifferential, ExpressionsAsTheEvaluatorReadsThem) {
     if (walk.value_known) {
       EXPECT_NE(std::string::npos, run.output.find("[" + std::to_string(walk.value) + "]\n"))
           << "text: [" << text << "] value " << walk.value << " output " << run.output;
+    }
+    // The tree, worked out with the variables' values, gives pilot's value.
+    if (walk.root >= 0) {
+      tree_value v = evaluate_tree(walk, walk.root, [](std::string_view name, int64_t& value) {
+        value = name == "#A" ? 3 : -2;
+        return name == "#A" || name == "#B";
+      });
+      if (v.ok) {
+        EXPECT_NE(std::string::npos, run.output.find("[" + std::to_string(v.wrapped) + "]\n"))
+            << "text: [" << text << "] tree value " << v.wrapped << " output " << run.output;
+      }
     }
     if (HasFailure()) return;
   }

@@ -1,16 +1,40 @@
 // src/check/wording.cpp: quoting and counting in messages.
 #include "check/wording.h"
 
+#include "base/errors.h"
+#include "base/visible_text.h"
+
 namespace pilot::check {
 
 std::string quoted(std::string_view text) {
   std::string out = "`";
-  for (char c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    out += (byte < 0x20 && byte != '\t') || byte == 0x7F ? '?' : c;
-  }
+  append_visible(out, text);
   out += '`';
   return out;
+}
+
+std::string pilot_message(int code, std::string_view argument) {
+  std::string_view message = error_message(code);
+  size_t place = message.find("%s");
+  if (place == std::string_view::npos) return quoted(message);
+  std::string filled(message.substr(0, place));
+  filled += argument;
+  filled += message.substr(place + 2);
+  return quoted(filled);
+}
+
+std::string ascii_lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string ascii_upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
 }
 
 std::string counted(long count, const char* one, const char* many) {

@@ -7,9 +7,19 @@
 
 namespace pilot::check {
 
-// A piece of the lesson between backquotes, as messages show it: a control character other
-// than a tab shows as "?", so a message stays one line that a terminal prints as it is.
+// A piece of the lesson between backquotes, as messages show it: a control byte other than a
+// tab is written out as \xNN (src/base/visible_text.h), so a message stays one line that
+// shows on a terminal as it is.
 std::string quoted(std::string_view text);
+
+// The interpreter's message for an error number, from its error table (src/base/errors.h),
+// with `argument` in its place for one, quoted as a piece of the lesson is:
+// pilot_message(ERR_LABEL_NOT_FOUND, "*END") is "`Label '*END' not found in program`".
+std::string pilot_message(int code, std::string_view argument = {});
+
+// The text with its ASCII letters in lower, or upper, case.
+std::string ascii_lower(std::string text);
+std::string ascii_upper(std::string text);
 
 // "1 line", "3 lines".
 std::string counted(long count, const char* one, const char* many);

@@ -64,9 +64,7 @@ bool touches(const document& doc, const check::finding& f, const json& params,
 
 }  // namespace
 
-bool is_safe_fix(const check::finding& f) {
-  return f.has_fix && f.rule != check::rule_id::label_not_found;
-}
+bool is_safe_fix(const check::finding& f) { return f.has_fix && f.fix.safe; }
 
 json code_actions(const document& doc, const json& params, const client_options& client) {
   json actions = json::array();

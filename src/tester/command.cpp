@@ -11,6 +11,7 @@
 
 #include "base/options.h"
 #include "base/safe_write.h"
+#include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "tester/coverage.h"
 #include "tester/escapes.h"
@@ -205,8 +206,8 @@ class tester {
     for (scenario_result& r : done) {
       if (!r.judged) judge(f.file, r);
       const scenario& s = f.file.scenarios[r.scenario];
-      std::string head = show_file_text(f.file.path) + ":" + std::to_string(s.line) + ": " +
-                         show_file_text(s.name);
+      std::string head =
+          visible(f.file.path) + ":" + std::to_string(s.line) + ": " + visible(s.name);
       if (r.updated) head += " (output updated)";
       print(results_, (r.v.passed ? "ok   " : "FAIL ") + head + "\n" + r.v.report);
       (r.v.passed ? passed_ : failed_)++;
@@ -275,7 +276,7 @@ class tester {
       return r;
     }
     if (!run_scenario(s, path, o_.max_lines, &c.counts, r.outcome)) {
-      r.problem = "cannot open the lesson '" + show_file_text(path) + "': " + r.outcome.read_error;
+      r.problem = "cannot open the lesson '" + visible(path) + "': " + r.outcome.read_error;
       return r;
     }
     r.ran = true;
@@ -302,7 +303,7 @@ class tester {
     reread.path = f.file.path;
     std::string problem = rewrite_problem(f, text, reread);
     if (!problem.empty()) {
-      print(err_, std::string(TOOL) + ": cannot rewrite '" + show_file_text(f.file.path) +
+      print(err_, std::string(TOOL) + ": cannot rewrite '" + visible(f.file.path) +
                       "': " + problem + "\n");
       for (scenario_result& r : done) r.updated = false;
       return false;
@@ -397,7 +398,7 @@ int run_pilot_test(const std::vector<std::string>& args, const test_process& pro
     if (!any) {
       std::string parts;
       for (const std::string& p : o.name_parts) {
-        parts += (parts.empty() ? "'" : ", '") + show_file_text(p) + "'";
+        parts += (parts.empty() ? "'" : ", '") + visible(p) + "'";
       }
       return usage_error(err, "no scenario name holds " + parts);
     }

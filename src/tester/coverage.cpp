@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/json_text.h"
+#include "base/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/verdict.h"
 
@@ -36,7 +37,7 @@ void list_conditions(std::string& out, const coverage_summary& s, const lesson_f
   for (const auto& [line, heading] : lines) {
     out += heading;
     out += "line " + std::to_string(line) + ": " +
-           show_file_text(lesson.lines[static_cast<size_t>(line) - 1]) + '\n';
+           visible(lesson.lines[static_cast<size_t>(line) - 1]) + '\n';
   }
 }
 
@@ -86,7 +87,7 @@ std::string coverage_text(const std::vector<lesson_coverage>& lessons) {
   std::string out;
   for (const lesson_coverage& c : lessons) {
     if (!out.empty()) out += '\n';
-    out += "coverage of " + show_file_text(c.lesson.path) + " by " + std::to_string(c.scenarios) +
+    out += "coverage of " + visible(c.lesson.path) + " by " + std::to_string(c.scenarios) +
            (c.scenarios == 1 ? " scenario:\n" : " scenarios:\n");
     for (size_t i = 0; i < c.lesson.lines.size(); i++) {
       std::string count = c.lesson.kinds[i] == line_kind::not_run ? NO_LINE_TO_RUN
@@ -95,7 +96,7 @@ std::string coverage_text(const std::vector<lesson_coverage>& lessons) {
                               : std::to_string(count_at(c.counts.runs, i + 1));
       out += right_aligned(count, COUNT_WIDTH) + ':' +
              right_aligned(std::to_string(i + 1), LINE_NUMBER_WIDTH) + ':' +
-             show_file_text(c.lesson.lines[i]) + '\n';
+             visible(c.lesson.lines[i]) + '\n';
     }
     coverage_summary s = summarize_coverage(c);
     size_t percent = s.lines_to_run == 0 ? 100 : s.lines_run * 100 / s.lines_to_run;

@@ -1,25 +1,17 @@
 // src/tester/escapes.cpp: the escapes of a scenario file, both ways.
 #include "tester/escapes.h"
 
+#include "base/visible_text.h"
+
 namespace pilot::tester {
 
 namespace {
-
-constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-bool is_control(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; }
-
-void append_hex(std::string& out, unsigned char c) {
-  out += "\\x";
-  out += HEX_DIGITS[c >> 4];
-  out += HEX_DIGITS[c & 0xF];
 }
 
 // One byte as the scenario file writes it in the middle of a line.
@@ -30,8 +22,8 @@ void append_byte(std::string& out, unsigned char c) {
     out += "\\r";
   } else if (c == '\n') {
     out += "\\n";
-  } else if (is_control(c)) {
-    append_hex(out, c);
+  } else if (is_hidden_byte(c)) {
+    append_hex_byte(out, c);
   } else {
     out += static_cast<char>(c);
   }
@@ -89,7 +81,7 @@ std::string decode_escapes(std::string_view text, bool line_end_escape, std::str
         break;
       }
       default:
-        return "unknown escape \\" + show_file_text(std::string_view(&e, 1)) +
+        return "unknown escape \\" + visible(std::string_view(&e, 1)) +
                " (the escapes are \\\\ \\s \\t \\r \\n \\xNN; write \\\\ for a backslash)";
     }
   }
@@ -104,18 +96,5 @@ std::string encode_output_line(std::string_view line, bool line_feed) {
 }
 
 std::string encode_value(std::string_view value) { return encode(value, true, true); }
-
-std::string show_file_text(std::string_view text) {
-  std::string out;
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (is_control(c)) {
-      append_hex(out, c);
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
 
 }  // namespace pilot::tester

@@ -28,12 +28,6 @@ std::string encode_output_line(std::string_view line, bool line_feed);
 // as encode_output_line, and a blank at either end or a line feed escaped too.
 std::string encode_value(std::string_view value);
 
-// Shows bytes quoted from a file or a name (a line of a lesson in a listing, a line of a
-// scenario file in a report, a path, a scenario's name), so that none of them can drive the
-// terminal: control bytes other than the tab as \xNN, all else as it is (a lesson's backslashes
-// are its own).
-std::string show_file_text(std::string_view text);
-
 }  // namespace pilot::tester
 
 #endif  // PILOT_TESTER_ESCAPES_H

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/visible_text.h"
+
 namespace pilot::tester {
 
 namespace {
@@ -95,7 +97,7 @@ TEST(Escapes, EncodersReadBack) {
 }
 
 TEST(Escapes, LessonLinesShowOnlyControlBytesEscaped) {
-  EXPECT_EQ("T:C:\\temp\tx\\x07\\x1b", show_file_text("T:C:\\temp\tx\a\x1B"));
+  EXPECT_EQ("T:C:\\temp\tx\\x07\\x1b", visible("T:C:\\temp\tx\a\x1B"));
 }
 
 }  // namespace

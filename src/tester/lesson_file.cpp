@@ -8,6 +8,7 @@
 #include "base/byte_source.h"
 #include "base/line_splitter.h"
 #include "base/statement.h"
+#include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "tester/escapes.h"
 
@@ -64,14 +65,14 @@ lesson_file load_lesson(const std::string& path, const std::string& shown) {
   std::string bytes;
   std::string problem = read_whole(path, bytes);
   if (!problem.empty()) {
-    lesson.problem = "cannot read the lesson '" + show_file_text(shown) + "': " + problem;
+    lesson.problem = "cannot read the lesson '" + visible(shown) + "': " + problem;
     return lesson;
   }
   size_t nul = bytes.find('\0');
   if (nul != std::string::npos) {
     size_t line = 1;
     for (size_t i = 0; i < nul; i++) line += bytes[i] == '\n' ? 1 : 0;
-    lesson.problem = "'" + show_file_text(shown) + "' is not a lesson: it holds a NUL byte (line " +
+    lesson.problem = "'" + visible(shown) + "' is not a lesson: it holds a NUL byte (line " +
                      std::to_string(line) + "), so it is no text file";
     return lesson;
   }

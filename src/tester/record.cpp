@@ -10,6 +10,7 @@
 
 #include "base/file_source.h"
 #include "base/safe_write.h"
+#include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "io/answer_source.h"
 #include "run/driver.h"
@@ -83,7 +84,7 @@ std::string record_path_problem(const std::string& path) {
 
 std::string record_text(const record_fields& r) {
   std::string out;
-  for (const std::string& comment : r.comments) out += "# " + show_file_text(comment) + "\n";
+  for (const std::string& comment : r.comments) out += "# " + visible(comment) + "\n";
   out += "lesson: " + r.lesson + "\n";
   out += "scenario: " + encode_value(r.name) + "\n";
   if (!r.learner.empty()) out += "learner: " + encode_value(r.learner) + "\n";
@@ -190,7 +191,7 @@ std::string write_record(const record_request& request, const std::string& text)
 }  // namespace
 
 int record_at_terminal(const record_request& request, output& terminal, output& err) {
-  std::string shown = show_file_text(request.record_path);
+  std::string shown = visible(request.record_path);
   auto refuse = [&](const std::string& why) {
     print(err, "pilot-test: " + why + "\n");
     return TEST_USAGE_ERROR;
@@ -205,20 +206,20 @@ int record_at_terminal(const record_request& request, output& terminal, output& 
   std::string folder = std::filesystem::path(request.record_path).parent_path().string();
   if (folder.empty()) folder = ".";
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    return refuse("cannot write the record '" + shown + "' in the folder '" +
-                  show_file_text(folder) + "': " + std::strerror(errno));
+    return refuse("cannot write the record '" + shown + "' in the folder '" + visible(folder) +
+                  "': " + std::strerror(errno));
   }
   std::string lesson = path_from_record(request.record_path, request.lesson_path);
   std::string path_problem = record_path_problem(lesson);
   if (!path_problem.empty()) {
-    return refuse("the lesson's path '" + show_file_text(lesson) +
+    return refuse("the lesson's path '" + visible(lesson) +
                   "' cannot be written in a record: " + path_problem);
   }
 
   played_run run;
   int open_error = 0;
   if (!play_lesson(request.lesson_path, request.input_fd, terminal, run, open_error)) {
-    return refuse("cannot open the lesson '" + show_file_text(request.lesson_path) +
+    return refuse("cannot open the lesson '" + visible(request.lesson_path) +
                   "': " + std::strerror(open_error));
   }
   terminal.flush();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/json_text.h"
+#include "base/visible_text.h"
 #include "tester/command.h"
 #include "tester/escapes.h"
 #include "tester/lesson_file.h"
@@ -60,7 +61,7 @@ std::string replay(const scenario_file& f, const scenario& s, result_row& row) {
   run_outcome outcome;
   std::string problem = lesson.problem;
   if (problem.empty() && !run_scenario(s, path, DEFAULT_MAX_LINES, nullptr, outcome)) {
-    problem = "cannot open the lesson '" + show_file_text(path) + "': " + outcome.read_error;
+    problem = "cannot open the lesson '" + visible(path) + "': " + outcome.read_error;
   }
   std::vector<bool> placed(s.answers.size(), false);
   if (problem.empty()) {
@@ -71,7 +72,7 @@ std::string replay(const scenario_file& f, const scenario& s, result_row& row) {
     }
     if (!judge_run(s, lesson, outcome, DEFAULT_MAX_LINES, "").passed) {
       problem = "it does not replay on its lesson as it was recorded (pilot-test " +
-                show_file_text(f.path) + " shows how); its answers are placed by the lesson as " +
+                visible(f.path) + " shows how); its answers are placed by the lesson as " +
                 "it is now";
     }
   }
@@ -148,8 +149,8 @@ int show_results(const std::vector<std::string>& files, output& out, output& err
       row.score = s.score;
       std::string problem = replay(f.file, s, row);
       if (!problem.empty()) {
-        print(err, "pilot-test: " + show_file_text(path) + ":" + std::to_string(s.line) + ": " +
-                       show_file_text(s.name) + ": " + problem + "\n");
+        print(err, "pilot-test: " + visible(path) + ":" + std::to_string(s.line) + ": " +
+                       visible(s.name) + ": " + problem + "\n");
         if (status == TEST_PASSED) status = TEST_FAILED;
       }
       rows.push_back(std::move(row));

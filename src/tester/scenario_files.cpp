@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "tester/escapes.h"
 #include "tester/scenario_parser.h"
@@ -33,7 +34,7 @@ std::string read_scenario_file(const std::string& path, std::string& bytes) {
 
 bool load_scenario_file(const std::string& path, loaded_file& into, output& err) {
   into.file.path = path;
-  std::string shown = show_file_text(path);
+  std::string shown = visible(path);
   std::string problem = read_scenario_file(path, into.text);
   if (!problem.empty()) {
     print(err, "pilot-test: cannot read '" + shown + "': " + problem + "\n");

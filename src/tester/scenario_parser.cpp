@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/line_rules.h"
+#include "base/visible_text.h"
 #include "tester/escapes.h"
 
 namespace pilot::tester {
@@ -41,8 +42,8 @@ std::string_view trim_blanks(std::string_view s) {
 }
 
 std::string quoted(std::string_view line) {
-  if (line.size() <= QUOTED_CHARS) return "'" + show_file_text(line) + "'";
-  return "'" + show_file_text(line.substr(0, QUOTED_CHARS)) + "...'";
+  if (line.size() <= QUOTED_CHARS) return "'" + visible(line) + "'";
+  return "'" + visible(line.substr(0, QUOTED_CHARS)) + "...'";
 }
 
 std::string lower_case(std::string_view s) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/session_view.h"
 
@@ -135,7 +136,7 @@ void report_cut_short(const scenario& s, const lesson_file& lesson, const run_ou
         break;
       }
       size_t index = static_cast<size_t>(line) - 1;
-      std::string text = index < lesson.lines.size() ? show_file_text(lesson.lines[index]) : "";
+      std::string text = index < lesson.lines.size() ? visible(lesson.lines[index]) : "";
       w.say("  " + padded_number(line) + ": " + text);
     }
   } else if (r.output_overflowed) {

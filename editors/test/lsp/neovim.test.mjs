@@ -80,7 +80,8 @@ for (const utf8 of [false, true]) {
     assert.equal(result.problem, null, `${result.problem}\n${run.stderr}`);
     assert.equal(result.encoding, utf8 ? 'utf-8' : 'utf-16');
 
-    // The same findings as pilot-check -W all prints, at the same places (columns in bytes).
+    // The same findings as pilot-check -W all prints, at the same places (pilot-check counts
+    // columns in characters, Neovim's diagnostics in bytes).
     let findings;
     try {
       findings = JSON.parse(execFileSync(PILOT_CHECK, ['--format=json', '-W', 'all', lesson], { encoding: 'utf8' }));
@@ -89,8 +90,11 @@ for (const utf8 of [false, true]) {
     }
     const severity = { error: 1, warning: 2, note: 3 };
     const place = (list) => list.map((f) => `${f.line}:${f.col}-${f.end_col} ${f.severity} ${f.code}`).sort();
+    const lines = LESSON.split('\n');
+    const byteColumn = (line, column) => Buffer.byteLength(Array.from(lines[line - 1]).slice(0, column - 1).join(''));
     assert.deepEqual(place(result.diagnostics), place(findings.map((f) => ({
-      line: f.line - 1, col: f.column - 1, end_col: f.end_column - 1, severity: severity[f.severity], code: f.rule,
+      line: f.line - 1, col: byteColumn(f.line, f.column), end_col: byteColumn(f.line, f.end_column),
+      severity: severity[f.severity], code: f.rule,
     }))));
     assert.ok(findings.some((f) => f.rule === 'undefined-variable' && f.line === 3));  // $NON, behind "Très" and "Ça"
 

@@ -43,11 +43,11 @@ function checkerFindings(text, options = []) {
   }
 }
 
-// A checker's place (line, byte column, from 1) as a client's position in UTF-16 or UTF-8.
+// A checker's place (line, column in characters, from 1) as a client's position in UTF-16 or
+// UTF-8.
 function positionOf(text, line, column, utf8 = false) {
-  const bytes = Buffer.from(text.split('\n')[line - 1] ?? '');
-  const before = bytes.subarray(0, column - 1);
-  return { line: line - 1, character: utf8 ? before.length : before.toString('utf8').length };
+  const before = Array.from(text.split('\n')[line - 1] ?? '').slice(0, column - 1).join('');
+  return { line: line - 1, character: utf8 ? Buffer.byteLength(before) : before.length };
 }
 
 const SEVERITY = { error: 1, warning: 2, note: 3 };
@@ -137,7 +137,7 @@ describe('pilot-lsp', { skip }, () => {
     assert.deepEqual(actions.map((a) => [a.kind, a.title, a.diagnostics.map((d) => d.code)]), [['quickfix', 'Replace `oui,non` with `oui non`', ['keyword-comma']]]);
     const fixed = applyEdits(MISTAKES, actions[0].edit.changes[uri]);
     assert.equal(fixed.split('\n')[2], 'M: oui non');
-    // The jump's guessed label is a fix of its own, not one of all the safe ones.
+    // The jump's missing blank is a fix of its own too, and, being no guess, one of the safe ones.
     const [jump] = await server.request('textDocument/codeAction', {
       textDocument: { uri }, range: { start: { line: 3, character: 3 }, end: { line: 3, character: 3 } }, context: { diagnostics },
     });
@@ -145,9 +145,9 @@ describe('pilot-lsp', { skip }, () => {
     const all = await server.request('textDocument/codeAction', {
       textDocument: { uri }, range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } }, context: { diagnostics, only: ['source.fixAll'] },
     });
-    assert.deepEqual(all.map((a) => [a.kind, a.title]), [['source.fixAll', 'Fix all safe pilot-check findings (2 fixes)']]);
+    assert.deepEqual(all.map((a) => [a.kind, a.title]), [['source.fixAll', 'Fix all safe pilot-check findings (3 fixes)']]);
     const after = applyEdits(MISTAKES, all[0].edit.changes[uri]);
-    assert.deepEqual(checkerFindings(after).map((f) => f.rule).filter((r) => r === 'keyword-comma' || r === 'conditioner-case'), []);
+    assert.deepEqual(checkerFindings(after).map((f) => f.rule).filter((r) => ['keyword-comma', 'conditioner-case', 'label-not-found'].includes(r)), []);
   });
 
   test('goes to definitions, lists references and renames labels and variables', async () => {

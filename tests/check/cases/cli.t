@@ -19,6 +19,7 @@ M: Rome rome
 {prog}:2:9: warning: `Rome` and `rome` differ only in case: matching tells upper and lower case apart, so `ROME` matches neither [keyword-case]
     2 | M: Rome rome
       |         ^~~~
+{prog}:2:9: note: did you mean `M: Rome rome ROME`?
 1 warning
 --- status 1
 
@@ -182,8 +183,10 @@ T(#A =< 1):x
 C: #A = 1
 --- output
 [
-{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<="},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]},
-{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<="},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]}
+{"file":"{prog}","line":1,"column":3,"end_column":5,"severity":"warning","rule":"undefined-on-some-paths","message":"`#A` is not created yet when the lesson first comes to this line: no `C:` or `A:` above it has run, and pilot reports `Undefined variable: '#A'` here","fix":null,"notes":[]},
+{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<=","safe":true},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]},
+{"file":"{prog}","line":1,"column":3,"end_column":5,"severity":"warning","rule":"undefined-on-some-paths","message":"`#A` is not created yet when the lesson first comes to this line: no `C:` or `A:` above it has run, and pilot reports `Undefined variable: '#A'` here","fix":null,"notes":[]},
+{"file":"{prog}","line":1,"column":6,"end_column":8,"severity":"warning","rule":"equality-operator","message":"`=<` tests whether both sides are equal, not less or equal","fix":{"line":1,"column":6,"end_column":8,"text":"<=","safe":true},"notes":[{"line":1,"column":6,"message":"did you mean `<=`?"}]}
 ]
 --- status 0
 

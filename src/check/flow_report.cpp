@@ -1,0 +1,232 @@
+// src/check/flow_report.cpp: routines, lines never run, loops and nesting, in words.
+#include "check/flow_report.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/errors.h"
+#include "check/wording.h"
+
+namespace pilot::check {
+
+namespace {
+
+class flow_reporter {
+ public:
+  flow_reporter(const lesson_facts& facts, const flow_facts& flow, const rule_set& rules)
+      : facts_(facts), flow_(flow), rules_(rules) {}
+
+  std::vector<flow_finding> report() {
+    for (const recursion_fact& r : flow_.recursions) report_recursion(r);
+    if (flow_.nesting.last >= 0) report_nesting(flow_.nesting);
+    for (const routine_fact& r : flow_.routines) report_routine(r);
+    for (const unreached_fact& u : flow_.unreached) report_unreached(u);
+    for (const loop_fact& l : flow_.loops) report_loop(l);
+    for (const routine_jump_fact& j : flow_.routine_jumps) report_routine_jump(j);
+    for (const uncreated_use& u : flow_.uncreated) report_uncreated(u);
+    std::stable_sort(out_.begin(), out_.end(),
+                     [](const flow_finding& a, const flow_finding& b) { return a.line < b.line; });
+    return std::move(out_);
+  }
+
+ private:
+  const block& at(int b) const { return facts_.blocks[static_cast<size_t>(b)]; }
+  line_no physical(line_no line) const { return facts_.lines.physical(line); }
+
+  // A note about pilot's line `line` at `column` of its text.
+  // Every such place stands behind blanks alone, so its characters are its bytes.
+  finding_note note_at(line_no line, int column, std::string message) const {
+    return finding_note{physical(line), facts_.lines.column(line) + column - 1,
+                        facts_.lines.char_column(line) + column - 1, std::move(message)};
+  }
+  // A note about the last line of a block: its J:, U: or E:, or the line it falls through at.
+  finding_note note_at_end_line(int b, std::string message) const {
+    const block& k = at(b);
+    bool jumps = k.ends != block_end::falls;
+    return note_at(k.last, jumps ? k.end_column : 1, std::move(message));
+  }
+  // A note about the J:, U: or E: at the bottom of a block.
+  finding_note note_at_end(int b, std::string message) const {
+    return note_at(at(b).last, at(b).end_column, std::move(message));
+  }
+
+  void add(rule_id rule, line_no line, int column, int width, std::string message,
+           std::vector<finding_note> notes = {}) {
+    if (!rules_.is_on(rule)) return;
+    flow_finding f;
+    f.line = line;
+    f.column = column;
+    f.width = width;
+    f.f.rule = rule;
+    f.f.level = rule_of(rule).level;
+    f.f.message = std::move(message);
+    f.f.notes = std::move(notes);
+    out_.push_back(std::move(f));
+  }
+  // A finding at the J:, U: or E: at the bottom of a block, to the end of its line.
+  void add_at_end(rule_id rule, int b, std::string message, std::vector<finding_note> notes = {}) {
+    add(rule, at(b).last, at(b).end_column, 0, std::move(message), std::move(notes));
+  }
+
+  void report_routine(const routine_fact& r) {
+    const block& routine = at(r.routine);
+    std::string name = quoted(routine.label_name());
+    int width = static_cast<int>(routine.label_name().size()) - (routine.label_column - 1);
+    if (r.no_end) {
+      add(rule_id::routine_no_end, routine.first, routine.label_column, width,
+          "no `E:` can be reached from the routine " + name +
+              ", so pilot never returns to the line after `U:`",
+          {note_at_end(r.caller, "the routine is called here")});
+    }
+    if (r.run_into) {
+      std::string then = r.run_from_main
+                             ? "its `E:` then ends the lesson"
+                             : "its `E:` then returns from the routine that ran into it";
+      add(rule_id::fall_into_routine, routine.first, routine.label_column, width,
+          "the lines above run on into the routine " + name + " without an `E:`: " + then,
+          {note_at_end(r.caller, "the routine is called here"),
+           note_at(routine.first, 1, "put `E:` on a line of its own before " + name)});
+    }
+  }
+
+  void report_unreached(const unreached_fact& u) {
+    std::string message = u.first_code == u.last_code
+                              ? "this line is never run"
+                              : "lines " + std::to_string(physical(u.first_code)) + " to " +
+                                    std::to_string(physical(u.last_code)) + " are never run";
+    add(rule_id::unreachable, u.first_code, u.column, 0, message, why_unreached(u.first));
+  }
+
+  std::vector<finding_note> why_unreached(int b) const {
+    if (b == 0) return {};
+    const block& above = at(b - 1);
+    if (above.condition == conditioner_kind::none && above.ends == block_end::end) {
+      return {note_at_end(b - 1, "the `E:` above ends the lesson, or returns from a routine")};
+    }
+    if (above.condition == conditioner_kind::none && above.ends == block_end::jump) {
+      return {note_at_end(b - 1, "the `J:` above always jumps away")};
+    }
+    if (at(b).label != nullptr) {
+      return {note_at(at(b).first, at(b).label_column,
+                      "no jump that is run goes to " + quoted(at(b).label_name()))};
+    }
+    return {};
+  }
+
+  void report_loop(const loop_fact& l) {
+    if (l.endless) {
+      add_at_end(rule_id::endless_loop, l.closing >= 0 ? l.closing : l.head,
+                 "this jump closes a loop with no way out: the lesson runs round it for ever");
+      return;
+    }
+    add(rule_id::retry_loop, l.ask_line, l.ask_column, 0,
+        "this `A:` is in a loop that only a right answer can end: once the learner's input "
+        "ends, pilot takes the last answer again and again, for ever",
+        {note_at(at(l.head).first, 1,
+                 "count the tries, as in `C: #TRIES = #TRIES + 1`, and leave the loop after the "
+                 "last one, as in " +
+                     quoted("J(#TRIES < 3): " + (at(l.head).label != nullptr
+                                                     ? at(l.head).label_name()
+                                                     : std::string("*AGAIN"))))});
+  }
+
+  void report_routine_jump(const routine_jump_fact& j) {
+    const block& jump = at(j.jump);
+    std::string name = quoted(at(j.routine).label_name());
+    std::vector<finding_note> notes{note_at_end(j.caller, "`U:` calls the routine here")};
+    if (j.into) {
+      notes.push_back(note_at_end(j.jump,
+                                  "did you mean `U:`, which comes back to the next line "
+                                  "at the routine's `E:`?"));
+      add_at_end(rule_id::jump_to_routine, j.jump,
+                 name +
+                     " is a routine that ends with `E:`: after this `J:` no routine is "
+                     "running, so its `E:` ends the lesson",
+                 std::move(notes));
+      if (!out_.empty() && out_.back().f.rule == rule_id::jump_to_routine) {
+        finding& f = out_.back().f;  // the letter J made U, which is a guess: not safe
+        f.has_fix = true;
+        f.fix.line = physical(jump.last);
+        f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
+        f.fix.end_column = f.fix.column + 1;
+        f.fix.char_column = facts_.lines.char_column(jump.last) + jump.end_column - 1;
+        f.fix.char_end_column = f.fix.char_column + 1;
+        f.fix.text = "U";
+        f.fix.safe = false;
+      }
+      return;
+    }
+    notes.push_back(note_at_end(j.jump,
+                                "end the routine with `E:`: pilot then goes on after the "
+                                "`U:` that called it"));
+    add_at_end(rule_id::routine_left_by_jump, j.jump,
+               "this `J:` leaves the routine " + name +
+                   " without `E:`, so its call stays open: the next `E:` returns to the line "
+                   "after the `U:` instead of ending the lesson, and each call opens one more, "
+                   "until pilot ends the lesson with " +
+                   pilot_message(ERR_NESTING),
+               std::move(notes));
+  }
+
+  void report_uncreated(const uncreated_use& u) {
+    const exposed_use& use = facts_.paths.exposed[static_cast<size_t>(u.use)];
+    const std::string& name = *facts_.paths.names[static_cast<size_t>(use.variable)];
+    std::string reported =
+        ", and pilot reports " + pilot_message(ERR_UNDEFINED_VARIABLE, name) + " here";
+    if (u.via < 0) {
+      add(rule_id::undefined_on_some_paths, use.line, use.column, use.width,
+          quoted(name) +
+              " is not created yet when the lesson first comes to this line: no `C:` "
+              "or `A:` above it has run" +
+              reported);
+      return;
+    }
+    add(rule_id::undefined_on_some_paths, use.line, use.column, use.width,
+        quoted(name) + " is created on some paths to this line only: coming from line " +
+            std::to_string(physical(at(u.via).last)) +
+            ", the lesson reaches it before any `C:` or `A:` has created it" + reported,
+        {note_at_end_line(u.via, "the path without " + quoted(name) + " comes from here")});
+  }
+
+  void report_nesting(const nesting_fact& n) {
+    std::vector<finding_note> calls;
+    for (size_t i = 0; i < n.calls.size(); i++) {
+      calls.push_back(
+          note_at_end(n.calls[i], "call number " + std::to_string(i + 1) + " is open here"));
+    }
+    add_at_end(rule_id::nesting_depth, n.last,
+               "this `U:` can be routine call number " + std::to_string(n.calls.size() + 1) +
+                   " open at once: pilot allows " + std::to_string(MAX_ROUTINE_DEPTH) +
+                   " and ends the lesson with " + pilot_message(ERR_NESTING),
+               std::move(calls));
+  }
+
+  void report_recursion(const recursion_fact& r) {
+    std::string name = quoted(at(r.routine).label_name());
+    if (r.endless) {
+      add_at_end(rule_id::nesting_depth, r.caller,
+                 "every call of " + name +
+                     " calls it again before an `E:` can end it: call number " +
+                     std::to_string(MAX_ROUTINE_DEPTH + 1) + " ends the lesson with " +
+                     pilot_message(ERR_NESTING));
+    } else {
+      add_at_end(rule_id::recursion, r.caller,
+                 name + " calls itself: pilot allows " + std::to_string(MAX_ROUTINE_DEPTH) +
+                     " routine calls open at once, so its condition must stop it before that");
+    }
+  }
+
+  const lesson_facts& facts_;
+  const flow_facts& flow_;
+  const rule_set& rules_;
+  std::vector<flow_finding> out_;
+};
+
+}  // namespace
+
+std::vector<flow_finding> report_flow(const lesson_facts& facts, const flow_facts& flow,
+                                      const rule_set& rules) {
+  return flow_reporter(facts, flow, rules).report();
+}
+
+}  // namespace pilot::check
