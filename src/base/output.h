@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pilot {
 
@@ -25,6 +26,7 @@ class output {
 
   void bytes(const char* data, size_t count);
   void text(const char* text);  // up to its terminator, printed as data
+  void text(std::string_view text) { bytes(text.data(), text.size()); }
   void chr(char c);
   void number(int64_t value);  // signed decimal
   // The text left-aligned in exactly `width` columns: cut behind `width` bytes, else padded.
@@ -60,6 +62,13 @@ class output {
   size_t used_ = 0;
   bool failed_ = false;
 };
+
+// Prints `text` and hands it to the sink at once (a tool's help, its version); false when the
+// sink has failed.
+inline bool print_now(output& out, std::string_view text) {
+  out.text(text);
+  return out.flush();
+}
 
 // Writes to a file descriptor; on a terminal every line is written as it ends (one write a
 // line), and what is left when the run reads an answer or ends.

@@ -69,12 +69,10 @@ struct options {
   std::vector<std::string> files;
 };
 
-void print(output& to, std::string_view text) { to.bytes(text.data(), text.size()); }
-
 int usage_error(output& err, const std::string& message) {
   // The message may quote an argument: shown as any name is, so it cannot play on a terminal.
-  print(err,
-        "pilot-check: " + visible(message) + "\n" + USAGE + "Try 'pilot-check --help' for more.\n");
+  err.text("pilot-check: " + visible(message) + "\n" + USAGE +
+           "Try 'pilot-check --help' for more.\n");
   return CHECK_TROUBLE;
 }
 
@@ -141,8 +139,8 @@ void list_rules(const options& o, output& out) {
     name.resize(width + 2, ' ');
     std::string level = severity_name(rule.level);
     level.resize(8, ' ');
-    print(out, name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") +
-                   rule.summary + "\n");
+    out.text(name + level + (o.check.rules.is_on(static_cast<rule_id>(i)) ? "on   " : "off  ") +
+             rule.summary + "\n");
   }
 }
 
@@ -186,12 +184,12 @@ bool check_file(const std::string& path, const options& o, const check_process& 
   bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
   shown_name = path == "-" ? STDIN_NAME : path;
   if (!opened) {
-    print(err, "pilot-check: " + visible(path) + ": " + open_failure(file) + "\n");
+    err.text("pilot-check: " + visible(path) + ": " + open_failure(file) + "\n");
     return false;
   }
   bool stream = !file.is_regular() || path == "-";
   if (o.fix && path == "-") {
-    print(err, "pilot-check: --fix cannot change standard input: --diff shows its fixes\n");
+    err.text("pilot-check: --fix cannot change standard input: --diff shows its fixes\n");
     return false;
   }
   if (o.fix || o.diff) {  // the bytes are wanted: kept as they are read
@@ -205,8 +203,8 @@ bool check_file(const std::string& path, const options& o, const check_process& 
     result = check_source(shown_name, file, o.check);
   }
   if (!result.problem.empty()) {
-    print(err, "pilot-check: " + visible(shown_name) + ": " + result.problem +
-                   (stream ? " (read no further)\n" : "\n"));
+    err.text("pilot-check: " + visible(shown_name) + ": " + result.problem +
+             (stream ? " (read no further)\n" : "\n"));
     return false;
   }
   return true;
@@ -245,8 +243,8 @@ delivery deliver(output& out, output& err) {
   // and as a tool that SIGPIPE ends would.
   if (out.error() == EPIPE) return delivery::reader_gone;
   if (out.error() != 0) {
-    print(err, std::string("pilot-check: cannot write standard output: ") +
-                   std::strerror(out.error()) + "\n");
+    err.text(std::string("pilot-check: cannot write standard output: ") +
+             std::strerror(out.error()) + "\n");
   }
   return delivery::failed;
 }
@@ -265,16 +263,14 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
   options o;
   if (std::string fault = parse_options(args, o); !fault.empty()) return usage_error(err, fault);
   if (o.help) {
-    print(out, std::string(USAGE) + "\n" + HELP);
-    return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
+    return print_now(out, std::string(USAGE) + "\n" + HELP) ? CHECK_CLEAN : CHECK_TROUBLE;
   }
   if (o.version) {
-    print(out, std::string("pilot-check ") + PILOT_VERSION + "\n");
-    return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
+    return print_now(out, std::string("pilot-check ") + PILOT_VERSION + "\n") ? CHECK_CLEAN
+                                                                              : CHECK_TROUBLE;
   }
   if (!o.explain.empty()) {
-    print(out, explanation_of(find_rule(o.explain)));
-    return out.flush() ? CHECK_CLEAN : CHECK_TROUBLE;
+    return print_now(out, explanation_of(find_rule(o.explain))) ? CHECK_CLEAN : CHECK_TROUBLE;
   }
   if (o.list_rules) {
     list_rules(o, out);
@@ -303,15 +299,15 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
       if (o.diff) {
         std::string diff = f.lesson.unified_diff(visible(shown_name));
         differs = differs || !diff.empty();
-        print(out, diff);
+        out.text(diff);
         if (deliver(out, err) != delivery::done) return CHECK_TROUBLE;
         continue;
       }
       if (f.lesson.changed()) {
         write_outcome written = replace_file_contents(path, bytes, f.lesson.bytes());
         if (!written.ok()) {
-          print(err, "pilot-check: " + visible(shown_name) +
-                         ": not fixed: " + describe_write(written) + "\n");
+          err.text("pilot-check: " + visible(shown_name) +
+                   ": not fixed: " + describe_write(written) + "\n");
           trouble = true;
           continue;
         }
@@ -329,7 +325,7 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
     } else {
       print_text(result.findings, color, text);
     }
-    print(out, text);
+    out.text(text);
     text.clear();
     delivery sent = deliver(out, err);
     if (sent == delivery::reader_gone) return status_of(trouble, total, o.werror);
@@ -343,7 +339,7 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
     if (o.fix) summary = std::to_string(fixed) + " fixed" + (summary.empty() ? "" : ", " + summary);
     if (!summary.empty()) text += summary + "\n";
   }
-  print(out, text);
+  out.text(text);
   if (deliver(out, err) == delivery::failed) return CHECK_TROUBLE;
   return status_of(trouble, total, o.werror);
 }

@@ -28,8 +28,6 @@ const char* const HELP =
     "Exit status: 0 after the editor's shutdown and exit, 1 when it left without shutdown,\n"
     "2 on a usage error.\n";
 
-void print(output& to, std::string_view text) { to.bytes(text.data(), text.size()); }
-
 }  // namespace
 
 int run_pilot_lsp(const std::vector<std::string>& args, int in, int out, int log, output& text_out,
@@ -37,16 +35,15 @@ int run_pilot_lsp(const std::vector<std::string>& args, int in, int out, int log
   option_reader r(args);
   while (r.next()) {
     if (r.is("--help")) {
-      print(text_out, std::string(USAGE) + "\n" + HELP);
-      return text_out.flush() ? LSP_SHUT_DOWN : LSP_USAGE;
+      return print_now(text_out, std::string(USAGE) + "\n" + HELP) ? LSP_SHUT_DOWN : LSP_USAGE;
     }
     if (r.is("--version")) {
-      print(text_out, std::string("pilot-lsp ") + PILOT_VERSION + "\n");
-      return text_out.flush() ? LSP_SHUT_DOWN : LSP_USAGE;
+      return print_now(text_out, std::string("pilot-lsp ") + PILOT_VERSION + "\n") ? LSP_SHUT_DOWN
+                                                                                   : LSP_USAGE;
     }
     if (!r.is("--stdio")) {
-      print(text_err, "pilot-lsp: unknown option '" + r.arg() + "'\n" + USAGE +
-                          "Try 'pilot-lsp --help' for more.\n");
+      text_err.text("pilot-lsp: unknown option '" + r.arg() + "'\n" + USAGE +
+                    "Try 'pilot-lsp --help' for more.\n");
       return LSP_USAGE;
     }
   }

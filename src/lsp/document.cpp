@@ -3,18 +3,9 @@
 
 #include <utility>
 
+#include "base/char_class.h"
+
 namespace pilot::lsp {
-
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 void document::set_text(std::string new_text, int64_t new_version) {
   text = std::move(new_text);
@@ -31,9 +22,9 @@ std::string document::file_name() const {
   std::string out;
   // Percent escapes of the URI, such as %20 for a blank, as the file's own characters.
   for (size_t i = 0; i < name.size(); i++) {
-    if (name[i] == '%' && i + 2 < name.size() && hex_value(name[i + 1]) >= 0 &&
-        hex_value(name[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(name[i + 1]) * 16 + hex_value(name[i + 2]));
+    if (name[i] == '%' && i + 2 < name.size() && hex_digit_value(name[i + 1]) >= 0 &&
+        hex_digit_value(name[i + 2]) >= 0) {
+      out += static_cast<char>(hex_digit_value(name[i + 1]) * 16 + hex_digit_value(name[i + 2]));
       i += 2;
     } else {
       out += name[i];

@@ -67,10 +67,8 @@ struct options {
   bool version = false;
 };
 
-void print(output& to, std::string_view text) { to.bytes(text.data(), text.size()); }
-
 int usage_error(output& err, const std::string& message) {
-  print(err, "pilot-page: " + message + "\n" + USAGE + "Try 'pilot-page --help' for more.\n");
+  err.text("pilot-page: " + message + "\n" + USAGE + "Try 'pilot-page --help' for more.\n");
   return PAGE_TROUBLE;
 }
 
@@ -150,16 +148,16 @@ bool read_lesson(const std::string& path, std::string& bytes, output& err) {
   switch (read_whole_file(path, MAX_PAGE_LESSON_BYTES, bytes, error)) {
     case whole_file_read::done: return true;
     case whole_file_read::failed:
-      print(err, "pilot-page: " + path + ": " + std::strerror(error) + "\n");
+      err.text("pilot-page: " + path + ": " + std::strerror(error) + "\n");
       return false;
     case whole_file_read::directory:
-      print(err, "pilot-page: " + path + ": is a folder, not a lesson\n");
+      err.text("pilot-page: " + path + ": is a folder, not a lesson\n");
       return false;
     case whole_file_read::not_regular:
-      print(err, "pilot-page: " + path + ": is no regular file, not a lesson\n");
+      err.text("pilot-page: " + path + ": is no regular file, not a lesson\n");
       return false;
     case whole_file_read::too_large:
-      print(err, "pilot-page: " + path + ": is longer than 16 MiB: it is no lesson for a page\n");
+      err.text("pilot-page: " + path + ": is longer than 16 MiB: it is no lesson for a page\n");
       return false;
   }
   return false;
@@ -202,7 +200,7 @@ bool write_file(const std::string& path, const std::string& bytes, output& err) 
     default: written = write_outcome{write_result::not_regular, 0}; break;
   }
   if (written.ok()) return true;
-  print(err, "pilot-page: cannot write " + path + ": " + describe_write(written) + "\n");
+  err.text("pilot-page: cannot write " + path + ": " + describe_write(written) + "\n");
   return false;
 }
 
@@ -213,18 +211,17 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
   options o;
   if (std::string fault = parse_options(args, o); !fault.empty()) return usage_error(err, fault);
   if (o.help) {
-    print(out, std::string(USAGE) + "\n" + HELP);
-    return out.flush() ? PAGE_WRITTEN : PAGE_TROUBLE;
+    return print_now(out, std::string(USAGE) + "\n" + HELP) ? PAGE_WRITTEN : PAGE_TROUBLE;
   }
   if (o.version) {
-    print(out, std::string("pilot-page ") + PILOT_VERSION + "\n");
-    return out.flush() ? PAGE_WRITTEN : PAGE_TROUBLE;
+    return print_now(out, std::string("pilot-page ") + PILOT_VERSION + "\n") ? PAGE_WRITTEN
+                                                                             : PAGE_TROUBLE;
   }
   std::string lesson;
   if (!read_lesson(o.lesson_path, lesson, err)) return PAGE_TROUBLE;
   check::check_result checked = check::check_lesson(o.lesson_path, lesson);
   if (!checked.problem.empty()) {
-    print(err, "pilot-page: " + o.lesson_path + ": " + checked.problem + "\n");
+    err.text("pilot-page: " + o.lesson_path + ": " + checked.problem + "\n");
     return PAGE_TROUBLE;
   }
 
@@ -245,7 +242,7 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
   std::string problem;
   std::string page = make_learner_page(page_template, settings, lesson, problem);
   if (page.empty()) {
-    print(err, "pilot-page: " + problem + "\n");
+    err.text("pilot-page: " + problem + "\n");
     return PAGE_NOT_WRITTEN;
   }
   std::string bytes = page;
@@ -255,7 +252,7 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
     bytes =
         scorm_package(scorm_manifest(settings.title, page_name, id), page_name, page, now, problem);
     if (bytes.empty()) {
-      print(err, "pilot-page: " + problem + "\n");
+      err.text("pilot-page: " + problem + "\n");
       return PAGE_NOT_WRITTEN;
     }
   }

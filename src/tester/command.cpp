@@ -94,8 +94,6 @@ struct options {
   std::vector<std::string> files;
 };
 
-void print(output& to, const std::string& text) { to.bytes(text.data(), text.size()); }
-
 // "" or the fault of the command line.
 std::string parse_options(const std::vector<std::string>& args, options& o) {
   option_reader r(args);
@@ -209,7 +207,7 @@ class tester {
       std::string head =
           visible(f.file.path) + ":" + std::to_string(s.line) + ": " + visible(s.name);
       if (r.updated) head += " (output updated)";
-      print(results_, (r.v.passed ? "ok   " : "FAIL ") + head + "\n" + r.v.report);
+      results_.text((r.v.passed ? "ok   " : "FAIL ") + head + "\n" + r.v.report);
       (r.v.passed ? passed_ : failed_)++;
       entries_.push_back({f.file.path, s.line, s.name, lesson_path(f.file, s), r.v.passed});
     }
@@ -303,8 +301,8 @@ class tester {
     reread.path = f.file.path;
     std::string problem = rewrite_problem(f, text, reread);
     if (!problem.empty()) {
-      print(err_, std::string(TOOL) + ": cannot rewrite '" + visible(f.file.path) +
-                      "': " + problem + "\n");
+      err_.text(std::string(TOOL) + ": cannot rewrite '" + visible(f.file.path) + "': " + problem +
+                "\n");
       for (scenario_result& r : done) r.updated = false;
       return false;
     }
@@ -348,7 +346,7 @@ class tester {
 };
 
 int usage_error(output& err, const std::string& message) {
-  print(err, std::string(TOOL) + ": " + message + "\nTry 'pilot-test --help'.\n");
+  err.text(std::string(TOOL) + ": " + message + "\nTry 'pilot-test --help'.\n");
   return TEST_USAGE_ERROR;
 }
 
@@ -367,11 +365,11 @@ int run_pilot_test(const std::vector<std::string>& args, const test_process& pro
   std::string fault = parse_options(args, o);
   if (!fault.empty()) return usage_error(err, fault);
   if (o.help) {
-    print(out, HELP);
+    out.text(HELP);
     return TEST_PASSED;
   }
   if (o.version) {
-    print(out, std::string(TOOL) + " " + PILOT_VERSION + "\n");
+    out.text(std::string(TOOL) + " " + PILOT_VERSION + "\n");
     return TEST_PASSED;
   }
   if (!o.record.empty()) {
@@ -408,10 +406,9 @@ int run_pilot_test(const std::vector<std::string>& args, const test_process& pro
   tester t(o, results, err);
   bool all_written = true;
   for (auto& f : files) all_written = t.run_file(*f) && all_written;
-  if (o.coverage == coverage_form::text) print(results, "\n" + coverage_text(t.coverage()));
-  if (o.coverage == coverage_form::json) print(out, coverage_json(t.coverage(), t.entries()));
-  print(results,
-        std::to_string(t.passed()) + " passed, " + std::to_string(t.failed()) + " failed\n");
+  if (o.coverage == coverage_form::text) results.text("\n" + coverage_text(t.coverage()));
+  if (o.coverage == coverage_form::json) out.text(coverage_json(t.coverage(), t.entries()));
+  results.text(std::to_string(t.passed()) + " passed, " + std::to_string(t.failed()) + " failed\n");
   if (!all_written) return TEST_USAGE_ERROR;
   return t.failed() > 0 ? TEST_FAILED : TEST_PASSED;
 }

@@ -1,18 +1,12 @@
 // src/tester/escapes.cpp: the escapes of a scenario file, both ways.
 #include "tester/escapes.h"
 
+#include "base/char_class.h"
 #include "base/visible_text.h"
 
 namespace pilot::tester {
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // One byte as the scenario file writes it in the middle of a line.
 void append_byte(std::string& out, unsigned char c) {
@@ -73,8 +67,8 @@ std::string decode_escapes(std::string_view text, bool line_end_escape, std::str
       case 'r': into += '\r'; break;
       case 'n': into += '\n'; break;
       case 'x': {
-        int high = i + 1 < text.size() ? hex_value(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? hex_value(text[i + 2]) : -1;
+        int high = i + 1 < text.size() ? hex_digit_value(text[i + 1]) : -1;
+        int low = i + 2 < text.size() ? hex_digit_value(text[i + 2]) : -1;
         if (high < 0 || low < 0) return "\\x needs two hex digits, as in \\x09";
         into += static_cast<char>(high * 16 + low);
         i += 2;

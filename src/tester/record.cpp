@@ -141,8 +141,6 @@ bool play_lesson(const std::string& lesson_path, int input_fd, output& terminal,
 
 namespace {
 
-void print(output& to, const std::string& text) { to.bytes(text.data(), text.size()); }
-
 // The lesson's path as the record's "lesson:" names it: relative to the record's folder.
 std::string path_from_record(const std::string& record_path, const std::string& lesson_path) {
   namespace fs = std::filesystem;
@@ -193,7 +191,7 @@ std::string write_record(const record_request& request, const std::string& text)
 int record_at_terminal(const record_request& request, output& terminal, output& err) {
   std::string shown = visible(request.record_path);
   auto refuse = [&](const std::string& why) {
-    print(err, "pilot-test: " + why + "\n");
+    err.text("pilot-test: " + why + "\n");
     return TEST_USAGE_ERROR;
   };
   struct stat st {};
@@ -252,9 +250,9 @@ int record_at_terminal(const record_request& request, output& terminal, output& 
   if (problem.empty()) problem = write_record(request, text);
   if (!problem.empty()) return refuse("cannot write the record '" + shown + "': " + problem);
   size_t n = run.answers.size();
-  print(err, "pilot-test: the record of the run, with " + std::to_string(n) +
-                 (n == 1 ? " answer" : " answers") + ", is in '" + shown +
-                 "'; replay it with: pilot-test " + shown + "\n");
+  err.text("pilot-test: the record of the run, with " + std::to_string(n) +
+           (n == 1 ? " answer" : " answers") + ", is in '" + shown +
+           "'; replay it with: pilot-test " + shown + "\n");
   return TEST_PASSED;
 }
 

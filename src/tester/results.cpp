@@ -21,8 +21,6 @@ constexpr char CELL_LINE_BREAK = '\n';  // between the answers of one A: in its 
 constexpr std::string_view FORMULA_STARTS = "=+-@\t\r";
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
-void print(output& to, const std::string& text) { to.bytes(text.data(), text.size()); }
-
 // A field of the CSV: quoted when it holds a comma, a quote, a CR or a LF, quotes doubled.
 std::string csv_field(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -149,14 +147,14 @@ int show_results(const std::vector<std::string>& files, output& out, output& err
       row.score = s.score;
       std::string problem = replay(f.file, s, row);
       if (!problem.empty()) {
-        print(err, "pilot-test: " + visible(path) + ":" + std::to_string(s.line) + ": " +
-                       visible(s.name) + ": " + problem + "\n");
+        err.text("pilot-test: " + visible(path) + ":" + std::to_string(s.line) + ": " +
+                 visible(s.name) + ": " + problem + "\n");
         if (status == TEST_PASSED) status = TEST_FAILED;
       }
       rows.push_back(std::move(row));
     }
   }
-  print(out, results_csv(rows));
+  out.text(results_csv(rows));
   return status;
 }
 

@@ -14,8 +14,6 @@ namespace pilot::tester {
 
 namespace {
 
-void print(output& to, const std::string& text) { to.bytes(text.data(), text.size()); }
-
 // Reads a scenario file whole; "" or what went wrong.
 std::string read_scenario_file(const std::string& path, std::string& bytes) {
   int error = 0;
@@ -37,14 +35,14 @@ bool load_scenario_file(const std::string& path, loaded_file& into, output& err)
   std::string shown = visible(path);
   std::string problem = read_scenario_file(path, into.text);
   if (!problem.empty()) {
-    print(err, "pilot-test: cannot read '" + shown + "': " + problem + "\n");
+    err.text("pilot-test: cannot read '" + shown + "': " + problem + "\n");
     return false;
   }
   std::vector<format_error> errors;
   if (parse_scenario_file(into.text, into.file, errors)) return true;
   for (const format_error& error : errors) {
     std::string where = error.line == 0 ? shown : shown + ":" + std::to_string(error.line);
-    print(err, where + ": " + error.message + "\n");
+    err.text(where + ": " + error.message + "\n");
   }
   return false;
 }
