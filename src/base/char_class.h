@@ -19,6 +19,9 @@ inline bool is_word_char(unsigned char c) {
   return !is_blank(c) && !is_end_char(c) && !is_operator_char(c) && !is_relational_char(c);
 }
 inline bool is_sigil(unsigned char c) { return c == '$' || c == '#'; }
+inline bool is_ascii_letter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 // The characters of a variable name inside a text: ASCII letters, digits and "_".
 inline bool is_name_char(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
