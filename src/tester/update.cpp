@@ -79,7 +79,11 @@ std::string rewrite_outputs(std::string_view text, const scenario_file& file,
   };
   for (const line_edit_range& e : edits) {
     copy_through(e.first - 1);
-    if (!out.empty() && out.back() != '\n') out += eol;  // the file's last line had no end
+    if (!out.empty() && out.back() != '\n') {
+      // The file's last line had no end, or only the carriage return of one, which the parser
+      // takes for its line end as it does in the middle of the file.
+      out += out.back() == '\r' ? "\n" : eol;
+    }
     for (const std::string& l : e.lines) out += l + eol;
     next = std::max(next, e.last + 1);
   }

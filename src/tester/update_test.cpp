@@ -21,6 +21,8 @@ TEST(Update, RewriteOutputs) {
   const update_case cases[] = {
       {"output after a last line without a line end", "lesson: a.pil\nscenario: s\nanswer: x",
        "hi\n", 0, "lesson: a.pil\nscenario: s\nanswer: x\n| hi\n"},
+      {"a last line ended by a carriage return alone keeps its text",
+       "lesson: a.pil\r\nscenario: s\r", "hi\n", 0, "lesson: a.pil\r\nscenario: s\r\n| hi\r\n"},
       {"a status replaced, an output without a last line feed",
        "lesson: a.pil\nscenario: s\nstatus: 1\n| old\n| lines\n\n# end\n", "> ", 0,
        "lesson: a.pil\nscenario: s\nstatus: 0\n| > \\\n\n# end\n"},
@@ -42,6 +44,7 @@ TEST(Update, RewriteOutputs) {
     ASSERT_TRUE(parse_scenario_file(after, reread, errors));
     EXPECT_EQ(c.output, reread.scenarios[0].output.value_or("(none)"));
     EXPECT_EQ(c.status, reread.scenarios[0].status);
+    EXPECT_EQ(f.scenarios[0].name, reread.scenarios[0].name);
   }
 }
 
