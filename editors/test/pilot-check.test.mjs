@@ -3,7 +3,7 @@
 // without it these tests are skipped.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, symlinkSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join, resolve } from 'node:path';
 import { before, describe, test } from 'node:test';
@@ -47,6 +47,17 @@ describe('with the real pilot-check', () => {
   test('Vim :make fills the quickfix list with exactly its findings', { skip }, () => {
     const env = { PATH: `${join(scratch, 'bin')}${delimiter}${process.env.PATH}` };
     assert.deepEqual(quickfixOf(lesson, { env }), quickfixFor(parseFindings(output)));
+  });
+
+  test('Vim :make lands on the place of a finding behind an accented letter', { skip }, () => {
+    // `$X` is character 10 of the line and byte 11: the quickfix list counts bytes
+    const line = 'T:O\u00f9 est $X ?';
+    const accents = join(scratch, 'accents.pil');
+    writeFileSync(accents, `${line}\n`);
+    const env = { PATH: `${join(scratch, 'bin')}${delimiter}${process.env.PATH}` };
+    const [item] = quickfixOf(accents, { env });
+    assert.equal(item.line, 1);
+    assert.equal(Buffer.from(line).subarray(item.column - 1).toString().slice(0, 2), '$X');
   });
 
   test('the VS Code problem matcher reads exactly its findings', { skip }, () => {

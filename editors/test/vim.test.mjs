@@ -34,14 +34,14 @@ describe('Vim', () => {
 
   test('the filetype plugin makes R: the comment and :make run pilot-check', () => {
     assert.equal(files[tricky].commentstring, 'R: %s');
-    assert.equal(files[tricky].makeprg, 'pilot-check --no-color %:S');
+    assert.equal(files[tricky].makeprg, 'pilot-check --no-color --columns=bytes %:S');
     assert.match(files[tricky].errorformat, /^%f:%l:%c: %trror: %m,/);
   });
 
   test('g:pilot_check_program names the pilot-check that :make runs', () => {
     const commands = ["let g:pilot_check_program = '/opt/my tools/pilot-check'"];
     const { files: withProgram } = syntaxOf([tricky], { commands });
-    assert.equal(withProgram[tricky].makeprg, "'/opt/my tools/pilot-check' --no-color %:S");
+    assert.equal(withProgram[tricky].makeprg, "'/opt/my tools/pilot-check' --no-color --columns=bytes %:S");
   });
 
   test('tricky lines', async (t) => {

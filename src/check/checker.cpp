@@ -126,4 +126,12 @@ finding_counts count_findings(const std::vector<finding>& findings) {
   return counts;
 }
 
+void show_byte_columns(finding& f) {
+  f.char_column = f.column;
+  f.char_end_column = f.end_column;
+  f.fix.char_column = f.fix.column;
+  f.fix.char_end_column = f.fix.end_column;
+  for (finding_note& note : f.notes) note.char_column = note.column;
+}
+
 }  // namespace pilot::check

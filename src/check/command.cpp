@@ -38,6 +38,8 @@ const char* const HELP =
     "  --format=json      findings as a JSON array of objects\n"
     "  --color            color the text even when it does not go to a terminal\n"
     "  --no-color         no color (also when NO_COLOR is set); color is used only on a terminal\n"
+    "  --columns=chars    count columns in characters, as most editors do (the default)\n"
+    "  --columns=bytes    count columns in bytes, as Vim's quickfix list does\n"
     "  -W RULE, -WRULE    turn a warning or note on; -W all turns all of them on\n"
     "  -Wno-RULE          turn a warning or note off; -Wno-all turns all of them off\n"
     "  --werror           exit with status 1 on warnings as on errors\n"
@@ -58,6 +60,7 @@ struct options {
   bool json = false;
   bool color_forced = false;
   bool color_off = false;
+  bool byte_columns = false;
   bool werror = false;
   bool list_rules = false;
   bool fix = false;
@@ -99,6 +102,10 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
     } else if (r.is("--no-color")) {
       o.color_off = true;
       o.color_forced = false;
+    } else if (r.is("--columns=bytes")) {
+      o.byte_columns = true;
+    } else if (r.is("--columns=chars")) {
+      o.byte_columns = false;
     } else if (r.is("--werror")) {
       o.werror = true;
     } else if (r.is("--fix")) {
@@ -312,9 +319,15 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
           continue;
         }
       }
+      if (o.byte_columns) {
+        for (fixed_lesson::applied& a : f.applied) show_byte_columns(a.f);
+      }
       print_fixed(f.applied, color, text);
       fixed += static_cast<int>(f.applied.size());
       result = std::move(f.left);
+    }
+    if (o.byte_columns) {
+      for (finding& f : result.findings) show_byte_columns(f);
     }
     finding_counts counts = count_findings(result.findings);
     total.errors += counts.errors;

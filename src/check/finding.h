@@ -66,6 +66,10 @@ struct finding_counts {
 };
 finding_counts count_findings(const std::vector<finding>& findings);
 
+// Sets every character column of the finding, its fix and its notes to the byte column, for
+// tools that count a line's bytes (Vim's quickfix list reads `%c` so).
+void show_byte_columns(finding& f);
+
 }  // namespace pilot::check
 
 #endif  // PILOT_CHECK_FINDING_H

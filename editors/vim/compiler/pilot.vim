@@ -5,6 +5,8 @@
 "     FILE:LINE:COLUMN: error|warning|note: MESSAGE [rule-name]
 " followed by the source line and a line with a caret under the column; a note that
 " proposes a fix follows as a finding of its own. The source and caret lines are dropped.
+" Columns are asked for in bytes, as the quickfix list reads %c (a line with an accented
+" letter before the place would otherwise land early).
 " Set g:pilot_check_program to run a pilot-check that is not on PATH.
 
 if exists('current_compiler')
@@ -19,7 +21,7 @@ if exists(':CompilerSet') != 2
 endif
 
 let s:program = exists('g:pilot_check_program') ? shellescape(g:pilot_check_program) : 'pilot-check'
-exe 'CompilerSet makeprg=' . escape(s:program, ' \|"') . '\ --no-color\ %:S'
+exe 'CompilerSet makeprg=' . escape(s:program, ' \|"') . '\ --no-color\ --columns=bytes\ %:S'
 unlet s:program
 CompilerSet errorformat=%f:%l:%c:\ %trror:\ %m,
                        \%f:%l:%c:\ %tarning:\ %m,

@@ -242,3 +242,31 @@ T:never\r
 {prog}:1:1: note: the `J:` above always jumps away
 1 error, 1 warning
 --- status 1
+
+=== --columns=bytes counts a line's bytes, as Vim's quickfix list does
+tool: pilot-check
+args: --columns=bytes {prog}
+--- program
+T:Où est $X ?
+M: café,thé
+--- output
+{prog}:1:11: warning: no `C:` or `A:` of this lesson creates `$X`: pilot reports `Undefined variable: '$X'` here [undefined-variable]
+    1 | T:Où est $X ?
+      |          ^~
+{prog}:2:4: warning: `café,thé` is one keyword: blanks separate keywords, commas do not [keyword-comma]
+    2 | M: café,thé
+      |    ^~~~~~~~
+{prog}:2:4: note: did you mean `M: café thé`?
+2 warnings
+--- status 0
+
+=== --columns=bytes in JSON, the fix's end included
+tool: pilot-check
+args: --format=json --columns=bytes {prog}
+--- program
+M: café,thé
+--- output
+[
+{"file":"{prog}","line":1,"column":4,"end_column":14,"severity":"warning","rule":"keyword-comma","message":"`café,thé` is one keyword: blanks separate keywords, commas do not","fix":{"line":1,"column":4,"end_column":14,"text":"café thé","safe":true},"notes":[{"line":1,"column":4,"message":"did you mean `M: café thé`?"}]}
+]
+--- status 0
