@@ -11,9 +11,11 @@ cd "$(dirname "$0")/.."
 
 echo "== editor support"
 # Debian's vim, not vim-tiny: the tests need syntax highlighting and the quickfix list;
-# Neovim for its LSP client; the JSON library that pilot-lsp is built with.
+# ALE, Vim's client of language servers; Neovim for its LSP client; the JSON library that
+# pilot-lsp is built with.
 missing=()
 vim --version 2>/dev/null | grep -q '+syntax' || missing+=(vim)
+[ -d /usr/share/vim/vimfiles/pack/dist-bundle/opt/ale ] || missing+=(vim-ale)
 command -v nvim >/dev/null || missing+=(neovim)
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 if ((${#missing[@]} > 0)); then

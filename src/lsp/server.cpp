@@ -200,7 +200,15 @@ reply server::initialize(const json& params) {
   client_.hierarchical_symbols =
       flag(c, {"textDocument", "documentSymbol", "hierarchicalDocumentSymbolSupport"});
   const json* options = member(params, "initializationOptions");
-  if (options != nullptr) configure(*options);
+  if (options != nullptr) {
+    // A client that counts a line's bytes without saying so in its capabilities (Vim's ALE)
+    // asks for them here.
+    const json* wanted = member(*options, "positionEncoding");
+    if (wanted != nullptr && wanted->is_string() && *wanted == "utf-8") {
+      client_.encoding = position_encoding::utf8;
+    }
+    configure(*options);
+  }
   initialized_ = true;
   json result{{"capabilities", capabilities(client_)},
               {"serverInfo", json{{"name", "pilot-lsp"}, {"version", PILOT_VERSION}}}};

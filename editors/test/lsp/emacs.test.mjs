@@ -8,8 +8,8 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
-import { REPO } from '../lib/paths.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
+import { documentedBlock } from './documented.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const EMACS_TIMEOUT_MS = 60_000;
@@ -28,20 +28,13 @@ const LESSON = [
   '',
 ].join('\n');
 
-// The Emacs Lisp block of docs/editors.md's Emacs section, as a user copies it.
-function documentedConfiguration() {
-  const guide = readFileSync(join(REPO, 'docs', 'editors.md'), 'utf8');
-  const block = /```elisp\n([\s\S]*?)```/.exec(guide.slice(guide.indexOf('## Emacs')));
-  assert.ok(block, 'docs/editors.md has an elisp block in its Emacs section');
-  return block[1];
-}
 
 test('Emacs with eglot shows the findings, goes to a label and renames', { skip: noServer || noEmacs }, () => {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-emacs-'));
   mkdirSync(join(dir, 'home'));
   mkdirSync(join(dir, 'bin'));
   symlinkSync(PILOT_LSP, join(dir, 'bin', 'pilot-lsp'));
-  writeFileSync(join(dir, 'config.el'), documentedConfiguration());
+  writeFileSync(join(dir, 'config.el'), documentedBlock('## Emacs', 'elisp'));
   writeFileSync(join(dir, 'lesson.pil'), LESSON);
   const out = join(dir, 'out.json');
   const run = spawnSync('emacs', ['--batch', '-l', join(dir, 'config.el'), '-l', join(here, 'emacs.el')], {

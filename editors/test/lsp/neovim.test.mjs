@@ -11,17 +11,10 @@ import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { EDITORS, REPO } from '../lib/paths.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
+import { documentedBlock } from './documented.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
-// The Lua block of docs/editors.md's Neovim section, as a user copies it.
-function documentedConfiguration() {
-  const guide = readFileSync(join(REPO, 'docs', 'editors.md'), 'utf8');
-  const section = guide.slice(guide.indexOf('## Neovim'));
-  const block = /```lua\n([\s\S]*?)```/.exec(section);
-  assert.ok(block, 'docs/editors.md has a lua block in its Neovim section');
-  return block[1];
-}
 const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 const NVIM_TIMEOUT_MS = 60_000;
 const noNeovim = spawnSync('nvim', ['--version']).status === 0 ? false : 'no nvim on PATH (Debian: apt-get install neovim)';
@@ -53,7 +46,7 @@ for (const utf8 of [false, true]) {
     mkdirSync(join(dir, 'data', 'nvim', 'site', 'pack', 'pilot', 'start'), { recursive: true });
     symlinkSync(join(EDITORS, 'vim'), join(dir, 'data', 'nvim', 'site', 'pack', 'pilot', 'start', 'pilot'));
     mkdirSync(join(dir, 'config', 'nvim'), { recursive: true });
-    writeFileSync(join(dir, 'config', 'nvim', 'init.lua'), documentedConfiguration());
+    writeFileSync(join(dir, 'config', 'nvim', 'init.lua'), documentedBlock('## Neovim', 'lua'));
     mkdirSync(join(dir, 'bin'));
     symlinkSync(PILOT_LSP, join(dir, 'bin', 'pilot-lsp'));
     const options = utf8 ? ['-u', 'NONE'] : [];

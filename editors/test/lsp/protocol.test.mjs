@@ -255,10 +255,15 @@ describe('pilot-lsp', { skip }, () => {
     assert.equal((await complete(7, 1))[0].detail, '`T:text`: types the text, with variable references replaced');
   });
 
-  test('counts positions in UTF-8 when the client offers it', async () => {
+  // Offered in the capabilities, or asked for in the initialization options by a client that
+  // counts bytes without saying so (Vim's ALE).
+  for (const [how, capabilityOptions, initializationOptions] of [
+    ['when the client offers it', { utf8: true }, undefined],
+    ['when the initialization options ask for it', {}, { positionEncoding: 'utf-8' }],
+  ]) test(`counts positions in UTF-8 ${how}`, async () => {
     const utf8 = new Server();
     try {
-      const { capabilities } = await utf8.initialize({ utf8: true });
+      const { capabilities } = await utf8.initialize(capabilityOptions, initializationOptions);
       assert.equal(capabilities.positionEncoding, 'utf-8');
       const uri = uriOf('utf8.pil');
       const diagnostics = await utf8.open(uri, MISTAKES);
