@@ -1,4 +1,4 @@
-// The configurations of docs/editors.md, as a user copies them.
+// The configurations of docs/editors.md, as a user copies them, and a lesson to try them on.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -13,3 +13,20 @@ export function documentedBlock(from, language) {
   assert.ok(block, `docs/editors.md has a ${language} block after ${from}`);
   return block[1];
 }
+
+// A lesson with accented letters before its mistakes, so that columns in bytes, in characters
+// and in UTF-16 differ; the label *QUESTION on line 7 is reached from line 4.
+export const ACCENTED_LESSON = [
+  'T:Bonjour, élève ! Comment t\'appelles-tu ?',
+  'A: $NOM',
+  'T:Très bien, $NOM. Ça va, $NON ?',
+  'U: *QUESTION',
+  'JY:*FÉLICITATIONS',
+  'E:',
+  '*QUESTION',
+  'T:Où est la tour Eiffel ?',
+  'A:',
+  'M: Paris paris PARIS',
+  'E:',
+  '',
+].join('\n');

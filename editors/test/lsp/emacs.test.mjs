@@ -28,7 +28,6 @@ const LESSON = [
   '',
 ].join('\n');
 
-
 test('Emacs with eglot shows the findings, goes to a label and renames', { skip: noServer || noEmacs }, () => {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-emacs-'));
   mkdirSync(join(dir, 'home'));

@@ -11,30 +11,13 @@ import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { EDITORS, REPO } from '../lib/paths.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
-import { documentedBlock } from './documented.mjs';
+import { ACCENTED_LESSON as LESSON, documentedBlock } from './documented.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
 const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 const NVIM_TIMEOUT_MS = 60_000;
 const noNeovim = spawnSync('nvim', ['--version']).status === 0 ? false : 'no nvim on PATH (Debian: apt-get install neovim)';
-
-// A lesson with accented letters before its mistakes, so that columns in bytes and in
-// characters differ.
-const LESSON = [
-  'T:Bonjour, élève ! Comment t\'appelles-tu ?',
-  'A: $NOM',
-  'T:Très bien, $NOM. Ça va, $NON ?',
-  'U: *QUESTION',
-  'JY:*FÉLICITATIONS',
-  'E:',
-  '*QUESTION',
-  'T:Où est la tour Eiffel ?',
-  'A:',
-  'M: Paris paris PARIS',
-  'E:',
-  '',
-].join('\n');
 
 for (const utf8 of [false, true]) {
   test(`Neovim shows the findings at their places, goes to a label and renames (${utf8 ? 'UTF-8' : 'UTF-16'})`, { skip: noServer || noNeovim }, () => {

@@ -10,28 +10,13 @@ import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { EDITORS, REPO } from '../lib/paths.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
-import { documentedBlock } from './documented.mjs';
+import { ACCENTED_LESSON as LESSON, documentedBlock } from './documented.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 const VIM_TIMEOUT_MS = 60_000;
 const probe = spawnSync('vim', ['-Nu', 'NONE', '-i', 'NONE', '-es', '+packadd ale', '+exe (exists(":ALEInfo") ? "qa!" : "cq!")']);
 const noAle = probe.status === 0 ? false : 'no Vim with ALE (Debian: apt-get install vim vim-ale)';
-
-// Accented letters before the mistakes, so that bytes and characters differ.
-const LESSON = [
-  'T:Bonjour, élève ! Comment t\'appelles-tu ?',
-  'A: $NOM',
-  'T:Très bien, $NOM. Ça va, $NON ?',
-  'U: *QUESTION',
-  'E:',
-  '*QUESTION',
-  'T:Où est la tour Eiffel ?',
-  'A:',
-  'M: Paris paris',
-  'E:',
-  '',
-].join('\n');
 
 test('Vim with ALE shows the findings at their places, goes to a label and renames', { skip: noServer || noAle }, () => {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-ale-'));
@@ -76,6 +61,6 @@ test('Vim with ALE shows the findings at their places, goes to a label and renam
   }))));
   assert.ok(findings.some((f) => f.rule === 'undefined-variable' && f.line === 3));  // $NON, behind "Très" and "Ça"
 
-  assert.deepEqual(result.definition, [6, 1]);
+  assert.deepEqual(result.definition, [7, 1]);
   assert.deepEqual(result.lines, LESSON.replaceAll('*QUESTION', '*ASK').split('\n').slice(0, -1));
 });
