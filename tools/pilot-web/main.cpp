@@ -1,5 +1,6 @@
-// tools/pilot-web/main.cpp: the browser module: the interpreter's and the checker's entry
-// points for the page.
+// tools/pilot-web/main.cpp: the browser module's entry points for a run, a learner's record,
+// a lesson's title and the version: all that the learner's module holds; the playground's
+// module adds the checker's (check_exports.cpp).
 //
 // The page's worker (web/page/worker.js) calls pilot_web_run in one module instance, run
 // after run; the page ends a run from outside by terminating the worker, so nothing here
@@ -15,8 +16,6 @@
 
 #include "base/byte_source.h"
 #include "base/lesson_title.h"
-#include "check/checker.h"
-#include "check/print.h"
 #include "page_io.h"
 #include "run/driver.h"
 #include "state/run_state.h"
@@ -25,9 +24,6 @@
 namespace pilot::web {
 namespace {
 
-// The last check's JSON and problem, kept for the page to read.
-std::string check_json;
-std::string check_problem;
 // The last title asked for, kept for the page to read.
 std::string last_title;
 // The last record made, kept for the page to read.
@@ -80,22 +76,6 @@ EMSCRIPTEN_KEEPALIVE int pilot_web_run(const char* program, size_t length, int t
   }
 }
 
-// Checks the lesson `text` (`length` bytes) as `pilot-check --format=json FILE` checks a file
-// named `file_name`, with the rules it turns on by default, and returns what that prints: a
-// JSON array of the findings. When the bytes cannot be checked as a lesson, the array is
-// empty and pilot_web_check_problem says why. Both texts stay valid until the next check.
-EMSCRIPTEN_KEEPALIVE const char* pilot_web_check(const char* text, size_t length,
-                                                 const char* file_name) {
-  check::check_result result = check::check_lesson(file_name, std::string_view(text, length));
-  check_problem = result.problem;
-  check_json.clear();
-  bool first = true;
-  check::print_json_open(check_json);
-  check::print_json(result.findings, first, check_json);
-  check::print_json_close(first, check_json);
-  return check_json.c_str();
-}
-
 // Makes the record of a learner's run of the lesson `program` (`length` bytes) with the
 // answers in `answers` (`answers_length` bytes, each ended by a line feed): the lesson's file
 // name and title as the page was made, the variables holding the learner's name and the score
@@ -133,9 +113,6 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_title(const char* text, size_t length
   last_title = lesson_title(std::string_view(text, length));
   return last_title.c_str();
 }
-
-// Why the last lesson checked could not be read as one, or "".
-EMSCRIPTEN_KEEPALIVE const char* pilot_web_check_problem() { return check_problem.c_str(); }
 
 // The interpreter's version, for the page to show.
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_version() { return PILOT_VERSION; }

@@ -11,8 +11,8 @@ const $ = (id) => document.getElementById(id);
 // The page's workers come from a blob: URL (a page opened from a file may load nothing else),
 // with the module compiled once here and handed to each.
 async function workerSource(files) {
-  const module = await WebAssembly.compile(files['pilot-web.wasm']);
-  const script = new Blob(['const PILOT_WASM_BY_MESSAGE = true;\n', files['pilot-web.js'], '\n',
+  const module = await WebAssembly.compile(files['pilot-learner.wasm']);
+  const script = new Blob(['const PILOT_WASM_BY_MESSAGE = true;\n', files['pilot-learner.js'], '\n',
     files['worker.js']], { type: 'text/javascript' });
   return { url: URL.createObjectURL(script), greeting: { type: 'wasm', module } };
 }

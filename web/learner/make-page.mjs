@@ -5,7 +5,8 @@
 //                       @@PILOT_LESSON@@ (the lesson part: web/learner/payload.js)
 //   SITE/pilot-lesson.js   the <pilot-lesson> element's one script
 //
-//   node web/learner/make-page.mjs SITE     (SITE holds pilot-web.js, pilot-web.wasm, worker.js)
+//   node web/learner/make-page.mjs SITE     (SITE holds pilot-learner.js, pilot-learner.wasm,
+//                                           worker.js)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -15,8 +16,9 @@ import { bundle } from './bundle.mjs';
 const LEARNER = dirname(fileURLToPath(import.meta.url));
 const PAGE = join(LEARNER, '../page');
 const FOLDERS = [LEARNER, PAGE];
-// The module's files, in the order web/learner/payload.js reads them.
-const MODULE_FILES = ['pilot-web.js', 'worker.js', 'pilot-web.wasm'];
+// The learner's module (the interpreter without the checker) and the worker's script, in the
+// order web/learner/payload.js reads them.
+const MODULE_FILES = ['pilot-learner.js', 'worker.js', 'pilot-learner.wasm'];
 
 const [site] = process.argv.slice(2);
 if (!site) {

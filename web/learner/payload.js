@@ -2,7 +2,7 @@
 // read back. The page holds two payloads, each in a <script type="application/octet-stream">
 // as base64 of zlib-compressed bytes:
 //   #pilot-module  the interpreter: a JSON line [{ "name", "size" }...], then the files' bytes
-//                  one after the other (pilot-web.js, worker.js, pilot-web.wasm)
+//                  one after the other (pilot-learner.js, worker.js, pilot-learner.wasm)
 //   #pilot-lesson  the lesson: a JSON line of the page's settings (title, lesson, score,
 //                  outOf, mastery, learner), then the lesson's bytes
 // Either may be damaged or cut short, if the file was: reading it then fails.

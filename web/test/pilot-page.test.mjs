@@ -7,12 +7,33 @@ import { describe, test } from 'node:test';
 import { inflateSync } from 'node:zlib';
 import { pilotPage, tempFolder } from './learner-helpers.mjs';
 
-// The settings and the lesson a page holds (its part web/learner/payload.js reads).
-function lessonPart(html) {
-  const base64 = html.match(/<script type="application\/octet-stream" id="pilot-lesson">([^<]*)<\/script>/)[1];
+// A part of a page (web/learner/payload.js reads them): its header line and the bytes after it.
+function pagePart(html, id) {
+  const base64 = html.match(new RegExp(`<script type="application/octet-stream" id="${id}">([^<]*)</script>`))[1];
   const bytes = inflateSync(Buffer.from(base64, 'base64'));
   const end = bytes.indexOf(10);
-  return { settings: JSON.parse(bytes.subarray(0, end).toString()), lesson: bytes.subarray(end + 1) };
+  return { header: JSON.parse(bytes.subarray(0, end).toString()), rest: bytes.subarray(end + 1) };
+}
+
+// The settings and the lesson a page holds.
+function lessonPart(html) {
+  const { header, rest } = pagePart(html, 'pilot-lesson');
+  return { settings: header, lesson: rest };
+}
+
+// The entry points a page's module offers, as its loader names them (the module's own export
+// names are minified).
+function moduleEntryPoints(html) {
+  const { header, rest } = pagePart(html, 'pilot-module');
+  let at = 0;
+  for (const { name, size } of header) {
+    if (name.startsWith('pilot-') && name.endsWith('.js')) {
+      const loader = rest.subarray(at, at + size).toString();
+      return [...new Set(loader.match(/\b_pilot_web_\w+/g))].sort();
+    }
+    at += size;
+  }
+  throw new Error('the page holds no module');
 }
 
 describe('pilot-page', () => {
@@ -41,6 +62,13 @@ describe('pilot-page', () => {
         outOf: 5, mastery: 3, learner: '$WHO' });
       assert.equal(part.lesson.toString(), 'R:\nR:   My first lesson  \nT:Hello\n');
     });
+
+  test('the module of the page runs and records lessons, and leaves the checker out', () => {
+    assert.equal(pilotPage(['lesson.pil', '-o', 'module.html'], dir).status, 0);
+    const names = moduleEntryPoints(readFileSync(join(dir, 'module.html'), 'utf8'));
+    for (const name of ['_pilot_web_run', '_pilot_web_record', '_pilot_web_title']) assert.ok(names.includes(name), name);
+    assert.deepEqual(names.filter((name) => name.includes('check')), []);
+  });
 
   test('a title given, or the file name, made safe for the page', () => {
     writeFileSync(join(dir, 'plain.pil'), Buffer.from('T:caf\xe9\n', 'latin1'));
