@@ -53,6 +53,19 @@ struct zip_entry {
   uint32_t offset = 0;
 };
 
+// The fields a local file header and a central directory header share, from the flags to the
+// name's length.
+void put_shared_fields(std::string& zip, const zip_entry& e, uint32_t dos_time, uint32_t dos_date) {
+  put16(zip, FLAG_UTF8_NAMES);
+  put16(zip, METHOD_DEFLATE);
+  put16(zip, dos_time);
+  put16(zip, dos_date);
+  put32(zip, e.crc);
+  put32(zip, e.packed_size);
+  put32(zip, e.size);
+  put16(zip, static_cast<uint32_t>(e.name.size()));
+}
+
 }  // namespace
 
 std::string package_id(std::string_view stem) {
@@ -147,14 +160,7 @@ std::string scorm_package(std::string_view manifest, std::string_view page_name,
     e.offset = static_cast<uint32_t>(zip.size());
     put32(zip, 0x04034b50);  // a local file header
     put16(zip, ZIP_VERSION);
-    put16(zip, FLAG_UTF8_NAMES);
-    put16(zip, METHOD_DEFLATE);
-    put16(zip, dos_time);
-    put16(zip, dos_date);
-    put32(zip, e.crc);
-    put32(zip, e.packed_size);
-    put32(zip, e.size);
-    put16(zip, static_cast<uint32_t>(e.name.size()));
+    put_shared_fields(zip, e, dos_time, dos_date);
     put16(zip, 0);  // no extra field
     zip += e.name;
     zip += packed;
@@ -162,17 +168,10 @@ std::string scorm_package(std::string_view manifest, std::string_view page_name,
   }
   uint32_t directory_at = static_cast<uint32_t>(zip.size());
   for (const zip_entry& e : entries) {
-    put32(zip, 0x02014b50);  // a central directory header
-    put16(zip, ZIP_VERSION);
-    put16(zip, ZIP_VERSION);
-    put16(zip, FLAG_UTF8_NAMES);
-    put16(zip, METHOD_DEFLATE);
-    put16(zip, dos_time);
-    put16(zip, dos_date);
-    put32(zip, e.crc);
-    put32(zip, e.packed_size);
-    put32(zip, e.size);
-    put16(zip, static_cast<uint32_t>(e.name.size()));
+    put32(zip, 0x02014b50);   // a central directory header
+    put16(zip, ZIP_VERSION);  // made by
+    put16(zip, ZIP_VERSION);  // needed
+    put_shared_fields(zip, e, dos_time, dos_date);
     put16(zip, 0);  // extra field
     put16(zip, 0);  // comment
     put16(zip, 0);  // disk
