@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "base/clock.h"
 #include "base/options.h"
 #include "base/safe_write.h"
 #include "base/visible_text.h"
@@ -355,7 +356,7 @@ int usage_error(output& err, const std::string& message) {
 int run_pilot_test(const std::vector<std::string>& args, output& out, output& err) {
   test_process process;
   process.input_fd = 0;
-  process.now = std::time(nullptr);
+  process.now = clock_now();
   return run_pilot_test(args, process, out, err);
 }
 

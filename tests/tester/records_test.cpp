@@ -27,6 +27,9 @@ namespace {
 
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
 
+// The clock every run here is given, so that a record's date is the same on any day.
+constexpr const char* CLOCK_SECONDS = "1898831167";  // 2030-03-04T05:06:07Z
+
 transcript::RunResult run_pilot_test(const std::vector<std::string>& args,
                                      const std::string& folder, const std::string& input = "") {
   transcript::RunRequest request;
@@ -36,6 +39,7 @@ transcript::RunResult run_pilot_test(const std::vector<std::string>& args,
   request.working_directory = folder;
   request.input = input;
   request.timeout = RUN_TIMEOUT;
+  request.environment = {{"PILOT_CLOCK", CLOCK_SECONDS}};
   transcript::RunResult r = transcript::run_child(request);
   EXPECT_EQ("", transcript::run_trouble(request, r));
   return r;
@@ -148,7 +152,8 @@ TEST(Records, ARunAtTheTerminalWithAnyBytesReplays) {
   for (char c : rows.substr(0, rows.size() - 2)) {
     EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << static_cast<int>(c);
   }
-  EXPECT_EQ(0u, rows.find(",2026-"));  // no learner: the date the terminal run was recorded
+  // No learner: the date the terminal run was recorded, by the clock the test set.
+  EXPECT_EQ(0u, rows.find(",2030-03-04T05:06:07Z,"));
   EXPECT_NE(std::string::npos, rows.find(",\"\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x09\\x0b"));
   EXPECT_NE(std::string::npos, rows.find("\\x7f\\x80\\x81"));
   EXPECT_NE(std::string::npos, rows.find(",cut,  \\\\s blanks \r\n"));

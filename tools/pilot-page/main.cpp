@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/output.h"
 #include "page/command.h"
 #include "page_template.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     pilot::fd_output out(STDOUT_FILENO);
     pilot::fd_output err(STDERR_FILENO);
     return pilot::page::run_pilot_page(args, pilot::page::learner_page_template(),
-                                       std::time(nullptr), out, err);
+                                       pilot::clock_now(), out, err);
   } catch (const std::bad_alloc&) {
     std::fputs("pilot-page: out of memory\n", stderr);
     return pilot::page::PAGE_TROUBLE;
