@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "base/output.h"
+#include "tester/exit_status.h"
 
 namespace pilot::tester {
-
-// Exit statuses of pilot-test.
-constexpr int TEST_PASSED = 0;       // every scenario run passed
-constexpr int TEST_FAILED = 1;       // at least one failed
-constexpr int TEST_USAGE_ERROR = 2;  // a wrong command line, or a scenario file that cannot be
-                                     // read, has a fault or cannot be rewritten
 
 // What the command takes from its process, so that a test can give it all.
 struct test_process {

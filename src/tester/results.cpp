@@ -5,8 +5,8 @@
 
 #include "base/json_text.h"
 #include "base/visible_text.h"
-#include "tester/command.h"
 #include "tester/escapes.h"
+#include "tester/exit_status.h"
 #include "tester/lesson_file.h"
 #include "tester/scenario_files.h"
 #include "tester/scenario_run.h"
