@@ -1,5 +1,7 @@
 // src/check/arithmetic_checks.cpp: the rules of expressions and of conditions in parentheses,
 // one function each.
+#include "check/arithmetic_checks.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -9,7 +11,6 @@
 #include "base/scanner.h"
 #include "check/condition_walk.h"
 #include "check/expression_tree.h"
-#include "check/line_checks.h"
 #include "check/wording.h"
 
 namespace pilot::check {

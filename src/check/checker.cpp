@@ -8,6 +8,7 @@
 #include "check/flow.h"
 #include "check/flow_report.h"
 #include "check/label_advice.h"
+#include "check/lesson_context.h"
 #include "check/lesson_facts.h"
 #include "check/line_checks.h"
 #include "check/line_report.h"
@@ -73,7 +74,7 @@ check_result check_source(std::string_view file_name, byte_source& source,
 
   lesson_context context(facts, flow, flow_findings);
   line_report report(file, options.rules, result.findings);
-  line_checker checker(context, report);
+  reading_state state;
   line_splitter reader(source);
   source_line line;
   uint64_t physical_length = 0;
@@ -85,7 +86,8 @@ check_result check_source(std::string_view file_name, byte_source& source,
     // A line the first reading did not see, or facts it contradicts, end the reading at once;
     // any other edit shows in the digest at the end.
     if (line.number > facts.line_count ||
-        !line_is_readable(line, physical_length, result.problem) || !checker.check(line)) {
+        !line_is_readable(line, physical_length, result.problem) ||
+        !check_line(report, context, state, line)) {
       if (result.problem.empty()) result.problem = CHANGED;
       result.findings.clear();
       return result;

@@ -1,142 +1,173 @@
 // src/check/condition_rules.cpp: the rules of a conditioner: Y and N, relations, words and cases,
 // AND and OR.
+#include "check/condition_rules.h"
+
 #include <cstring>
 
 #include "base/char_class.h"
+#include "check/arithmetic_checks.h"
 #include "check/condition_joiner.h"
-#include "check/line_checks.h"
 #include "check/wording.h"
 
 namespace pilot::check {
 
-void line_checker::check_conditioner(const statement& st) {
-  bool joined = st.parts.conditioner != conditioner_kind::none && rule_condition_and_or(st);
-  switch (st.parts.conditioner) {
-    case conditioner_kind::relation:
-      // A condition joined by AND or OR fails for that reason: its symptoms say no more.
-      if (!joined) check_condition(report_, ctx_, st.operand, column_of(st.operand));
-      return;
-    case conditioner_kind::yes:
-    case conditioner_kind::no:
-      rule_conditioner_word(st);
-      rule_yn_before_match(st);
-      rule_stale_match(st);
-      return;
-    case conditioner_kind::none: rule_conditioner_case(st); return;
-  }
+namespace {
+
+// `wanted`, or `wanted` with a number behind it, whichever no label line of the lesson has.
+std::string unused_label(const lesson_context& lesson, const std::string& wanted) {
+  std::string name = wanted;
+  for (int n = 2; lesson.facts.labels.count(name) != 0; n++) name = wanted + std::to_string(n);
+  return name;
 }
 
-bool line_checker::rule_condition_and_or(const statement& st) {
+bool rule_condition_and_or(line_report& report, const lesson_context& lesson, const statement& st) {
   condition_joiner j = find_condition_joiner(st);
   if (j.kind == joiner_kind::none) return false;
-  int column = column_of(st.operand) + j.at;
+  int column = report.column_of(st.operand) + j.at;
   bool relation = st.parts.conditioner == conditioner_kind::relation;
-  finding* f = report_.add(
+  finding* f = report.add(
       rule_id::condition_and_or, column, j.end - j.at,
       "conditions have no " + quoted(j.word) + ": " +
           (relation ? std::string("pilot reads it as part of an expression, not as joining two "
                                   "conditions, so this line does not test what it says")
                     : "pilot tests only the " + quoted(std::string(1, st.operand[0])) +
                           " and passes over the rest up to the colon"));
-  std::string label = unused_label("*SKIP");
+  std::string label = unused_label(lesson, "*SKIP");
   std::vector<std::string> lines = lines_without_joiner(st, j, label);
   std::string shown;
   for (size_t i = 0; i < lines.size(); i++) {
     shown += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + quoted(lines[i]);
   }
   if (lines.empty()) {
-    report_.note_here(f, column,
-                      "test one condition on each of two lines, as the guide shows under "
-                      "\"Relational conditions\"");
+    report.note_here(f, column,
+                     "test one condition on each of two lines, as the guide shows under "
+                     "\"Relational conditions\"");
   } else if (j.kind == joiner_kind::both) {
-    report_.note_here(f, column,
-                      "test the two conditions on two lines, the first jumping past the second "
-                      "unless it holds, then the label line: " +
-                          shown);
+    report.note_here(f, column,
+                     "test the two conditions on two lines, the first jumping past the second "
+                     "unless it holds, then the label line: " +
+                         shown);
   } else if (j.kind == joiner_kind::either) {
     bool jumps = st.letter == 'J' || st.letter == 'U';
-    report_.note_here(f, column,
-                      "test each condition on a line of its own: " + shown +
-                          (jumps ? std::string()
-                                 : "; when both can hold, that runs the line twice: jump to "
-                                   "it from both lines instead"));
+    report.note_here(f, column,
+                     "test each condition on a line of its own: " + shown +
+                         (jumps ? std::string()
+                                : "; when both can hold, that runs the line twice: jump to "
+                                  "it from both lines instead"));
   } else {
-    report_.note_here(f, column, "write the opposite comparison instead: " + shown);
+    report.note_here(f, column, "write the opposite comparison instead: " + shown);
   }
   return true;
 }
 
-// `wanted`, or `wanted` with a number behind it, whichever no label line of the lesson has.
-std::string line_checker::unused_label(const std::string& wanted) const {
-  std::string name = wanted;
-  for (int n = 2; ctx_.facts.labels.count(name) != 0; n++) name = wanted + std::to_string(n);
-  return name;
-}
-
-void line_checker::rule_conditioner_word(const statement& st) {
+void rule_conditioner_word(line_report& report, const statement& st) {
   const char* operand = st.operand;
   if (!is_ascii_letter(operand[1])) return;
   const char* colon = st.parts.text - 1;
   bool yes = st.parts.conditioner == conditioner_kind::yes;
   std::string read(st.start, static_cast<size_t>(colon + 1 - st.start));
   std::string as = std::string(1, *st.start) + operand[0] + ":";
-  report_.add(rule_id::conditioner_word, column_of(st.start), static_cast<int>(read.size()),
-              quoted(read) + " is read as " + quoted(as) + ": it runs only when the last `M:` " +
-                  (yes ? "found a keyword" : "found none"));
+  report.add(rule_id::conditioner_word, report.column_of(st.start), static_cast<int>(read.size()),
+             quoted(read) + " is read as " + quoted(as) + ": it runs only when the last `M:` " +
+                 (yes ? "found a keyword" : "found none"));
 }
 
-void line_checker::rule_yn_before_match(const statement& st) {
-  if (ctx_.flow.reached[block_] == 0 || block_matched_) return;
+void rule_yn_before_match(line_report& report, const statement& st, const answer_state& answers) {
+  if (!answers.reached || answers.matched) return;
   bool yes = st.parts.conditioner == conditioner_kind::yes;
-  report_.add(rule_id::yn_before_match, column_of(st.operand), 1,
-              quoted(std::string(1, st.operand[0])) +
-                  " tests the last `M:`, but no `M:` runs before this line: until one does, "
-                  "pilot takes " +
-                  (yes ? "`Y` as true" : "`N` as false"));
+  report.add(rule_id::yn_before_match, report.column_of(st.operand), 1,
+             quoted(std::string(1, st.operand[0])) +
+                 " tests the last `M:`, but no `M:` runs before this line: until one does, "
+                 "pilot takes " +
+                 (yes ? "`Y` as true" : "`N` as false"));
 }
 
 // A Y or N after a new answer that no M: has tested: it goes by the answer before.
-void line_checker::rule_stale_match(const statement& st) {
+void rule_stale_match(line_report& report, const lesson_context& lesson, const statement& st,
+                      answer_state& answers) {
   // Once for each such answer: the lines after the first go by it alike.
-  if (ctx_.flow.reached[block_] == 0 || !block_matched_ || !untested_ || untested_told_) return;
-  untested_told_ = true;
-  const lesson_facts& facts = ctx_.facts;
-  line_no physical = facts.lines.physical(untested_line_);
+  if (!answers.reached || !answers.matched || !answers.untested || answers.untested_told) return;
+  answers.untested_told = true;
+  const lesson_facts& facts = lesson.facts;
+  line_no physical = facts.lines.physical(answers.untested_line);
   finding* f =
-      report_.add(rule_id::stale_match, column_of(st.operand), 1,
-                  quoted(std::string(1, st.operand[0])) +
-                      " tests the last `M:`, but the `A:` on line " + std::to_string(physical) +
-                      " has taken a new answer since, and no `M:` has tested it: this "
-                      "line goes by the answer before");
-  report_.note(f, physical, facts.lines.column(untested_line_) + untested_column_ - 1,
-               facts.lines.char_column(untested_line_) + untested_column_ - 1,
-               "test the new answer with an `M:` below this line");
+      report.add(rule_id::stale_match, report.column_of(st.operand), 1,
+                 quoted(std::string(1, st.operand[0])) +
+                     " tests the last `M:`, but the `A:` on line " + std::to_string(physical) +
+                     " has taken a new answer since, and no `M:` has tested it: this "
+                     "line goes by the answer before");
+  report.note(f, physical, facts.lines.column(answers.untested_line) + answers.untested_column - 1,
+              facts.lines.char_column(answers.untested_line) + answers.untested_column - 1,
+              "test the new answer with an `M:` below this line");
 }
 
 // A lower-case y or n, or a blank before the conditioner: the line always runs.
-void line_checker::rule_conditioner_case(const statement& st) {
+void rule_conditioner_case(line_report& report, const statement& st) {
   const char* operand = st.operand;
   const char* colon = st.parts.text - 1;
   if (operand == colon) return;
   char first = operand[0];
   if ((first == 'y' || first == 'n') && operand + 1 == colon) {
     std::string upper(1, static_cast<char>(first - 'a' + 'A'));
-    finding* f = report_.add(rule_id::conditioner_case, column_of(operand), 1,
-                             quoted(std::string(1, first)) +
-                                 " is no conditioner, since only an upper-case " + quoted(upper) +
-                                 " is one: this line always runs");
-    report_.fix(f, column_of(operand), 1, upper, true);
+    finding* f =
+        report.add(rule_id::conditioner_case, report.column_of(operand), 1,
+                   quoted(std::string(1, first)) + " is no conditioner, since only an upper-case " +
+                       quoted(upper) + " is one: this line always runs");
+    report.fix(f, report.column_of(operand), 1, upper, true);
     return;
   }
   if (!is_blank(static_cast<unsigned char>(first))) return;
   const char* after = operand;
   while (is_blank(static_cast<unsigned char>(*after))) after++;
   if (*after == '\0' || std::strchr("YNyn(", *after) == nullptr || after >= colon) return;
-  finding* f =
-      report_.add(rule_id::conditioner_case, column_of(operand), static_cast<int>(after - operand),
-                  "the blank before " + quoted(std::string(1, *after)) +
-                      " makes it no conditioner: this line always runs");
-  report_.fix(f, column_of(operand), static_cast<int>(after - operand), "", true);
+  finding* f = report.add(rule_id::conditioner_case, report.column_of(operand),
+                          static_cast<int>(after - operand),
+                          "the blank before " + quoted(std::string(1, *after)) +
+                              " makes it no conditioner: this line always runs");
+  report.fix(f, report.column_of(operand), static_cast<int>(after - operand), "", true);
+}
+
+}  // namespace
+
+answer_state answers_at_block(const lesson_context& lesson, size_t b) {
+  const flow_facts& flow = lesson.flow;
+  answer_state answers;
+  answers.reached = flow.reached[b] != 0;
+  answers.matched = flow.matched_in[b] != 0;
+  answers.untested = flow.untested.at_top[b] != 0;
+  answers.untested_line = flow.untested.line[b];
+  answers.untested_column = flow.untested.column[b];
+  return answers;
+}
+
+void note_answer(answer_state& answers, const line_report& report, const statement& st) {
+  if (st.letter == 'M') answers.matched = true;
+  if (st.letter == 'M' && st.parts.conditioner == conditioner_kind::none) answers.untested = false;
+  if (st.letter == 'A') {
+    answers.untested = true;
+    answers.untested_line = report.line().number;
+    answers.untested_column = report.column_of(st.start);
+    answers.untested_told = false;
+  }
+}
+
+void check_conditioner(line_report& report, const lesson_context& lesson, const statement& st,
+                       answer_state& answers) {
+  bool joined =
+      st.parts.conditioner != conditioner_kind::none && rule_condition_and_or(report, lesson, st);
+  switch (st.parts.conditioner) {
+    case conditioner_kind::relation:
+      // A condition joined by AND or OR fails for that reason: its symptoms say no more.
+      if (!joined) check_condition(report, lesson, st.operand, report.column_of(st.operand));
+      return;
+    case conditioner_kind::yes:
+    case conditioner_kind::no:
+      rule_conditioner_word(report, st);
+      rule_yn_before_match(report, st, answers);
+      rule_stale_match(report, lesson, st, answers);
+      return;
+    case conditioner_kind::none: rule_conditioner_case(report, st); return;
+  }
 }
 
 }  // namespace pilot::check

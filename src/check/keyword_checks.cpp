@@ -1,4 +1,6 @@
 // src/check/keyword_checks.cpp: the rules of an M: line's keywords, one function each.
+#include "check/keyword_checks.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -6,7 +8,6 @@
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"
-#include "check/line_checks.h"
 #include "check/wording.h"
 
 namespace pilot::check {

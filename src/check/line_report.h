@@ -42,6 +42,8 @@ class line_report {
   // A finding the flow walk made for this line.
   void add_flow(finding f, int text_column, int width);
 
+  // The column in pilot's line (counted from 1) of a byte of its text.
+  int column_of(const char* p) const { return static_cast<int>(p - line_->text) + 1; }
   int physical_column(int text_column) const { return line_->column + text_column - 1; }
   int char_column(int text_column) const { return chars_.of(physical_column(text_column)); }
 

@@ -7,6 +7,7 @@
 #include "base/relation_text.h"
 #include "base/scanner.h"
 #include "base/statement.h"
+#include "check/first_token.h"
 #include "check/survey.h"
 
 namespace pilot::check {

@@ -9,6 +9,7 @@
 #include "base/scanner.h"
 #include "base/statement.h"
 #include "check/char_columns.h"
+#include "check/first_token.h"
 
 namespace pilot::check {
 
@@ -39,19 +40,6 @@ int line_map::column(line_no number) const {
 int line_map::char_column(line_no number) const {
   const piece* p = find(number);
   return p != nullptr ? p->char_column : 1;
-}
-
-first_token read_first_token(const char* text) {
-  first_token first;
-  scanner s{text};
-  const char* t = next_token(s);
-  first.at = s.start;
-  first.end = s.pos;
-  if (t == nullptr && !s.too_long) return first;
-  first.present = true;
-  first.too_long = s.too_long;
-  first.text = s.token;
-  return first;
 }
 
 uint64_t add_line_to_digest(uint64_t h, const source_line& line) {

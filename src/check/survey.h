@@ -32,16 +32,6 @@ bool line_is_readable(const source_line& line, uint64_t& physical_length, std::s
 // The digest `h` continued over a line: its bytes as they were read, and how many were taken.
 uint64_t add_line_to_digest(uint64_t h, const source_line& line);
 
-// The first token of an instruction's text, as A: and C: take it.
-struct first_token {
-  bool present = false;   // some token (or a word too long) stands there
-  bool too_long = false;  // a word of more than MAX_TOKEN_CHARS: the run ends
-  std::string text;       // the token, or the word's first MAX_TOKEN_CHARS characters
-  int at = 0;             // where it begins in the text
-  int end = 0;            // where the scanner stands behind it
-};
-first_token read_first_token(const char* text);
-
 }  // namespace pilot::check
 
 #endif  // PILOT_CHECK_SURVEY_H

@@ -5,8 +5,8 @@
 #include "base/scanner.h"
 #include "check/char_columns.h"
 #include "check/condition_walk.h"
+#include "check/first_token.h"
 #include "check/references.h"
-#include "check/survey.h"
 
 namespace pilot::check {
 
