@@ -51,7 +51,10 @@ void run_lines(run_state& run) {
       length = span.length;
       kept = kept_lines.keep(run, line, span, last);
     }
-    if (shown) show_line(run, kept != nullptr ? kept->text() : line);
+    if (shown) {
+      show_line(run, kept != nullptr ? kept->text() : line);
+      if (run.stopped()) break;  // the observer ended the run (a debugger's client left)
+    }
     if (kept != nullptr) {
       kept_lines.run_line(run, *kept);  // a kept line is never empty
     } else if (line[0] != '\0') {
@@ -69,6 +72,7 @@ void run_lines_plainly(run_state& run) {
     const line_span& span = run.program.read_line(line);
     if (!span) break;
     show_line(run, line);
+    if (run.stopped()) break;
     if (line[0] != '\0') execute_line(run, line, span.length);
     end_line(run);
   }

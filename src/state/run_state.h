@@ -23,7 +23,8 @@ namespace pilot {
 class run_observer {
  public:
   virtual ~run_observer() = default;
-  // The line `line` is about to run (it was read and echoed).
+  // The line `line` is about to run (it was read and echoed). An observer that stops the run
+  // here (run.stop) keeps the line from running.
   virtual void line_run(line_no line) = 0;
   // The conditioner ("Y", "N" or a relation) of the instruction on `line` was evaluated: it
   // held or it did not.

@@ -59,6 +59,12 @@ class symbol_table {
   // Prints "\t<name padded to 20> '<text>'" for every variable, in byte order of the names.
   void dump(output& out) const;
 
+  // Calls `visit` with every variable, in byte order of the names (a debugger shows them).
+  template <class Visit>
+  void each(Visit&& visit) const {
+    for (const auto& entry : table_) visit(entry.second);
+  }
+
  private:
   // std::string compares as unsigned bytes, a prefix first: the order of the dump. A map
   // finds a name in O(log n) whatever order the variables were created in.
