@@ -80,11 +80,11 @@ class debugger : public run_observer {
   run_observer* before_;  // the observer the run had
 
   bool stop_on_entry_ = false;
-  bool entered_ = false;                   // a line the run stops on has come
-  resume mode_ = resume::go_on;            // since the last pause
-  int depth_ = 0;                          // routine depth at the last pause
-  std::vector<bool> line_breaks_;          // by pilot's line
-  std::vector<bool> label_breaks_;         // by pilot's line
+  bool entered_ = false;            // a line the run stops on has come
+  resume mode_ = resume::go_on;     // since the last pause
+  int depth_ = 0;                   // routine depth at the last pause
+  std::vector<bool> line_breaks_;   // by pilot's line
+  std::vector<bool> label_breaks_;  // by pilot's line
 
   std::mutex new_breaks_lock_;  // guards the two below
   std::vector<line_no> new_line_breaks_, new_label_breaks_;

@@ -47,7 +47,9 @@ class scripted_client : public pause_client {
 
 struct debugged_run {
   debugged_run(std::string program, std::string answers, std::vector<resume> script)
-      : program_(std::move(program)), source_(program_), in_(std::move(answers)),
+      : program_(std::move(program)),
+        source_(program_),
+        in_(std::move(answers)),
         client(map, std::move(script)) {
     memory_source for_map(program_);
     map.read(for_map);
@@ -75,24 +77,24 @@ struct debugged_run {
 
 // A lesson with a routine used twice, a loop, and an answer matched.
 const char* const LESSON =
-    "R: a remark\n"          // 1
-    "C: #N = 0\n"            // 2
-    "*TOP\n"                 // 3
-    "U: *TWICE\n"            // 4
-    "C: #N = #N + 1\n"       // 5
-    "J(#N < 2): *TOP\n"      // 6
-    "A: $NAME\n"             // 7
-    "M: ann\n"               // 8
-    "T:done #N\n"            // 9
-    "E:\n"                   // 10
-    "\n"                     // 11
-    "*TWICE\n"               // 12
-    "T:in twice\n"           // 13
-    "U: *INNER\n"            // 14
-    "E:\n"                   // 15
-    "*INNER\n"               // 16
-    "C: $S =inner\n"         // 17
-    "E:\n";                  // 18
+    "R: a remark\n"      // 1
+    "C: #N = 0\n"        // 2
+    "*TOP\n"             // 3
+    "U: *TWICE\n"        // 4
+    "C: #N = #N + 1\n"   // 5
+    "J(#N < 2): *TOP\n"  // 6
+    "A: $NAME\n"         // 7
+    "M: ann\n"           // 8
+    "T:done #N\n"        // 9
+    "E:\n"               // 10
+    "\n"                 // 11
+    "*TWICE\n"           // 12
+    "T:in twice\n"       // 13
+    "U: *INNER\n"        // 14
+    "E:\n"               // 15
+    "*INNER\n"           // 16
+    "C: $S =inner\n"     // 17
+    "E:\n";              // 18
 
 TEST(Debugger, StepsIntoOverAndOutOfRoutines) {
   using r = resume;
@@ -106,7 +108,8 @@ TEST(Debugger, StepsIntoOverAndOutOfRoutines) {
        {r::step_in, r::step_in, r::step_in, r::step_in, r::step_in, r::step_in, r::step_in,
         r::go_on},
        {2, 4, 13, 14, 17, 18, 15, 5}},
-      {"step over runs a U:'s routine whole", {r::step_in, r::step_over, r::step_over, r::go_on},
+      {"step over runs a U:'s routine whole",
+       {r::step_in, r::step_over, r::step_over, r::go_on},
        {2, 4, 5, 6}},
       {"step out goes on after the U: of the routine paused in",
        {r::step_in, r::step_in, r::step_in, r::step_in, r::step_out, r::step_out, r::go_on},
@@ -181,10 +184,11 @@ TEST(Debugger, TheStateWhilePaused) {
   EXPECT_EQ(last.texts[0].name, "$NAME");
   EXPECT_EQ(last.texts[0].text, "ann");
   EXPECT_EQ(last.texts[1].text, "inner");
-  EXPECT_EQ(view_json(last),
-            R"({"line":9,"physical":9,"column":1,"routines":[],"texts":[{"name":"$NAME","text":"ann"},)"
-            R"({"name":"$S","text":"inner"}],"numbers":[{"name":"#N","text":"2","number":2}],)"
-            R"("answer":"ann","match":1,"condition":1})");
+  EXPECT_EQ(
+      view_json(last),
+      R"({"line":9,"physical":9,"column":1,"routines":[],"texts":[{"name":"$NAME","text":"ann"},)"
+      R"({"name":"$S","text":"inner"}],"numbers":[{"name":"#N","text":"2","number":2}],)"
+      R"("answer":"ann","match":1,"condition":1})");
 }
 
 TEST(Debugger, EndingTheRunKeepsThePausedLineFromRunning) {
@@ -209,8 +213,8 @@ TEST(Debugger, ADebuggedRunPrintsWhatAPlainRunPrints) {
 
 TEST(LessonMap, PhysicalLinesAgainstPilotsAndWhereBreakpointsGo) {
   // Line 2 is 300 characters long: pilot reads it as lines 2 and 3.
-  std::string lesson = "T: one\n" + std::string("T: ") + std::string(297, 'x') +
-                       "\n\nR: note\n*L\nT: two\n";
+  std::string lesson =
+      "T: one\n" + std::string("T: ") + std::string(297, 'x') + "\n\nR: note\n*L\nT: two\n";
   memory_source source(lesson);
   lesson_map map;
   ASSERT_TRUE(map.read(source));

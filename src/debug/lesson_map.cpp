@@ -47,14 +47,16 @@ bool lesson_map::stops_on(line_no line) const {
 
 line_no lesson_map::stop_line_at(line_no physical) const {
   if (physical < 1 || physical > physical_lines()) return 0;
-  for (line_no line = first_of_physical_[static_cast<size_t>(physical - 1)]; line <= lines(); line++)
+  for (line_no line = first_of_physical_[static_cast<size_t>(physical - 1)]; line <= lines();
+       line++)
     if (lines_[static_cast<size_t>(line - 1)].stops) return line;
   return 0;
 }
 
 std::vector<line_no> lesson_map::stop_lines_of_label(std::string_view name) const {
   std::vector<line_no> found;
-  std::string starred = name.empty() || name[0] != '*' ? "*" + std::string(name) : std::string(name);
+  std::string starred =
+      name.empty() || name[0] != '*' ? "*" + std::string(name) : std::string(name);
   for (const auto& [label, line] : labels_) {
     if (label != starred) continue;
     line_no stop = line + 1;

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/byte_source.h"
@@ -57,10 +57,10 @@ class lesson_map {
     int column = 1;
     bool stops = false;
   };
-  std::vector<line_entry> lines_;                    // pilot's line n at n - 1
-  std::vector<line_no> first_of_physical_;           // physical line n's first line at n - 1
+  std::vector<line_entry> lines_;                        // pilot's line n at n - 1
+  std::vector<line_no> first_of_physical_;               // physical line n's first line at n - 1
   std::vector<std::pair<std::string, line_no>> labels_;  // label lines in order
-  std::unordered_map<line_no, std::string> uses_;    // U: line -> its label
+  std::unordered_map<line_no, std::string> uses_;        // U: line -> its label
 };
 
 }  // namespace pilot::debug

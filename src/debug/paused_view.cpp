@@ -12,8 +12,9 @@ namespace {
 view_line line_at(const lesson_map& map, line_no line) { return {line, map.place(line)}; }
 
 void append_line(std::string& out, const view_line& at) {
-  out += "\"line\":" + std::to_string(at.line) + ",\"physical\":" +
-         std::to_string(at.place.physical) + ",\"column\":" + std::to_string(at.place.column);
+  out += "\"line\":" + std::to_string(at.line) +
+         ",\"physical\":" + std::to_string(at.place.physical) +
+         ",\"column\":" + std::to_string(at.place.column);
 }
 
 void append_variables(std::string& out, const char* key, const std::vector<view_variable>& vars,

@@ -31,13 +31,13 @@ struct view_variable {
 };
 
 struct paused_view {
-  view_line at;                          // the line about to run
-  std::vector<view_routine> routines;    // the outermost first
-  std::vector<view_variable> texts;      // "$" variables, by name
-  std::vector<view_variable> numbers;    // "#" variables, by name
-  std::string answer;                    // the last line an A: read
-  int match_flag = 0;                    // the last match found a keyword (1) or not (0)
-  int cond_flag = 0;                     // the last condition held (1) or not (0)
+  view_line at;                        // the line about to run
+  std::vector<view_routine> routines;  // the outermost first
+  std::vector<view_variable> texts;    // "$" variables, by name
+  std::vector<view_variable> numbers;  // "#" variables, by name
+  std::string answer;                  // the last line an A: read
+  int match_flag = 0;                  // the last match found a keyword (1) or not (0)
+  int cond_flag = 0;                   // the last condition held (1) or not (0)
 
   // The routine the paused line is in: the innermost's label, or empty at the top.
   std::string current_routine() const { return routines.empty() ? "" : routines.back().routine; }

@@ -30,18 +30,23 @@ void end_line(run_state& run) {
   }
 }
 
-void show_line(run_state& run, const char* text) {
+// False when the observer ended the run there (a debugger whose client left): the line is
+// not run.
+bool show_line(run_state& run, const char* text) {
   if (run.trace) echo_line(run.out, run.program.line_number, text);
   if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
+  return !run.stopped();
 }
 
 // Reads and runs lines until the run stops or the program ends. A line read before (a
-// loop's) is looked for among the lines kept first.
+// loop's) is looked for among the lines kept first. With `shown` (tracing or an observer),
+// every line's text is shown, and a kept line keeps its text; a run without them has a loop
+// of its own, which never looks at either.
+template <bool shown>
 void run_lines(run_state& run) {
   char line[MAX_LINE_CHARS + 1];
-  bool shown = run.trace || run.observer != nullptr;  // every line's text is shown
-  line_cache kept_lines(shown);                       // a kept line then keeps its text
-  kept_line* last = nullptr;                          // the line run last, when it is kept
+  line_cache kept_lines(shown);
+  kept_line* last = nullptr;  // the line run last, when it is kept
   while (!run.stopped()) {
     kept_line* kept = kept_lines.pass(run.program, last);
     size_t length = 0;
@@ -51,9 +56,8 @@ void run_lines(run_state& run) {
       length = span.length;
       kept = kept_lines.keep(run, line, span, last);
     }
-    if (shown) {
-      show_line(run, kept != nullptr ? kept->text() : line);
-      if (run.stopped()) break;  // the observer ended the run (a debugger's client left)
+    if constexpr (shown) {
+      if (!show_line(run, kept != nullptr ? kept->text() : line)) break;
     }
     if (kept != nullptr) {
       kept_lines.run_line(run, *kept);  // a kept line is never empty
@@ -71,8 +75,7 @@ void run_lines_plainly(run_state& run) {
   while (!run.stopped()) {
     const line_span& span = run.program.read_line(line);
     if (!span) break;
-    show_line(run, line);
-    if (run.stopped()) break;
+    if (!show_line(run, line)) break;
     if (line[0] != '\0') execute_line(run, line, span.length);
     end_line(run);
   }
@@ -84,7 +87,11 @@ int run_program(run_state& run, byte_source& source) {
   run.program.attach(&source);
   try {
     if (run.keep_lines) {
-      run_lines(run);
+      if (run.trace || run.observer != nullptr) {
+        run_lines<true>(run);
+      } else {
+        run_lines<false>(run);
+      }
     } else {
       run_lines_plainly(run);
     }
