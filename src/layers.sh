@@ -1,34 +1,49 @@
 #!/usr/bin/env bash
-# Lists which folders of the library each folder includes, and fails when an include points
-# up the layers (docs/architecture.md). The build's targets already stop a call that points
-# up (src/CMakeLists.txt: every part is linked whole with only what it may use); this is for
-# what a link cannot see: a header's inline code and types. The layers, lowest first:
-layers=(base io state lang instr flow run tester check debug page lsp)
-# instr and flow are one layer (the instructions); neither includes the other. tester and
-# check are one layer too: the tester runs lessons, the checker reads them with base alone
-# (only its tests run the interpreter beside it). page makes learner pages of lessons it
-# has checked; lsp, the language server, reads lessons through the checker. page and lsp are
-# one layer: neither includes the other. debug, the debugger over a run, is beside tester
-# and check.
+# The includes of the library checked against its links: a folder includes headers only of its
+# own part and of the parts that part links. src/CMakeLists.txt writes that graph, a line per
+# folder: the folder, then every folder it may include, or "-" for a part the build leaves out.
+# The build enforces the same through each part's include root; this check lists what each
+# folder includes, names a fault plainly, and holds the rules a link cannot say: instr and flow,
+# one part, do not include each other; no include climbs out of its folder with "../"; every
+# folder of sources belongs to a part. A module's tests (*_test.cpp) are left out: the test
+# programs link every part, and a test may run the interpreter beside the checker.
+# Usage: layers.sh PART_FOLDERS_FILE
 set -euo pipefail
+graph=$(realpath "${1:?usage: layers.sh PART_FOLDERS_FILE}")
 cd "$(dirname "$0")"
-rank() {
-  case $1 in
-    base) echo 0 ;; io) echo 1 ;; state) echo 2 ;; lang) echo 3 ;;
-    instr | flow) echo 4 ;; run) echo 5 ;; tester | check | debug) echo 6 ;; page | lsp) echo 7 ;;
-    *) echo 99 ;;
-  esac
-}
+# Folders of one part that stay apart.
+apart() { [[ "$1 $2" == "instr flow" || "$1 $2" == "flow instr" ]]; }
 status=0
-for folder in "${layers[@]}"; do
-  used=$(grep -ho '#include "[a-z_]*/' "$folder"/*.h "$folder"/*.cpp 2>/dev/null |
+while read -r folder allowed; do
+  [[ $allowed == - ]] && continue  # a part this build leaves out
+  sources=()
+  for file in "$folder"/*.h "$folder"/*.cpp; do
+    [[ -e $file && $file != *_test.cpp ]] && sources+=("$file")
+  done
+  ((${#sources[@]} > 0)) || continue
+  used=$(grep -ho '#include "[a-z_]*/' "${sources[@]}" |
          sed 's/#include "//; s|/||' | sort -u | grep -vx "$folder" | tr '\n' ' ' || true)
   echo "$folder -> ${used:-(nothing)}"
   for other in $used; do
-    if [ "$(rank "$other")" -ge "$(rank "$folder")" ]; then
-      echo "  upward or sideways include: $folder includes $other" >&2
+    if [[ " $allowed " != *" $other "* ]]; then
+      echo "  $folder includes $other, which its part does not link" >&2
+      status=1
+    elif apart "$folder" "$other"; then
+      echo "  $folder includes $other: the two stay apart" >&2
       status=1
     fi
   done
+  if grep -ln '#include "\.\./' "${sources[@]}"; then
+    echo "  an include in $folder climbs out of it with ../" >&2
+    status=1
+  fi
+done <"$graph"
+# A folder of sources that no part claims would go unchecked.
+for folder in */; do
+  folder=${folder%/}
+  if compgen -G "$folder/*.cpp" >/dev/null && ! grep -q "^$folder " "$graph"; then
+    echo "  $folder is in no part's include root (pilot_part_headers in src/CMakeLists.txt)" >&2
+    status=1
+  fi
 done
 exit $status
