@@ -50,4 +50,28 @@ bool option_reader::take_optional(std::string_view name, std::string& value, boo
   return true;
 }
 
+std::string shown_option(const option_text& row) {
+  if (!row.shown.empty()) return std::string(row.shown);
+  std::string shown(row.name);
+  if (!row.value_name.empty()) shown += " " + std::string(row.value_name);
+  return shown;
+}
+
+void append_option_help(std::string& text, const option_text& row, size_t width) {
+  if (row.help.empty()) return;
+  constexpr size_t INDENT = 2;  // before the option, and between it and its help
+  std::string shown = shown_option(row);
+  text.append(INDENT, ' ');
+  text += shown;
+  text.append(width - shown.size() + INDENT, ' ');
+  std::string_view help = row.help;
+  for (size_t end; (end = help.find('\n')) != std::string_view::npos; help.remove_prefix(end + 1)) {
+    text += help.substr(0, end);
+    text += '\n';
+    text.append(INDENT + width + INDENT, ' ');
+  }
+  text += help;
+  text += '\n';
+}
+
 }  // namespace pilot

@@ -10,6 +10,7 @@
 #include "base/file_source.h"
 #include "base/options.h"
 #include "base/safe_write.h"
+#include "base/tool_text.h"
 #include "base/visible_text.h"
 #include "check/checker.h"
 #include "check/fixes.h"
@@ -25,36 +26,6 @@ namespace pilot::check {
 namespace {
 
 constexpr const char* STDIN_NAME = "<stdin>";
-
-const char* const USAGE = "Usage: pilot-check [OPTIONS] FILE...\n";
-
-const char* const HELP =
-    "Reads pilot lessons without running them and reports what will go wrong when a\n"
-    "learner meets them: jumps to labels that are not there, words too long, conditions\n"
-    "that cannot work, keywords that take wrong answers, loops that never end, and more.\n"
-    "\n"
-    "  FILE               a lesson; - reads one from standard input\n"
-    "  --format=text      findings as compilers print them (the default)\n"
-    "  --format=json      findings as a JSON array of objects\n"
-    "  --color            color the text even when it does not go to a terminal\n"
-    "  --no-color         no color (also when NO_COLOR is set); color is used only on a terminal\n"
-    "  --columns=chars    count columns in characters, as most editors do (the default)\n"
-    "  --columns=bytes    count columns in bytes, as Vim's quickfix list does\n"
-    "  -W RULE, -WRULE    turn a warning or note on; -W all turns all of them on\n"
-    "  -Wno-RULE          turn a warning or note off; -Wno-all turns all of them off\n"
-    "  --werror           exit with status 1 on warnings as on errors\n"
-    "  --fix              apply every safe fix to the lesson files, and say what changed\n"
-    "  --diff             print the safe fixes as a unified diff, and change nothing\n"
-    "  --list-rules       list every rule with its severity and whether it is on\n"
-    "  --explain RULE     explain a rule, with an example, as the guide does\n"
-    "  --help             print this help\n"
-    "  --version          print the version\n"
-    "\n"
-    "Exit status: 0 when no lesson has errors, 1 when one has (or warnings, with --werror),\n"
-    "2 on a usage error or a file that cannot be read as a lesson (or, with --fix, written).\n"
-    "With --diff: 0 when nothing would change, 1 when something would, 2 on trouble.\n"
-    "Every rule is explained, with an example, in the guide (language.md, \"Checking a "
-    "lesson\").\n";
 
 struct options {
   bool json = false;
@@ -72,63 +43,81 @@ struct options {
   std::vector<std::string> files;
 };
 
-int usage_error(output& err, const std::string& message) {
-  // The message may quote an argument: shown as any name is, so it cannot play on a terminal.
-  err.text("pilot-check: " + visible(message) + "\n" + USAGE +
-           "Try 'pilot-check --help' for more.\n");
-  return CHECK_TROUBLE;
-}
+using row = option_row<options>;
+
+constexpr row OPTIONS[] = {
+    row::file("FILE", "a lesson; - reads one from standard input",
+              [](options& o, const std::string& file) -> std::string {
+                o.files.push_back(file);
+                return "";
+              }),
+    row::flag("--format=text", "findings as compilers print them (the default)",
+              [](options& o) { o.json = false; }),
+    row::flag("--format=json", "findings as a JSON array of objects",
+              [](options& o) { o.json = true; }),
+    row::flag("--color", "color the text even when it does not go to a terminal",
+              [](options& o) {
+                o.color_forced = true;
+                o.color_off = false;
+              }),
+    row::flag("--no-color",
+              "no color (also when NO_COLOR is set); color is used only on a terminal",
+              [](options& o) {
+                o.color_off = true;
+                o.color_forced = false;
+              }),
+    row::flag("--columns=chars", "count columns in characters, as most editors do (the default)",
+              [](options& o) { o.byte_columns = false; }),
+    row::flag("--columns=bytes", "count columns in bytes, as Vim's quickfix list does",
+              [](options& o) { o.byte_columns = true; }),
+    row::value("-W", "RULE", "a rule's name",
+               "turn a warning or note on; -W all turns all of them on",
+               [](options& o, const std::string& rule) -> std::string {
+                 std::string error;
+                 if (!apply_warning_option(o.check.rules, rule, error)) return error;
+                 return "";
+               })
+        .shown_as("-W RULE, -WRULE"),
+    row::note("-Wno-RULE", "turn a warning or note off; -Wno-all turns all of them off"),
+    row::flag("--werror", "exit with status 1 on warnings as on errors",
+              [](options& o) { o.werror = true; }),
+    row::flag("--fix", "apply every safe fix to the lesson files, and say what changed",
+              [](options& o) { o.fix = true; }),
+    row::flag("--diff", "print the safe fixes as a unified diff, and change nothing",
+              [](options& o) { o.diff = true; }),
+    row::flag("--list-rules", "list every rule with its severity and whether it is on",
+              [](options& o) { o.list_rules = true; }),
+    row::value("--explain", "RULE", "a rule's name",
+               "explain a rule, with an example, as the guide does",
+               [](options& o, const std::string& rule) -> std::string {
+                 if (find_rule(rule) == rule_id::count) {
+                   return "no rule is named '" + rule + "' (pilot-check --list-rules lists them)";
+                 }
+                 o.explain = rule;
+                 return "";
+               })
+        .ends(),
+    row::flag("--help", "print this help", [](options& o) { o.help = true; }).ends(),
+    row::flag("--version", "print the version", [](options& o) { o.version = true; }).ends(),
+};
+
+constexpr tool_about TOOL = {
+    "pilot-check",
+    "Usage: pilot-check [OPTIONS] FILE...\n",
+    "Reads pilot lessons without running them and reports what will go wrong when a\n"
+    "learner meets them: jumps to labels that are not there, words too long, conditions\n"
+    "that cannot work, keywords that take wrong answers, loops that never end, and more.\n",
+    "Exit status: 0 when no lesson has errors, 1 when one has (or warnings, with --werror),\n"
+    "2 on a usage error or a file that cannot be read as a lesson (or, with --fix, written).\n"
+    "With --diff: 0 when nothing would change, 1 when something would, 2 on trouble.\n"
+    "Every rule is explained, with an example, in the guide (language.md, \"Checking a "
+    "lesson\").\n",
+};
 
 // "" or the fault of the command line.
 std::string parse_options(const std::vector<std::string>& args, options& o) {
-  option_reader r(args);
-  while (r.next()) {
-    std::string value;
-    if (r.is_file()) {
-      o.files.push_back(r.arg());
-    } else if (r.is("--help")) {
-      o.help = true;
-      return "";
-    } else if (r.is("--version")) {
-      o.version = true;
-      return "";
-    } else if (r.is("--format=json")) {
-      o.json = true;
-    } else if (r.is("--format=text")) {
-      o.json = false;
-    } else if (r.is("--color")) {
-      o.color_forced = true;
-      o.color_off = false;
-    } else if (r.is("--no-color")) {
-      o.color_off = true;
-      o.color_forced = false;
-    } else if (r.is("--columns=bytes")) {
-      o.byte_columns = true;
-    } else if (r.is("--columns=chars")) {
-      o.byte_columns = false;
-    } else if (r.is("--werror")) {
-      o.werror = true;
-    } else if (r.is("--fix")) {
-      o.fix = true;
-    } else if (r.is("--diff")) {
-      o.diff = true;
-    } else if (r.is("--list-rules")) {
-      o.list_rules = true;
-    } else if (r.take("--explain", "a rule's name", value)) {
-      if (r.failed()) return r.error();
-      if (find_rule(value) == rule_id::count) {
-        return "no rule is named '" + value + "' (pilot-check --list-rules lists them)";
-      }
-      o.explain = value;
-      return "";
-    } else if (r.take("-W", "a rule's name", value)) {
-      std::string error;
-      if (!r.failed() && !apply_warning_option(o.check.rules, value, error)) return error;
-    } else {
-      return r.unknown();
-    }
-    if (r.failed()) return r.error();
-  }
+  if (std::string fault = read_options(args, OPTIONS, o); !fault.empty()) return fault;
+  if (o.help || o.version || !o.explain.empty()) return "";
   if (o.fix && o.diff) return "--fix and --diff cannot go together: --diff shows what --fix does";
   if ((o.fix || o.diff) && o.json) return "--fix and --diff print text, not --format=json";
   if (o.files.empty() && !o.list_rules) return "no lesson to check";
@@ -191,12 +180,12 @@ bool check_file(const std::string& path, const options& o, const check_process& 
   bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
   shown_name = path == "-" ? STDIN_NAME : path;
   if (!opened) {
-    err.text("pilot-check: " + visible(path) + ": " + open_failure(file) + "\n");
+    report(err, TOOL.name, path + ": " + open_failure(file));
     return false;
   }
   bool stream = !file.is_regular() || path == "-";
   if (o.fix && path == "-") {
-    err.text("pilot-check: --fix cannot change standard input: --diff shows its fixes\n");
+    report(err, TOOL.name, "--fix cannot change standard input: --diff shows its fixes");
     return false;
   }
   if (o.fix || o.diff) {  // the bytes are wanted: kept as they are read
@@ -210,8 +199,8 @@ bool check_file(const std::string& path, const options& o, const check_process& 
     result = check_source(shown_name, file, o.check);
   }
   if (!result.problem.empty()) {
-    err.text("pilot-check: " + visible(shown_name) + ": " + result.problem +
-             (stream ? " (read no further)\n" : "\n"));
+    report(err, TOOL.name,
+           shown_name + ": " + result.problem + (stream ? " (read no further)" : ""));
     return false;
   }
   return true;
@@ -246,14 +235,8 @@ fixing fix_rounds(const std::string& name, const std::string& bytes, const optio
 // Hands what is printed to the sink; after a failure other than a closed pipe, says so.
 delivery deliver(output& out, output& err) {
   if (out.flush()) return delivery::done;
-  // A reader that closed the pipe wanted no more: say nothing, as pilot and pilot-test do,
-  // and as a tool that SIGPIPE ends would.
-  if (out.error() == EPIPE) return delivery::reader_gone;
-  if (out.error() != 0) {
-    err.text(std::string("pilot-check: cannot write standard output: ") +
-             std::strerror(out.error()) + "\n");
-  }
-  return delivery::failed;
+  report_output_failure(err, TOOL.name, out);
+  return out.error() == EPIPE ? delivery::reader_gone : delivery::failed;
 }
 
 // The status of the lessons checked: trouble with a file, or findings that count.
@@ -268,13 +251,13 @@ int status_of(bool trouble, const finding_counts& total, bool werror) {
 int run_pilot_check(const std::vector<std::string>& args, const check_process& process, output& out,
                     output& err) {
   options o;
-  if (std::string fault = parse_options(args, o); !fault.empty()) return usage_error(err, fault);
-  if (o.help) {
-    return print_now(out, std::string(USAGE) + "\n" + HELP) ? CHECK_CLEAN : CHECK_TROUBLE;
+  if (std::string fault = parse_options(args, o); !fault.empty()) {
+    report_usage_error(err, TOOL, fault);
+    return CHECK_TROUBLE;
   }
-  if (o.version) {
-    return print_now(out, std::string("pilot-check ") + PILOT_VERSION + "\n") ? CHECK_CLEAN
-                                                                              : CHECK_TROUBLE;
+  if (o.help || o.version) {
+    return print_now(out, o.help ? help_text(TOOL, OPTIONS) : version_text(TOOL)) ? CHECK_CLEAN
+                                                                                  : CHECK_TROUBLE;
   }
   if (!o.explain.empty()) {
     return print_now(out, explanation_of(find_rule(o.explain))) ? CHECK_CLEAN : CHECK_TROUBLE;
@@ -313,8 +296,7 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
       if (f.lesson.changed()) {
         write_outcome written = replace_file_contents(path, bytes, f.lesson.bytes());
         if (!written.ok()) {
-          err.text("pilot-check: " + visible(shown_name) +
-                   ": not fixed: " + describe_write(written) + "\n");
+          report(err, TOOL.name, shown_name + ": not fixed: " + describe_write(written));
           trouble = true;
           continue;
         }

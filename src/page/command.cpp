@@ -14,6 +14,7 @@
 #include "base/limits.h"
 #include "base/options.h"
 #include "base/safe_write.h"
+#include "base/tool_text.h"
 #include "base/whole_file.h"
 #include "check/checker.h"
 #include "page/learner_page.h"
@@ -29,31 +30,6 @@ constexpr size_t MAX_PAGE_BYTES = size_t{256} << 20;
 constexpr int MAX_SCORE = 32767;
 constexpr int MIN_SCORE = -32768;
 
-const char* const USAGE = "Usage: pilot-page [OPTIONS] LESSON\n";
-
-const char* const HELP =
-    "Makes a pilot lesson into one HTML file for learners: it holds the interpreter, the\n"
-    "page and the lesson (compressed, not shown), opens by double-click or from any web\n"
-    "host, and fetches nothing. Learners answer in it, can start again, go on after a\n"
-    "reload, and save a record of their run that pilot-test replays.\n"
-    "\n"
-    "  LESSON             the lesson file\n"
-    "  -o FILE            write to FILE (default: the lesson's name with .html, or .zip\n"
-    "                     with --scorm, in the current folder)\n"
-    "  --title TEXT       the title shown (default: the lesson's first R: line with text,\n"
-    "                     else its file name)\n"
-    "  --score '#VAR'     the number variable that holds the learner's score at the end\n"
-    "  --out-of N         the score's maximum\n"
-    "  --mastery N        the score that passes (SCORM: passed or failed; else completed)\n"
-    "  --learner '$VAR'   the variable that holds the learner's name, for the records\n"
-    "  --scorm            write a SCORM 1.2 package (a zip with imsmanifest.xml and the\n"
-    "                     page) for a learning platform such as Moodle, Canvas or Blackboard\n"
-    "  --help             print this help\n"
-    "  --version          print the version\n"
-    "\n"
-    "Exit status: 0 when the file was written, 1 when it could not be, 2 on a usage error\n"
-    "or a file that cannot be read as a lesson.\n";
-
 struct options {
   std::string lesson_path;
   std::string output_path;
@@ -66,11 +42,6 @@ struct options {
   bool help = false;
   bool version = false;
 };
-
-int usage_error(output& err, const std::string& message) {
-  err.text("pilot-page: " + message + "\n" + USAGE + "Try 'pilot-page --help' for more.\n");
-  return PAGE_TROUBLE;
-}
 
 // A variable's name as the lesson writes it: `sigil`, then letters, digits and _.
 bool is_variable(std::string_view name, char sigil) {
@@ -88,52 +59,90 @@ bool read_number(std::string_view text, int low, int high, int& value) {
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
+using row = option_row<options>;
+
+constexpr row OPTIONS[] = {
+    row::file("LESSON", "the lesson file",
+              [](options& o, const std::string& file) -> std::string {
+                if (!o.lesson_path.empty()) return "one lesson at a time";
+                o.lesson_path = file;
+                return "";
+              }),
+    row::value("-o", "FILE", "a file name",
+               "write to FILE (default: the lesson's name with .html, or .zip\n"
+               "with --scorm, in the current folder)",
+               [](options& o, const std::string& file) -> std::string {
+                 if (file.empty()) return "-o needs a file name";
+                 o.output_path = file;
+                 return "";
+               }),
+    row::value("--title", "TEXT", "a text",
+               "the title shown (default: the lesson's first R: line with text,\n"
+               "else its file name)",
+               [](options& o, const std::string& text) -> std::string {
+                 o.title = text;
+                 return "";
+               }),
+    row::value("--score", "'#VAR'", "a number variable, such as '#SCORE'",
+               "the number variable that holds the learner's score at the end",
+               [](options& o, const std::string& name) -> std::string {
+                 if (!is_variable(name, '#')) {
+                   return "--score needs a number variable, such as '#SCORE'";
+                 }
+                 o.score = name;
+                 return "";
+               }),
+    row::value("--out-of", "N", "a whole number from 1 to 32767", "the score's maximum",
+               [](options& o, const std::string& text) -> std::string {
+                 int number = 0;
+                 if (!read_number(text, 1, MAX_SCORE, number)) {
+                   return "--out-of needs a whole number from 1 to 32767";
+                 }
+                 o.out_of = number;
+                 return "";
+               }),
+    row::value("--mastery", "N", "a whole number from -32768 to 32767",
+               "the score that passes (SCORM: passed or failed; else completed)",
+               [](options& o, const std::string& text) -> std::string {
+                 int number = 0;
+                 if (!read_number(text, MIN_SCORE, MAX_SCORE, number)) {
+                   return "--mastery needs a whole number from -32768 to 32767";
+                 }
+                 o.mastery = number;
+                 return "";
+               }),
+    row::value("--learner", "'$VAR'", "a text variable, such as '$NAME'",
+               "the variable that holds the learner's name, for the records",
+               [](options& o, const std::string& name) -> std::string {
+                 if (!is_variable(name, '$')) {
+                   return "--learner needs a text variable, such as '$NAME'";
+                 }
+                 o.learner = name;
+                 return "";
+               }),
+    row::flag("--scorm",
+              "write a SCORM 1.2 package (a zip with imsmanifest.xml and the\n"
+              "page) for a learning platform such as Moodle, Canvas or Blackboard",
+              [](options& o) { o.scorm = true; }),
+    row::flag("--help", "print this help", [](options& o) { o.help = true; }).ends(),
+    row::flag("--version", "print the version", [](options& o) { o.version = true; }).ends(),
+};
+
+constexpr tool_about TOOL = {
+    "pilot-page",
+    "Usage: pilot-page [OPTIONS] LESSON\n",
+    "Makes a pilot lesson into one HTML file for learners: it holds the interpreter, the\n"
+    "page and the lesson (compressed, not shown), opens by double-click or from any web\n"
+    "host, and fetches nothing. Learners answer in it, can start again, go on after a\n"
+    "reload, and save a record of their run that pilot-test replays.\n",
+    "Exit status: 0 when the file was written, 1 when it could not be, 2 on a usage error\n"
+    "or a file that cannot be read as a lesson.\n",
+};
+
 // "" or the fault of the command line.
 std::string parse_options(const std::vector<std::string>& args, options& o) {
-  option_reader r(args);
-  while (r.next()) {
-    std::string v;
-    if (r.is_file()) {
-      if (!o.lesson_path.empty()) return "one lesson at a time";
-      o.lesson_path = r.arg();
-    } else if (r.is("--help")) {
-      o.help = true;
-      return "";
-    } else if (r.is("--version")) {
-      o.version = true;
-      return "";
-    } else if (r.is("--scorm")) {
-      o.scorm = true;
-    } else if (r.take("-o", "a file name", v)) {
-      if (!r.failed() && v.empty()) return "-o needs a file name";
-      o.output_path = v;
-    } else if (r.take("--title", "a text", v)) {
-      o.title = v;
-    } else if (r.take("--score", "a number variable, such as '#SCORE'", v)) {
-      if (!r.failed() && !is_variable(v, '#'))
-        return "--score needs a number variable, such as '#SCORE'";
-      o.score = v;
-    } else if (r.take("--learner", "a text variable, such as '$NAME'", v)) {
-      if (!r.failed() && !is_variable(v, '$'))
-        return "--learner needs a text variable, such as '$NAME'";
-      o.learner = v;
-    } else if (r.take("--out-of", "a whole number from 1 to 32767", v)) {
-      int number = 0;
-      if (!r.failed() && !read_number(v, 1, MAX_SCORE, number)) {
-        return "--out-of needs a whole number from 1 to 32767";
-      }
-      o.out_of = number;
-    } else if (r.take("--mastery", "a whole number from -32768 to 32767", v)) {
-      int number = 0;
-      if (!r.failed() && !read_number(v, MIN_SCORE, MAX_SCORE, number)) {
-        return "--mastery needs a whole number from -32768 to 32767";
-      }
-      o.mastery = number;
-    } else {
-      return r.unknown();
-    }
-    if (r.failed()) return r.error();
-  }
+  if (std::string fault = read_options(args, OPTIONS, o); !fault.empty()) return fault;
+  if (o.help || o.version) return "";
   if (o.lesson_path.empty()) return "no lesson to make a page of";
   if ((o.out_of || o.mastery) && o.score.empty()) {
     return std::string(o.out_of ? "--out-of" : "--mastery") +
@@ -142,22 +151,27 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
   return "";
 }
 
+int usage_error(output& err, const std::string& message) {
+  report_usage_error(err, TOOL, message);
+  return PAGE_TROUBLE;
+}
+
 // Reads the whole lesson; false, after a message, when it cannot be.
 bool read_lesson(const std::string& path, std::string& bytes, output& err) {
   int error = 0;
   switch (read_whole_file(path, MAX_PAGE_LESSON_BYTES, bytes, error)) {
     case whole_file_read::done: return true;
     case whole_file_read::failed:
-      err.text("pilot-page: " + path + ": " + std::strerror(error) + "\n");
+      report(err, TOOL.name, path + ": " + std::strerror(error));
       return false;
     case whole_file_read::directory:
-      err.text("pilot-page: " + path + ": is a folder, not a lesson\n");
+      report(err, TOOL.name, path + ": is a folder, not a lesson");
       return false;
     case whole_file_read::not_regular:
-      err.text("pilot-page: " + path + ": is no regular file, not a lesson\n");
+      report(err, TOOL.name, path + ": is no regular file, not a lesson");
       return false;
     case whole_file_read::too_large:
-      err.text("pilot-page: " + path + ": is longer than 16 MiB: it is no lesson for a page\n");
+      report(err, TOOL.name, path + ": is longer than 16 MiB: it is no lesson for a page");
       return false;
   }
   return false;
@@ -200,7 +214,7 @@ bool write_file(const std::string& path, const std::string& bytes, output& err) 
     default: written = write_outcome{write_result::not_regular, 0}; break;
   }
   if (written.ok()) return true;
-  err.text("pilot-page: cannot write " + path + ": " + describe_write(written) + "\n");
+  report(err, TOOL.name, "cannot write " + path + ": " + describe_write(written));
   return false;
 }
 
@@ -210,18 +224,15 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
                    std::time_t now, output& out, output& err) {
   options o;
   if (std::string fault = parse_options(args, o); !fault.empty()) return usage_error(err, fault);
-  if (o.help) {
-    return print_now(out, std::string(USAGE) + "\n" + HELP) ? PAGE_WRITTEN : PAGE_TROUBLE;
-  }
-  if (o.version) {
-    return print_now(out, std::string("pilot-page ") + PILOT_VERSION + "\n") ? PAGE_WRITTEN
-                                                                             : PAGE_TROUBLE;
+  if (o.help || o.version) {
+    return print_now(out, o.help ? help_text(TOOL, OPTIONS) : version_text(TOOL)) ? PAGE_WRITTEN
+                                                                                  : PAGE_TROUBLE;
   }
   std::string lesson;
   if (!read_lesson(o.lesson_path, lesson, err)) return PAGE_TROUBLE;
   check::check_result checked = check::check_lesson(o.lesson_path, lesson);
   if (!checked.problem.empty()) {
-    err.text("pilot-page: " + o.lesson_path + ": " + checked.problem + "\n");
+    report(err, TOOL.name, o.lesson_path + ": " + checked.problem);
     return PAGE_TROUBLE;
   }
 
@@ -242,7 +253,7 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
   std::string problem;
   std::string page = make_learner_page(page_template, settings, lesson, problem);
   if (page.empty()) {
-    err.text("pilot-page: " + problem + "\n");
+    report(err, TOOL.name, problem);
     return PAGE_NOT_WRITTEN;
   }
   std::string bytes = page;
@@ -252,7 +263,7 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
     bytes =
         scorm_package(scorm_manifest(settings.title, page_name, id), page_name, page, now, problem);
     if (bytes.empty()) {
-      err.text("pilot-page: " + problem + "\n");
+      report(err, TOOL.name, problem);
       return PAGE_NOT_WRITTEN;
     }
   }

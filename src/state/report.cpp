@@ -35,7 +35,7 @@ bool report_error(run_state& run, int code, const char* argument) {
 
 bool report_fatal(run_state& run, int code, const char* argument) {
   if (run.stopped()) return false;
-  run.out.text("** FATAL Error: ");
+  run.out.text(FATAL_REPORT_START);
   print_message(run.out, code, argument);
   run.out.chr('\n');
   run.stop = run_stop::failed;

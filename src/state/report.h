@@ -6,6 +6,9 @@
 #ifndef PILOT_STATE_REPORT_H
 #define PILOT_STATE_REPORT_H
 
+#include <cstddef>
+#include <string_view>
+
 #include "base/errors.h"
 #include "state/run_state.h"
 
@@ -17,6 +20,20 @@ bool report_error(run_state& run, int code, const char* argument);
 
 // Prints "** FATAL Error: <message>" and stops the run as failed. Returns false.
 bool report_fatal(run_state& run, int code, const char* argument);
+
+// How a fatal report begins.
+inline constexpr std::string_view FATAL_REPORT_START = "** FATAL Error: ";
+
+// The fatal report of an error whose message takes no argument, for a main whose run could
+// not start (no memory even for an output's buffers): handed to `write(data, count)` in
+// pieces, with nothing allocated.
+template <typename Write>
+void write_fatal_report(int code, Write write) {
+  std::string_view message = error_message(code);
+  write(FATAL_REPORT_START.data(), FATAL_REPORT_START.size());
+  write(message.data(), message.size());
+  write("\n", size_t{1});
+}
 
 }  // namespace pilot
 

@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "base/options.h"
 #include "base/safe_write.h"
+#include "base/tool_text.h"
 #include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "tester/coverage.h"
@@ -29,56 +30,8 @@ namespace pilot::tester {
 
 namespace {
 
-constexpr const char* TOOL = "pilot-test";
 constexpr const char* REPORT_INDENT = "     ";  // under "FAIL ", the reports of a scenario
 constexpr int64_t MAX_MAX_LINES = INT64_C(1000000000000000);  // far beyond any lesson's need
-
-const char* const HELP =
-    "Usage: pilot-test [OPTIONS] FILE...\n"
-    "       pilot-test --record FILE [--force] LESSON\n"
-    "       pilot-test --results RECORD...\n"
-    "Runs the scenarios of each scenario FILE: scripted learners for a lesson, and what the\n"
-    "lesson must print for them. Prints ok or FAIL for each scenario, with what went wrong,\n"
-    "and last \"N passed, N failed\".\n"
-    "\n"
-    "--record plays LESSON at the terminal, as pilot runs it, and writes the run to FILE as\n"
-    "a scenario (a record): the answers typed, the whole output, the status. --force lets it\n"
-    "replace a FILE that exists.\n"
-    "--results prints one CSV row for each RECORD (a learner's run, saved by a learner page\n"
-    "or by --record): the learner, the date, the score, and the answers by their A: lines.\n"
-    "\n"
-    "Options:\n"
-    "  --coverage       after the results, list each lesson's lines with how often the\n"
-    "                   scenarios ran them (##### never, - no line to run), and the\n"
-    "                   conditions that never held or never failed\n"
-    "  --coverage=json  the results and the coverage as JSON on standard output; the\n"
-    "                   results for people go to standard error\n"
-    "  --update         rewrite the | lines of each whole output with what the lesson\n"
-    "                   printed\n"
-    "  -k TEXT          run only the scenarios whose names hold TEXT (in any case)\n"
-    "  --max-lines N    stop a run after N lines as a loop that never ends (default 1000000)\n"
-    "  --record FILE    play LESSON at the terminal and write the run to FILE as a record\n"
-    "  --force          with --record, replace a FILE that exists\n"
-    "  --results        print the RECORDs as CSV on standard output\n"
-    "  --help           print this help and exit\n"
-    "  --version        print the version and exit\n"
-    "\n"
-    "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
-    "shows line:, never shows: and status:; input ends lets the answers run out, input\n"
-    "waits stops the run where the lesson asks for one more):\n"
-    "  lesson: capitals.pil\n"
-    "  scenario: right at the first try\n"
-    "  answer: Ann\n"
-    "  answer: Paris\n"
-    "  shows: Right, Ann!\n"
-    "  | Hello! What is your name?\n"
-    "  | > Welcome, Ann. Let us talk about capitals.\n"
-    "  | ...\n"
-    "\n"
-    "Exit status: 0 all passed, 1 a scenario failed (or a record did not replay), 2 a wrong\n"
-    "command line, a scenario file that cannot be read, has a fault or cannot be rewritten,\n"
-    "or a record that cannot be written.\n"
-    "The whole form: pilot-test(1), and the guide's section \"Testing a lesson\".\n";
 
 enum class coverage_form { none, text, json };
 
@@ -95,54 +48,101 @@ struct options {
   std::vector<std::string> files;
 };
 
+using row = option_row<options>;
+
+constexpr row OPTIONS[] = {
+    row::file("FILE", "",
+              [](options& o, const std::string& file) -> std::string {
+                o.files.push_back(file);
+                return "";
+              }),
+    row::optional("--coverage",
+                  "after the results, list each lesson's lines with how often the\n"
+                  "scenarios ran them (##### never, - no line to run), and the\n"
+                  "conditions that never held or never failed",
+                  [](options& o, const std::string* form) -> std::string {
+                    if (form == nullptr || *form == "text") {
+                      o.coverage = coverage_form::text;
+                    } else if (*form == "json") {
+                      o.coverage = coverage_form::json;
+                    } else {
+                      return "--coverage takes no value or =json, not '" + *form + "'";
+                    }
+                    return "";
+                  }),
+    row::note("--coverage=json",
+              "the results and the coverage as JSON on standard output; the\n"
+              "results for people go to standard error"),
+    row::flag("--update", "rewrite the | lines of each whole output with what the lesson\nprinted",
+              [](options& o) { o.update = true; }),
+    row::value("-k", "TEXT", "a TEXT", "run only the scenarios whose names hold TEXT (in any case)",
+               [](options& o, const std::string& text) -> std::string {
+                 o.name_parts.push_back(text);
+                 return "";
+               }),
+    row::value("--max-lines", "N", "a number",
+               "stop a run after N lines as a loop that never ends (default 1000000)",
+               [](options& o, const std::string& value) -> std::string {
+                 bool digits = !value.empty() && value.size() <= 16 &&
+                               value.find_first_not_of("0123456789") == std::string::npos;
+                 int64_t n = digits ? std::stoll(value) : 0;
+                 if (n < 1 || n > MAX_MAX_LINES) {
+                   return "--max-lines takes a whole number from 1 to " +
+                          std::to_string(MAX_MAX_LINES) + ", not '" + value + "'";
+                 }
+                 o.max_lines = n;
+                 return "";
+               }),
+    row::value("--record", "FILE", "a FILE for the record",
+               "play LESSON at the terminal and write the run to FILE as a record",
+               [](options& o, const std::string& file) -> std::string {
+                 if (!o.record.empty()) return "--record names one FILE";
+                 o.record = file;
+                 return "";
+               }),
+    row::flag("--force", "with --record, replace a FILE that exists",
+              [](options& o) { o.force = true; }),
+    row::flag("--results", "print the RECORDs as CSV on standard output",
+              [](options& o) { o.results = true; }),
+    row::flag("--help", "print this help and exit", [](options& o) { o.help = true; }),
+    row::flag("--version", "print the version and exit", [](options& o) { o.version = true; }),
+};
+
+constexpr tool_about TOOL = {
+    "pilot-test",
+    "Usage: pilot-test [OPTIONS] FILE...\n"
+    "       pilot-test --record FILE [--force] LESSON\n"
+    "       pilot-test --results RECORD...\n",
+    "Runs the scenarios of each scenario FILE: scripted learners for a lesson, and what the\n"
+    "lesson must print for them. Prints ok or FAIL for each scenario, with what went wrong,\n"
+    "and last \"N passed, N failed\".\n"
+    "\n"
+    "--record plays LESSON at the terminal, as pilot runs it, and writes the run to FILE as\n"
+    "a scenario (a record): the answers typed, the whole output, the status. --force lets it\n"
+    "replace a FILE that exists.\n"
+    "--results prints one CSV row for each RECORD (a learner's run, saved by a learner page\n"
+    "or by --record): the learner, the date, the score, and the answers by their A: lines.\n",
+    "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
+    "shows line:, never shows: and status:; input ends lets the answers run out, input\n"
+    "waits stops the run where the lesson asks for one more):\n"
+    "  lesson: capitals.pil\n"
+    "  scenario: right at the first try\n"
+    "  answer: Ann\n"
+    "  answer: Paris\n"
+    "  shows: Right, Ann!\n"
+    "  | Hello! What is your name?\n"
+    "  | > Welcome, Ann. Let us talk about capitals.\n"
+    "  | ...\n"
+    "\n"
+    "Exit status: 0 all passed, 1 a scenario failed (or a record did not replay), 2 a wrong\n"
+    "command line, a scenario file that cannot be read, has a fault or cannot be rewritten,\n"
+    "or a record that cannot be written.\n"
+    "The whole form: pilot-test(1), and the guide's section \"Testing a lesson\".\n",
+};
+
 // "" or the fault of the command line.
 std::string parse_options(const std::vector<std::string>& args, options& o) {
-  option_reader r(args);
-  while (r.next()) {
-    std::string value;
-    bool given = false;
-    if (r.is_file()) {
-      o.files.push_back(r.arg());
-    } else if (r.is("--help")) {
-      o.help = true;
-    } else if (r.is("--version")) {
-      o.version = true;
-    } else if (r.is("--update")) {
-      o.update = true;
-    } else if (r.is("--force")) {
-      o.force = true;
-    } else if (r.is("--results")) {
-      o.results = true;
-    } else if (r.take("--record", "a FILE for the record", value)) {
-      if (r.failed()) break;
-      if (!o.record.empty()) return "--record names one FILE";
-      o.record = value;
-    } else if (r.take_optional("--coverage", value, given)) {
-      if (!given || value == "text") {
-        o.coverage = coverage_form::text;
-      } else if (value == "json") {
-        o.coverage = coverage_form::json;
-      } else {
-        return "--coverage takes no value or =json, not '" + value + "'";
-      }
-    } else if (r.take("-k", "a TEXT", value)) {
-      o.name_parts.push_back(value);
-    } else if (r.take("--max-lines", "a number", value)) {
-      if (r.failed()) break;
-      bool digits = !value.empty() && value.size() <= 16 &&
-                    value.find_first_not_of("0123456789") == std::string::npos;
-      int64_t n = digits ? std::stoll(value) : 0;
-      if (n < 1 || n > MAX_MAX_LINES) {
-        return "--max-lines takes a whole number from 1 to " + std::to_string(MAX_MAX_LINES) +
-               ", not '" + value + "'";
-      }
-      o.max_lines = n;
-    } else {
-      return r.unknown();
-    }
-    if (r.failed()) break;
-  }
-  if (!r.error().empty()) return r.error();
+  if (std::string fault = read_options(args, OPTIONS, o); !fault.empty()) return fault;
   bool plain = o.coverage == coverage_form::none && !o.update && o.name_parts.empty() &&
                o.max_lines == DEFAULT_MAX_LINES;
   if (!o.record.empty()) {
@@ -302,8 +302,7 @@ class tester {
     reread.path = f.file.path;
     std::string problem = rewrite_problem(f, text, reread);
     if (!problem.empty()) {
-      err_.text(std::string(TOOL) + ": cannot rewrite '" + visible(f.file.path) + "': " + problem +
-                "\n");
+      report(err_, TOOL.name, "cannot rewrite '" + f.file.path + "': " + problem);
       for (scenario_result& r : done) r.updated = false;
       return false;
     }
@@ -347,7 +346,7 @@ class tester {
 };
 
 int usage_error(output& err, const std::string& message) {
-  err.text(std::string(TOOL) + ": " + message + "\nTry 'pilot-test --help'.\n");
+  report_usage_error(err, TOOL, message);
   return TEST_USAGE_ERROR;
 }
 
@@ -365,12 +364,8 @@ int run_pilot_test(const std::vector<std::string>& args, const test_process& pro
   options o;
   std::string fault = parse_options(args, o);
   if (!fault.empty()) return usage_error(err, fault);
-  if (o.help) {
-    out.text(HELP);
-    return TEST_PASSED;
-  }
-  if (o.version) {
-    out.text(std::string(TOOL) + " " + PILOT_VERSION + "\n");
+  if (o.help || o.version) {
+    out.text(o.help ? help_text(TOOL, OPTIONS) : version_text(TOOL));
     return TEST_PASSED;
   }
   if (!o.record.empty()) {

@@ -65,6 +65,13 @@ class PilotTest : public testing::Test {
   std::string previous;
 };
 
+// What follows the message of a usage error, as every tool prints it.
+const std::string USAGE_TAIL =
+    "Usage: pilot-test [OPTIONS] FILE...\n"
+    "       pilot-test --record FILE [--force] LESSON\n"
+    "       pilot-test --results RECORD...\n"
+    "Try 'pilot-test --help' for more.\n";
+
 constexpr const char* GREETING =
     "T:Name?\n"
     "A: $NAME\n"
@@ -353,19 +360,17 @@ TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
   EXPECT_EQ(TEST_PASSED, r.status);
   EXPECT_NE(std::string::npos, folder.read("kept.scenarios").find("| > Right!\n"));
 
-  const std::pair<std::vector<std::string>, const char*> refused[] = {
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
       {{"--record", "new.scenarios", "missing.pil"},
        "pilot-test: cannot open the lesson 'missing.pil': No such file or directory\n"},
       {{"--record", "no/such/folder/new.scenarios", "greeting.pil"},
        "pilot-test: cannot write the record 'no/such/folder/new.scenarios' in the folder "
        "'no/such/folder': No such file or directory\n"},
       {{"--record", "new.scenarios"},
-       "pilot-test: --record plays one LESSON: pilot-test --record FILE LESSON\n"
-       "Try 'pilot-test --help'.\n"},
+       "pilot-test: --record plays one LESSON: pilot-test --record FILE LESSON\n" + USAGE_TAIL},
       {{"--record", "new.scenarios", "--update", "greeting.pil"},
-       "pilot-test: --record takes no other option but --force\nTry 'pilot-test --help'.\n"},
-      {{"--force", "kept.scenarios"},
-       "pilot-test: --force goes with --record\nTry 'pilot-test --help'.\n"},
+       "pilot-test: --record takes no other option but --force\n" + USAGE_TAIL},
+      {{"--force", "kept.scenarios"}, "pilot-test: --force goes with --record\n" + USAGE_TAIL},
   };
   for (const auto& [args, message] : refused) {
     SCOPED_TRACE(message);
@@ -439,8 +444,7 @@ TEST_F(PilotTest, ResultsPlaceEveryAnswerByItsLine) {
   EXPECT_EQ(TEST_PASSED, r.status);
   r = run({"--results"});
   EXPECT_EQ(
-      "pilot-test: --results needs the records: pilot-test --results RECORD...\n"
-      "Try 'pilot-test --help'.\n",
+      "pilot-test: --results needs the records: pilot-test --results RECORD...\n" + USAGE_TAIL,
       r.err);
 }
 
@@ -695,7 +699,7 @@ TEST_F(PilotTest, NamesSelectScenarios) {
   EXPECT_EQ(TEST_FAILED, r.status);
   r = run({"-k", "Rome", "a.scenarios"});
   EXPECT_EQ("", r.out);
-  EXPECT_EQ("pilot-test: no scenario name holds 'Rome'\nTry 'pilot-test --help'.\n", r.err);
+  EXPECT_EQ("pilot-test: no scenario name holds 'Rome'\n" + USAGE_TAIL, r.err);
   EXPECT_EQ(TEST_USAGE_ERROR, r.status);
 }
 
@@ -773,7 +777,7 @@ TEST_F(PilotTest, BytesQuotedFromFilesAndNamesAreShownEscaped) {
 TEST_F(PilotTest, CommandLine) {
   struct usage_case {
     std::vector<std::string> args;
-    const char* err;
+    std::string err;
   };
   const usage_case cases[] = {
       {{}, "pilot-test: no scenario file named\n"},
@@ -795,7 +799,7 @@ TEST_F(PilotTest, CommandLine) {
     SCOPED_TRACE(c.err);
     command_result r = run(c.args);
     EXPECT_EQ("", r.out);
-    EXPECT_EQ(std::string(c.err) + "Try 'pilot-test --help'.\n", r.err);
+    EXPECT_EQ(c.err + USAGE_TAIL, r.err);
     EXPECT_EQ(TEST_USAGE_ERROR, r.status);
   }
   command_result help = run({"--help"});

@@ -10,6 +10,7 @@
 
 #include "base/file_source.h"
 #include "base/safe_write.h"
+#include "base/tool_text.h"
 #include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "io/answer_source.h"
@@ -191,7 +192,7 @@ std::string write_record(const record_request& request, const std::string& text)
 int record_at_terminal(const record_request& request, output& terminal, output& err) {
   std::string shown = visible(request.record_path);
   auto refuse = [&](const std::string& why) {
-    err.text("pilot-test: " + why + "\n");
+    report(err, "pilot-test", why);
     return TEST_USAGE_ERROR;
   };
   struct stat st {};
@@ -250,9 +251,9 @@ int record_at_terminal(const record_request& request, output& terminal, output& 
   if (problem.empty()) problem = write_record(request, text);
   if (!problem.empty()) return refuse("cannot write the record '" + shown + "': " + problem);
   size_t n = run.answers.size();
-  err.text("pilot-test: the record of the run, with " + std::to_string(n) +
-           (n == 1 ? " answer" : " answers") + ", is in '" + shown +
-           "'; replay it with: pilot-test " + shown + "\n");
+  report(err, "pilot-test",
+         "the record of the run, with " + std::to_string(n) + (n == 1 ? " answer" : " answers") +
+             ", is in '" + shown + "'; replay it with: pilot-test " + shown);
   return TEST_PASSED;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/json_text.h"
+#include "base/tool_text.h"
 #include "base/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/exit_status.h"
@@ -147,8 +148,8 @@ int show_results(const std::vector<std::string>& files, output& out, output& err
       row.score = s.score;
       std::string problem = replay(f.file, s, row);
       if (!problem.empty()) {
-        err.text("pilot-test: " + visible(path) + ":" + std::to_string(s.line) + ": " +
-                 visible(s.name) + ": " + problem + "\n");
+        report(err, "pilot-test",
+               path + ":" + std::to_string(s.line) + ": " + s.name + ": " + problem);
         if (status == TEST_PASSED) status = TEST_FAILED;
       }
       rows.push_back(std::move(row));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/tool_text.h"
 #include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "tester/escapes.h"
@@ -35,7 +36,7 @@ bool load_scenario_file(const std::string& path, loaded_file& into, output& err)
   std::string shown = visible(path);
   std::string problem = read_scenario_file(path, into.text);
   if (!problem.empty()) {
-    err.text("pilot-test: cannot read '" + shown + "': " + problem + "\n");
+    report(err, "pilot-test", "cannot read '" + path + "': " + problem);
     return false;
   }
   std::vector<format_error> errors;

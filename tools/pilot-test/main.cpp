@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/output.h"
+#include "base/tool_text.h"
 #include "tester/command.h"
 
 int main(int argc, char** argv) {
@@ -18,14 +18,12 @@ int main(int argc, char** argv) {
     pilot::fd_output out(STDOUT_FILENO);
     pilot::fd_output err(STDERR_FILENO);
     int status = pilot::tester::run_pilot_test(args, out, err);
-    out.flush();
-    err.flush();
     // A reader that closed the pipe wanted no more; any other lost output is an error.
-    if (out.failed() && out.error() != EPIPE) {
-      std::fprintf(stderr, "pilot-test: cannot write standard output: %s\n",
-                   std::strerror(out.error()));
-      return pilot::tester::TEST_USAGE_ERROR;
+    if (!out.flush() && out.error() != EPIPE) {
+      pilot::report_output_failure(err, "pilot-test", out);
+      status = pilot::tester::TEST_USAGE_ERROR;
     }
+    err.flush();
     return status;
   } catch (const std::bad_alloc&) {
     std::fputs("pilot-test: out of memory\n", stderr);

@@ -18,6 +18,7 @@
 #include "base/lesson_title.h"
 #include "page_io.h"
 #include "run/driver.h"
+#include "state/report.h"
 #include "state/run_state.h"
 #include "tester/page_record.h"
 
@@ -70,8 +71,7 @@ EMSCRIPTEN_KEEPALIVE int pilot_web_run(const char* program, size_t length, int t
     tell_watched_values(run, watched);
     return status;
   } catch (const std::bad_alloc&) {  // before the run could start, as the pilot command says
-    constexpr std::string_view report = "** FATAL Error: Out of memory!\n";
-    hand_to_page(report.data(), report.size());
+    write_fatal_report(ERR_NO_MEMORY, hand_to_page);
     return RUN_FAILED;
   }
 }

@@ -10,6 +10,7 @@
 #include "io/answer_source.h"
 #include "run/command.h"
 #include "run/driver.h"
+#include "state/report.h"
 
 int main(int argc, char** argv) {
   try {
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
     pilot::fd_answers answers(STDIN_FILENO);
     return pilot::run_pilot(args, answers, out, err);
   } catch (const std::bad_alloc&) {  // before a run could start: no room even for its buffers
-    std::fputs("** FATAL Error: Out of memory!\n", stdout);
+    pilot::write_fatal_report(pilot::ERR_NO_MEMORY, [](const char* data, size_t count) {
+      std::fwrite(data, 1, count, stdout);
+    });
     return pilot::RUN_FAILED;
   }
 }
