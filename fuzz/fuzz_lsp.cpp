@@ -1,5 +1,5 @@
 // fuzz/fuzz_lsp.cpp: a libFuzzer target for the language server's message reader
-// (src/lsp/framing.h) and what the server makes of the bodies it hands out.
+// (src/frame/frame_reader.h) and what the server makes of the bodies it hands out.
 //
 // An input is the bytes a client writes on the server's standard input. They are fed to two
 // readers, one all at once and one in pieces whose sizes the input's own bytes choose, and
@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "finding.h"
-#include "lsp/framing.h"
+#include "frame/frame_reader.h"
 #include "lsp/server.h"
 
 namespace pilot::fuzz {
 namespace {
 
-using pilot::lsp::frame_event;
-using pilot::lsp::frame_reader;
+using pilot::frame_event;
+using pilot::frame_reader;
 using pilot::lsp::json;
 
 std::string describe(const frame_event& e) {
@@ -76,7 +76,7 @@ int test_one_input(const uint8_t* data, size_t size) {
   reader.feed(stream);
   frame_event event;
   while (!server.exited() && reader.next(event)) {
-    if (event.status == pilot::lsp::frame_status::message) server.take_body(event.body);
+    if (event.status == pilot::frame_status::message) server.take_body(event.body);
     server.publish_pending();
   }
   return 0;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "lsp/framing.h"
+#include "frame/frame_reader.h"
 #include "lsp/server.h"
 
 namespace pilot::lsp {

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "check/rules.h"
+#include "frame/frame_reader.h"
 #include "lsp/document.h"
-#include "lsp/framing.h"
 #include "lsp/protocol.h"
 
 namespace pilot::lsp {

@@ -141,11 +141,22 @@ describe('pilot-lsp on bad input', { skip }, () => {
     const server = new RawServer();
     let seed = 7;
     const garbage = Buffer.alloc(20_000, 0).map(() => (seed = (seed * 1103515245 + 12345) % 2147483648) % 256);
-    await server.write(INITIALIZE, Buffer.from('Content-Length: many\r\n\r\n'), Buffer.from('Content-Type: text/plain\r\n\r\n'),
-      garbage, Buffer.from('\r\n\r\n'), request(1, 'shutdown'));
+    // A field before the length, in another charset or in UTF-8: the one body is passed over
+    // alone, the other read.
+    const typed = (charset, body) => {
+      const bytes = Buffer.from(JSON.stringify(body));
+      return Buffer.from(`Content-Type: application/vscode-jsonrpc; charset=${charset}\r\nContent-Length: ${bytes.length}\r\n\r\n${bytes}`);
+    };
+    const hover = (id) => ({ jsonrpc: '2.0', id, method: 'textDocument/hover', params: { textDocument: { uri: uriOf('none.pil') }, position: { line: 0, character: 0 } } });
+    await server.write(INITIALIZE, Buffer.from('Content-Length: many\r\n\r\n{"jsonrpc":"2.0","id":9,"method":"shutdown"}'),
+      Buffer.from('Content-Type: text/plain\r\n\r\n'), garbage, Buffer.from('\r\n\r\n'),
+      typed('latin1', hover(2)), typed('utf-8', hover(3)), request(1, 'shutdown'));
     assert.deepEqual(await server.answer(1), { jsonrpc: '2.0', id: 1, result: null });
+    assert.deepEqual(await server.answer(3), { jsonrpc: '2.0', id: 3, result: null });
+    assert.deepEqual(server.messages.filter((m) => m.id === 2 || m.id === 9), []);
     assert.match(server.stderr, /passed over Content-Length is not a number of bytes: 'many'/);
     assert.match(server.stderr, /passed over a header without Content-Length/);
+    assert.match(server.stderr, /passed over the body is in latin1, and only UTF-8 is read/);
     await server.write(notification('exit'));
     assert.equal(await server.exited, 0);
   });
