@@ -3,8 +3,9 @@
 # the TextMate grammar in the real TextMate engine, the Vim files in a real Vim, the VS Code
 # extension folder and its packaging, Vim's :make and the VS Code problem matcher with
 # pilot-check ($PILOT_CHECK, or build/pilot-check), and the language server pilot-lsp
-# ($PILOT_LSP, or build/pilot-lsp) over its pipes and in a real Neovim; both tools are built
-# here when they are missing. The language server's tests run again on the sanitizer build's
+# ($PILOT_LSP, or build/pilot-lsp) over its pipes and in a real Neovim, and the debug adapter
+# pilot-dap ($PILOT_DAP, or build/pilot-dap) with the debug protocol's own client library and
+# in Emacs's dap-mode; the tools are built here when they are missing. The language server's tests run again on the sanitizer build's
 # pilot-lsp when .ci/run has made one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,18 +24,19 @@ if ((${#missing[@]} > 0)); then
   apt-get update
   apt-get install -y "${missing[@]}"
 fi
-for folder in editors/test editors/vscode; do
+for folder in editors/test editors/test/dap editors/vscode; do
   (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
 done
-if [ -z "${PILOT_CHECK:-}" ] || [ -z "${PILOT_LSP:-}" ]; then
+if [ -z "${PILOT_CHECK:-}" ] || [ -z "${PILOT_LSP:-}" ] || [ -z "${PILOT_DAP:-}" ]; then
   export PILOT_CHECK=${PILOT_CHECK:-$PWD/build/pilot-check}
   export PILOT_LSP=${PILOT_LSP:-$PWD/build/pilot-lsp}
-  if [ ! -x "$PILOT_CHECK" ] || [ ! -x "$PILOT_LSP" ]; then
+  export PILOT_DAP=${PILOT_DAP:-$PWD/build/pilot-dap}
+  if [ ! -x "$PILOT_CHECK" ] || [ ! -x "$PILOT_LSP" ] || [ ! -x "$PILOT_DAP" ]; then
     cmake -S . -B build -G Ninja
-    cmake --build build --target pilot-check pilot-lsp
+    cmake --build build --target pilot pilot-check pilot-lsp pilot-dap
   fi
 fi
-for tool in "$PILOT_CHECK" "$PILOT_LSP"; do
+for tool in "$PILOT_CHECK" "$PILOT_LSP" "$PILOT_DAP"; do
   [ -x "$tool" ] || { echo "editor support: no $tool" >&2; exit 1; }
 done
 (cd editors/test && npm test)

@@ -3,7 +3,8 @@
 # instrumentation, AddressSanitizer and UndefinedBehaviorSanitizer, linked with each harness
 # (the CMake option PILOT_FUZZ): fuzz_pilot (the interpreter and the checker),
 # fuzz_scenarios (pilot-test's scenario files) and fuzz_lsp (the language server's message
-# reader, when nlohmann-json3-dev is installed and the server is built).
+# reader, when nlohmann-json3-dev is installed and the server is built) and fuzz_dap (the
+# debug adapter's, built with it).
 #
 #   fuzz/build.sh [BUILD_DIR]        default: build-fuzz at the top of the repository
 set -euo pipefail
@@ -12,8 +13,10 @@ out=${1:-$root/build-fuzz}
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPILOT_FUZZ=ON -DPILOT_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 targets=(fuzz_pilot fuzz_scenarios)
-if ninja -C "$out" -t targets all | grep -q '^fuzz_lsp:'; then
-  targets+=(fuzz_lsp)
-fi
+for optional in fuzz_lsp fuzz_dap; do
+  if ninja -C "$out" -t targets all | grep -q "^$optional:"; then
+    targets+=("$optional")
+  fi
+done
 cmake --build "$out" --target "${targets[@]}"
 for target in "${targets[@]}"; do echo "built $out/$target"; done

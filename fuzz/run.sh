@@ -2,8 +2,8 @@
 # Fuzzes for a bounded time; fails on any finding (crash, sanitizer report, leak, timeout,
 # out-of-memory) and on a run of the fuzzer that fails. The seconds are shared by the targets
 # run: half for fuzz_pilot (the interpreter and the checker, the larger part), the rest in
-# equal shares for fuzz_scenarios (pilot-test's scenario files) and fuzz_lsp (the language
-# server's message reader, when it was built).
+# equal shares for fuzz_scenarios (pilot-test's scenario files), fuzz_lsp (the language
+# server's message reader) and fuzz_dap (the debug adapter's), when they were built.
 #
 #   fuzz/run.sh SECONDS [BUILD_DIR]      BUILD_DIR as for fuzz/build.sh (default build-fuzz)
 #
@@ -20,6 +20,7 @@ out=${2:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-1}
 default_targets="fuzz_pilot fuzz_scenarios"
 [ -x "$out/fuzz_lsp" ] && default_targets+=" fuzz_lsp"
+[ -x "$out/fuzz_dap" ] && default_targets+=" fuzz_dap"
 targets=${FUZZ_TARGETS:-$default_targets}
 findings=$out/findings
 mkdir -p "$findings"
@@ -81,6 +82,9 @@ for name in $targets; do
     fuzz_lsp)
       run_target fuzz_lsp "$other_seconds" "$root/fuzz/lsp.dict" "$root/fuzz/lsp_seeds" \
         "$out/corpus-lsp" "$out/fuzz-lsp.log" 8192 || failed=1 ;;
+    fuzz_dap)
+      run_target fuzz_dap "$other_seconds" "$root/fuzz/dap.dict" "$root/fuzz/dap_seeds" \
+        "$out/corpus-dap" "$out/fuzz-dap.log" 8192 || failed=1 ;;
     *) echo "fuzz/run.sh: no target $name" >&2; exit 2 ;;
   esac
 done

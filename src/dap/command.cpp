@@ -43,8 +43,9 @@ int run_pilot_dap(const std::vector<std::string>& args, const std::string& self,
       return print_now(text_out, std::string(USAGE) + "\n" + HELP) ? DAP_DISCONNECTED : DAP_USAGE;
     }
     if (r.is("--version")) {
-      return print_now(text_out, std::string("pilot-dap ") + PILOT_VERSION + "\n") ? DAP_DISCONNECTED
-                                                                                   : DAP_USAGE;
+      return print_now(text_out, std::string("pilot-dap ") + PILOT_VERSION + "\n")
+                 ? DAP_DISCONNECTED
+                 : DAP_USAGE;
     }
     std::string problem;
     if (r.take("--terminal", "a SOCKET", terminal)) {

@@ -43,7 +43,8 @@ class lesson_run::client_output : public output {
   void finish(bool failed) {
     flush();
     if (held_.empty()) return;
-    bool fatal = failed && held_.compare(0, std::strlen(FATAL_REPORT_START), FATAL_REPORT_START) == 0;
+    bool fatal =
+        failed && held_.compare(0, std::strlen(FATAL_REPORT_START), FATAL_REPORT_START) == 0;
     events_.printed(held_, fatal);
     held_.clear();
   }
@@ -187,11 +188,14 @@ lesson_run::lesson_run(std::unique_ptr<file_source> lesson, const debug::lesson_
 
 lesson_run::~lesson_run() { end(); }
 
-void lesson_run::start() { thread_ = std::thread([this] { run_whole(); }); }
+void lesson_run::start() {
+  thread_ = std::thread([this] { run_whole(); });
+}
 
 void lesson_run::run_whole() {
   int status = run_program(run_, *lesson_);
   out_->finish(run_.stop == run_stop::failed);
+  if (terminal_ >= 0) ::shutdown(terminal_, SHUT_RDWR);  // the terminal's command ends
   events_.ended(status);
 }
 

@@ -2,10 +2,11 @@
 // messages.
 #include "dap/session.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "base/line_splitter.h"
 
@@ -117,15 +118,16 @@ void session::take_body(const std::string& body) {
                          : "";
   if (type == "response") return take_response(message);
   if (type != "request" || !message.contains("command") || !message["command"].is_string()) {
-    out_.error_response(message, "pilot-dap takes requests: a message with \"type\": \"request\" "
-                                 "and a \"command\"");
+    out_.error_response(message,
+                        "pilot-dap takes requests: a message with \"type\": \"request\" "
+                        "and a \"command\"");
     return;
   }
   try {
     take_request(message);
   } catch (const json::exception& e) {
-    out_.error_response(message, std::string("the request's arguments are not as expected: ") +
-                                     e.what());
+    out_.error_response(message,
+                        std::string("the request's arguments are not as expected: ") + e.what());
   }
 }
 
@@ -152,7 +154,8 @@ void session::take_request(const json& request) {
     return out_.error_response(request, "pilot-dap launches lessons; it attaches to none");
   if (command == "setBreakpoints") return set_breakpoints(request, args);
   if (command == "setFunctionBreakpoints") return set_function_breakpoints(request, args);
-  if (command == "setExceptionBreakpoints") return out_.response(request, {{"breakpoints", json::array()}});
+  if (command == "setExceptionBreakpoints")
+    return out_.response(request, {{"breakpoints", json::array()}});
   if (command == "configurationDone") return configuration_done(request);
   if (command == "threads") return threads(request);
   if (command == "stackTrace") return stack_trace(request, args);
@@ -176,8 +179,9 @@ void session::take_response(const json& response) {
   if (response.value("success", false)) terminal_ = listener_->accept_one(TERMINAL_WAIT_MS);
   listener_.reset();
   if (terminal_ < 0) {
-    out_.output("console", "pilot-dap: the terminal did not start; type the answers in the debug "
-                           "console\n");
+    out_.output("console",
+                "pilot-dap: the terminal did not start; type the answers in the debug "
+                "console\n");
   }
   settings_.terminal = terminal_;
   terminal_ready_ = true;
@@ -221,15 +225,18 @@ void session::launch(const json& request, const json& args) {
     settings_.answers_given = true;
   }
   std::string console = args.value("console", std::string("internalConsole"));
-  if (!settings_.answers_given && (console == "integratedTerminal" || console == "externalTerminal")) {
+  if (!settings_.answers_given &&
+      (console == "integratedTerminal" || console == "externalTerminal")) {
     if (!client_runs_terminals_) {
-      out_.output("console", "pilot-dap: this client runs no terminal for the lesson; type the "
-                             "answers in the debug console\n");
+      out_.output("console",
+                  "pilot-dap: this client runs no terminal for the lesson; type the "
+                  "answers in the debug console\n");
     } else {
       listener_ = std::make_unique<terminal_listener>();
       std::string problem;
       if (!listener_->open(problem)) {
-        out_.output("console", "pilot-dap: " + problem + "; type the answers in the debug console\n");
+        out_.output("console",
+                    "pilot-dap: " + problem + "; type the answers in the debug console\n");
         listener_.reset();
       } else {
         terminal_ready_ = false;
@@ -279,7 +286,8 @@ void session::set_breakpoints(const json& request, const json& args) {
       b["verified"] = true;
       b["line"] = client_line(place.physical);
       if (place.physical != physical)
-        b["message"] = "moved to line " + std::to_string(place.physical) + ", the next line that runs";
+        b["message"] =
+            "moved to line " + std::to_string(place.physical) + ", the next line that runs";
       lines.push_back(stop);
     }
     if (ours) b["source"] = source();
@@ -299,11 +307,13 @@ void session::set_function_breakpoints(const json& request, const json& args) {
     for (const json& asked : args["breakpoints"]) {
       std::string name = asked.at("name").get<std::string>();
       json b = {{"id", next_breakpoint_id_++}, {"verified", false}};
-      std::vector<line_no> stops = launched_ ? map_.stop_lines_of_label(name) : std::vector<line_no>{};
+      std::vector<line_no> stops =
+          launched_ ? map_.stop_lines_of_label(name) : std::vector<line_no>{};
       if (!launched_) {
         b["message"] = "no lesson is launched yet";
       } else if (stops.empty()) {
-        b["message"] = "the lesson has no label " + (name.empty() || name[0] != '*' ? "*" + name : name) +
+        b["message"] = "the lesson has no label " +
+                       (name.empty() || name[0] != '*' ? "*" + name : name) +
                        " with a line that runs after it";
       } else {
         b["verified"] = true;
@@ -364,23 +374,31 @@ void session::stack_trace(const json& request, const json& args) {
   const auto& routines = view->routines;
   frame(0, view->at, view->current_routine());
   for (size_t i = routines.size(); i-- > 0;)
-    frame(static_cast<int64_t>(routines.size() - i), routines[i].use, i > 0 ? routines[i - 1].routine : "");
+    frame(static_cast<int64_t>(routines.size() - i), routines[i].use,
+          i > 0 ? routines[i - 1].routine : "");
   size_t total = frames.size();
   size_t start = static_cast<size_t>(std::max<int64_t>(0, args.value("startFrame", int64_t{0})));
   int64_t levels = args.value("levels", int64_t{0});
   json shown = json::array();
-  for (size_t i = start; i < total && (levels <= 0 || static_cast<int64_t>(i - start) < levels); i++)
+  for (size_t i = start; i < total && (levels <= 0 || static_cast<int64_t>(i - start) < levels);
+       i++)
     shown.push_back(frames[i]);
   out_.response(request, {{"stackFrames", shown}, {"totalFrames", total}});
 }
 
 void session::scopes(const json& request, const json&) {
   if (!paused_view()) return out_.error_response(request, "the lesson is not paused");
-  out_.response(request, {{"scopes",
-                           {{{"name", "Text variables"}, {"variablesReference", TEXTS_SCOPE}, {"expensive", false}},
-                            {{"name", "Number variables"}, {"variablesReference", NUMBERS_SCOPE}, {"expensive", false}},
-                            {{"name", "The run"}, {"variablesReference", STATE_SCOPE}, {"expensive", false},
-                             {"presentationHint", "registers"}}}}});
+  out_.response(
+      request,
+      {{"scopes",
+        {{{"name", "Text variables"}, {"variablesReference", TEXTS_SCOPE}, {"expensive", false}},
+         {{"name", "Number variables"},
+          {"variablesReference", NUMBERS_SCOPE},
+          {"expensive", false}},
+         {{"name", "The run"},
+          {"variablesReference", STATE_SCOPE},
+          {"expensive", false},
+          {"presentationHint", "registers"}}}}});
 }
 
 void session::variables(const json& request, const json& args) {
@@ -391,17 +409,20 @@ void session::variables(const json& request, const json& args) {
   if (scope == TEXTS_SCOPE) {
     for (const auto& v : view->texts) result.push_back(variable(v.name, in_quotes(v.text), "text"));
   } else if (scope == NUMBERS_SCOPE) {
-    for (const auto& v : view->numbers) result.push_back(variable(v.name, number_value(v), "number"));
+    for (const auto& v : view->numbers)
+      result.push_back(variable(v.name, number_value(v), "number"));
   } else if (scope == STATE_SCOPE) {
     result.push_back(variable("last answer", in_quotes(view->answer), "text"));
-    result.push_back(variable("match flag",
-                              std::to_string(view->match_flag) +
-                                  (view->match_flag ? " (a keyword was found)" : " (no keyword was found)"),
-                              "flag"));
-    result.push_back(variable("condition flag",
-                              std::to_string(view->cond_flag) +
-                                  (view->cond_flag ? " (the last condition held)" : " (it did not hold)"),
-                              "flag"));
+    result.push_back(
+        variable("match flag",
+                 std::to_string(view->match_flag) +
+                     (view->match_flag ? " (a keyword was found)" : " (no keyword was found)"),
+                 "flag"));
+    result.push_back(
+        variable("condition flag",
+                 std::to_string(view->cond_flag) +
+                     (view->cond_flag ? " (the last condition held)" : " (it did not hold)"),
+                 "flag"));
   } else {
     return out_.error_response(request, "no such variables");
   }
@@ -416,9 +437,11 @@ void session::evaluate(const json& request, const json& args) {
     std::optional<debug::paused_view> view = paused_view();
     if (!view) return out_.error_response(request, "the lesson is not paused");
     for (const auto& v : view->texts)
-      if (v.name == expression) return out_.response(request, {{"result", in_quotes(v.text)}, {"variablesReference", 0}});
+      if (v.name == expression)
+        return out_.response(request, {{"result", in_quotes(v.text)}, {"variablesReference", 0}});
     for (const auto& v : view->numbers)
-      if (v.name == expression) return out_.response(request, {{"result", number_value(v)}, {"variablesReference", 0}});
+      if (v.name == expression)
+        return out_.response(request, {{"result", number_value(v)}, {"variablesReference", 0}});
     return out_.error_response(request, "no variable " + expression);
   }
   // The debug console: what is typed there is the learner's answer.
@@ -431,7 +454,8 @@ void session::evaluate(const json& request, const json& args) {
   }
   if (!run_) return out_.error_response(request, "the lesson has not started");
   run_->answer(expression);
-  out_.response(request, {{"result", "answered " + in_quotes(expression)}, {"variablesReference", 0}});
+  out_.response(request,
+                {{"result", "answered " + in_quotes(expression)}, {"variablesReference", 0}});
 }
 
 void session::step(const json& request, debug::resume how) {

@@ -97,7 +97,7 @@ class session : private run_events {
 
   mutable std::mutex state_lock_;  // guards what follows, shared with the run's thread
   std::optional<debug::paused_view> view_;
-  bool over_ = false;  // the run has ended
+  bool over_ = false;   // the run has ended
   bool quiet_ = false;  // disconnected: nothing more is sent of the run
 };
 

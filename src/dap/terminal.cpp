@@ -15,7 +15,9 @@ namespace pilot::dap {
 
 namespace {
 
-bool fits_in_address(const std::string& path) { return path.size() < sizeof(sockaddr_un{}.sun_path); }
+bool fits_in_address(const std::string& path) {
+  return path.size() < sizeof(sockaddr_un{}.sun_path);
+}
 
 sockaddr_un address_of(const std::string& path) {
   sockaddr_un address{};

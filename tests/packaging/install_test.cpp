@@ -45,6 +45,7 @@ constexpr installed_tool kTools[] = {
     {"bin/pilot-check", "share/man/man1/pilot-check.1", "docs/pilot-check.1", true},
 #ifdef PILOT_LSP_BUILT
     {"bin/pilot-lsp", "share/man/man1/pilot-lsp.1", "docs/pilot-lsp.1", true},
+    {"bin/pilot-dap", "share/man/man1/pilot-dap.1", "docs/pilot-dap.1", true},
 #endif
 };
 constexpr const char* kInstalledPilot = "bin/pilot";
