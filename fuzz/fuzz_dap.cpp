@@ -20,7 +20,7 @@
 #include "dap/channel.h"
 #include "dap/session.h"
 #include "finding.h"
-#include "lsp/framing.h"
+#include "frame/frame_reader.h"
 
 namespace pilot::fuzz {
 namespace {
@@ -80,8 +80,8 @@ int test_one_input(const uint8_t* data, size_t size) {
   {
     pilot::dap::session session(channel, "pilot-dap");
     session.take_body(R"({"type":"request","seq":1,"command":"initialize","arguments":{}})");
-    pilot::lsp::frame_reader reader;
-    pilot::lsp::frame_event event;
+    pilot::frame_reader reader;
+    pilot::frame_event event;
     size_t at = 0;
     size_t choice = 0;
     while (at < stream.size() && !session.done()) {
@@ -90,7 +90,7 @@ int test_one_input(const uint8_t* data, size_t size) {
       reader.feed(stream.substr(at, piece));
       at += piece;
       while (!session.done() && reader.next(event)) {
-        if (event.status == pilot::lsp::frame_status::message) {
+        if (event.status == pilot::frame_status::message) {
           session.take_body(tamed(event.body));
         } else {
           session.take_bad_frame(event);

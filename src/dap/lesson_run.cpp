@@ -43,8 +43,8 @@ class lesson_run::client_output : public output {
   void finish(bool failed) {
     flush();
     if (held_.empty()) return;
-    bool fatal =
-        failed && held_.compare(0, std::strlen(FATAL_REPORT_START), FATAL_REPORT_START) == 0;
+    bool fatal = failed &&
+                 std::string_view(held_).substr(0, FATAL_REPORT_START.size()) == FATAL_REPORT_START;
     events_.printed(held_, fatal);
     held_.clear();
   }

@@ -18,9 +18,6 @@ namespace pilot {
 // the message's one place for it, printed as data. Changes nothing else. Returns false.
 bool report_error(run_state& run, int code, const char* argument);
 
-// How a fatal report begins, for a tool that shows it apart from the lesson's output.
-constexpr const char* FATAL_REPORT_START = "** FATAL Error: ";
-
 // Prints "** FATAL Error: <message>" and stops the run as failed. Returns false.
 bool report_fatal(run_state& run, int code, const char* argument);
 
