@@ -5,14 +5,14 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kDelete = 127;
-constexpr std::string_view kIndent = "    |";
+constexpr unsigned char FIRST_PRINTABLE = 32;
+constexpr unsigned char DELETE = 127;
+constexpr std::string_view INDENT = "    |";
 
 }  // namespace
 
 std::string escape_bytes(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789abcdef";
+  static constexpr char HEX[] = "0123456789abcdef";
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
@@ -27,10 +27,10 @@ std::string escape_bytes(std::string_view bytes) {
       out += "\\t";
     else if (c == '\0')
       out += "\\0";
-    else if (u < kFirstPrintable || u >= kDelete) {
+    else if (u < FIRST_PRINTABLE || u >= DELETE) {
       out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xf];
+      out += HEX[u >> 4];
+      out += HEX[u & 0xf];
     } else {
       out += c;
     }
@@ -48,10 +48,10 @@ std::string show_block(std::string_view bytes, std::size_t focus) {
   std::string out;
   std::size_t begin = 0;
   std::size_t end = bytes.size();
-  if (bytes.size() > kMaxShownBytes) {
+  if (bytes.size() > MAX_SHOWN_BYTES) {
     focus = std::min(focus, bytes.size());
-    begin = focus > kContextBytes ? focus - kContextBytes : 0;
-    end = std::min(bytes.size(), focus + kContextBytes);
+    begin = focus > CONTEXT_BYTES ? focus - CONTEXT_BYTES : 0;
+    end = std::min(bytes.size(), focus + CONTEXT_BYTES);
     out += "    (bytes " + std::to_string(begin) + " to " + std::to_string(end) + " of " +
            std::to_string(bytes.size()) + ")\n";
   }
@@ -59,7 +59,7 @@ std::string show_block(std::string_view bytes, std::size_t focus) {
   std::size_t pos = 0;
   while (true) {
     std::size_t nl = text.find('\n', pos);
-    out += kIndent;
+    out += INDENT;
     out.append(text, pos, nl == std::string::npos ? std::string::npos : nl - pos);
     out += '\n';
     if (nl == std::string::npos) break;

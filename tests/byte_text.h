@@ -9,9 +9,9 @@ namespace pilot::transcript {
 
 // Texts up to this size are shown whole; longer ones only around the
 // first difference.
-inline constexpr std::size_t kMaxShownBytes = 4096;
+inline constexpr std::size_t MAX_SHOWN_BYTES = 4096;
 // Bytes shown on each side of the first difference in a long text.
-inline constexpr std::size_t kContextBytes = 400;
+inline constexpr std::size_t CONTEXT_BYTES = 400;
 
 // Escapes bytes so that every byte is visible: "\\" for a backslash, \r, \t,
 // \0 and \xNN for other control bytes and bytes >= 127. Line feeds stay as

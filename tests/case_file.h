@@ -11,78 +11,78 @@
 namespace pilot::transcript {
 
 // A decoded section body may not grow beyond this many bytes.
-inline constexpr std::size_t kMaxSectionBytes = std::size_t{64} * 1024 * 1024;
+inline constexpr std::size_t MAX_SECTION_BYTES = std::size_t{64} * 1024 * 1024;
 // Largest repeat count accepted by the \{N:text} escape.
-inline constexpr std::size_t kMaxRepeatCount = 10'000'000;
+inline constexpr std::size_t MAX_REPEAT_COUNT = 10'000'000;
 // Largest exit status a case may expect.
-inline constexpr int kMaxExitStatus = 255;
+inline constexpr int MAX_EXIT_STATUS = 255;
 // The tools a case may run ("tool: NAME"); the first is the default.
-inline constexpr const char* kTools[] = {"pilot", "pilot-check", "pilot-test"};
+inline constexpr const char* TOOLS[] = {"pilot", "pilot-check", "pilot-test"};
 // Where a case's program is saved in its scratch folder, and the path {prog} names when the
 // case has none ("--- program none"): no "--- file" section may take these names.
-inline constexpr const char* kProgramFileName = "lesson.pil";
-inline constexpr const char* kMissingProgramFileName = "no-such-lesson.pil";
+inline constexpr const char* PROGRAM_FILE_NAME = "lesson.pil";
+inline constexpr const char* MISSING_PROGRAM_FILE_NAME = "no-such-lesson.pil";
 
-// Piece of a text that still contains run-time placeholders.
-enum class PieceKind { literal, program_path, directory_path };
+// A piece of a text that still contains run-time placeholders.
+enum class piece_kind { literal, program_path, directory_path };
 
-struct Piece {
-  PieceKind kind = PieceKind::literal;
-  std::string bytes;  // only for PieceKind::literal
+struct text_piece {
+  piece_kind kind = piece_kind::literal;
+  std::string bytes;  // only for piece_kind::literal
 };
 
-using Template = std::vector<Piece>;
+using text_template = std::vector<text_piece>;
 
 // Run-time values substituted for {prog} and {dir}.
-struct Placeholders {
+struct placeholder_values {
   std::string program_path;
   std::string directory_path;
 };
 
-std::string expand(const Template& text, const Placeholders& values);
+std::string expand(const text_template& text, const placeholder_values& values);
 
 // A file of the case's scratch folder beside the program ("--- file NAME").
-struct NamedFile {
+struct named_file {
   std::string name;
   std::string bytes;
 };
 
 // What pilot-check prints for the case's program ("--- check"), beside what the case's tool
 // prints: the two verdicts on one lesson.
-struct CheckVerdict {
-  int line = 0;                   // of the "--- check" line
-  std::vector<Template> options;  // given before {prog}
+struct check_verdict {
+  int line = 0;                        // of the "--- check" line
+  std::vector<text_template> options;  // given before {prog}
   int status = 0;
-  Template output;
+  text_template output;
 };
 
-struct Case {
+struct test_case {
   std::string file;       // path of the case file
   int line = 0;           // line of the "=== name" header
   std::string name;       // name as written
   std::string test_name;  // name reduced to [A-Za-z0-9_]
 
-  std::string tool = kTools[0];  // the program the case runs, one of kTools
-  std::string argv0;             // defaults to the tool's name
-  std::vector<Template> args;    // defaults to a single "{prog}"
+  std::string tool = TOOLS[0];      // the program the case runs, one of TOOLS
+  std::string argv0;                // defaults to the tool's name
+  std::vector<text_template> args;  // defaults to a single "{prog}"
 
-  bool program_missing = false;  // "--- program none"
-  std::string program;           // also the bytes of "--- program file PATH"
-  std::vector<NamedFile> files;  // in the order written
+  bool program_missing = false;   // "--- program none"
+  std::string program;            // also the bytes of "--- program file PATH"
+  std::vector<named_file> files;  // in the order written
 
   bool stdin_closed = false;  // "--- input closed"
   std::string input;
 
-  Template output;
+  text_template output;
   bool check_stderr = false;
-  Template expected_stderr;
+  text_template expected_stderr;
   int status = 0;
 
-  std::optional<CheckVerdict> check;
+  std::optional<check_verdict> check;
 };
 
-struct CaseFile {
-  std::vector<Case> cases;
+struct case_file {
+  std::vector<test_case> cases;
   bool ok = true;
   int error_line = 0;  // 1-based; 0 when the error is not tied to a line
   std::string error;
@@ -91,11 +91,11 @@ struct CaseFile {
 // Parses the contents of one case file; `path` is only used for reporting.
 // A "--- program file PATH" section is read here, from PATH below the source
 // tree given by the build as PILOT_SOURCE_DIR.
-CaseFile parse_case_file(std::string_view contents, const std::string& path);
+case_file parse_case_file(std::string_view contents, const std::string& path);
 
 // A section body being decoded; `size` counts literal bytes only.
-struct Body {
-  Template text;
+struct body_text {
+  text_template text;
   std::size_t size = 0;
 };
 
@@ -103,8 +103,8 @@ struct Body {
 // followed by a line feed unless the line ends in the "no line feed"
 // backslash. When `with_placeholders` is set, {prog} and {dir} become
 // placeholder pieces. Returns false and sets `*error` on a malformed escape
-// or when the body would exceed kMaxSectionBytes.
-bool decode_body_line(std::string_view line, bool with_placeholders, Body* body,
+// or when the body would exceed MAX_SECTION_BYTES.
+bool decode_body_line(std::string_view line, bool with_placeholders, body_text* body,
                       std::string* error);
 
 // Reduces a name to [A-Za-z0-9_]: other characters become '_', runs of '_'

@@ -17,18 +17,18 @@ namespace {
 using namespace std::string_literals;
 
 std::string decode(std::string_view line, bool placeholders = false) {
-  Body body;
+  body_text body;
   std::string error;
   EXPECT_TRUE(decode_body_line(line, placeholders, &body, &error)) << line << ": " << error;
-  return expand(body.text, Placeholders{"/p", "/d"});
+  return expand(body.text, placeholder_values{"/p", "/d"});
 }
 
 TEST(CaseFile, DecodesBodyEscapes) {
-  struct Row {
+  struct row {
     std::string_view line;
     std::string bytes;
   };
-  const Row rows[] = {
+  const row rows[] = {
       {"plain text", "plain text\n"},
       {R"(a\\b)", "a\\b\n"},
       {R"(\t\r\n\0\z)", "\t\r\n\0\x1a\n"s},
@@ -44,10 +44,10 @@ TEST(CaseFile, DecodesBodyEscapes) {
       {R"(\=== x)", "=== x\n"},
       {"{prog} {dir}", "{prog} {dir}\n"},
   };
-  for (const Row& row : rows) EXPECT_EQ(decode(row.line), row.bytes) << row.line;
+  for (const row& row : rows) EXPECT_EQ(decode(row.line), row.bytes) << row.line;
 
   EXPECT_EQ(decode(R"(open '{prog}' in {dir}{x}\{1:{prog}})", true), "open '/p' in /d{x}{prog}\n");
-  EXPECT_EQ(decode(R"(\{10000000:a})").size(), kMaxRepeatCount + 1);
+  EXPECT_EQ(decode(R"(\{10000000:a})").size(), MAX_REPEAT_COUNT + 1);
 }
 
 TEST(CaseFile, RejectsMalformedEscapes) {
@@ -56,7 +56,7 @@ TEST(CaseFile, RejectsMalformedEscapes) {
       R"(\{:ab})", R"(\{3}ab:)", R"(\{10000001:a})", R"(\{-1:a})", R"(\{10000000:0123456789})",
   };
   for (std::string_view line : bad) {
-    Body body;
+    body_text body;
     std::string error;
     EXPECT_FALSE(decode_body_line(line, true, &body, &error)) << line;
     EXPECT_FALSE(error.empty()) << line;
@@ -101,12 +101,12 @@ TEST(CaseFile, ParsesCaseFields) {
       "{prog}:1:1\n"
       "--- status 1\n"
       "# comment\n";
-  CaseFile file = parse_case_file(text, "x.t");
+  case_file file = parse_case_file(text, "x.t");
   ASSERT_TRUE(file.ok) << file.error_line << ": " << file.error;
   ASSERT_EQ(file.cases.size(), 4u);
-  const Placeholders values{"/p", "/d"};
+  const placeholder_values values{"/p", "/d"};
 
-  const Case& first = file.cases[0];
+  const test_case& first = file.cases[0];
   EXPECT_EQ(first.name, "first: defaults");
   EXPECT_EQ(first.test_name, "first_defaults");
   EXPECT_EQ(first.file, "x.t");
@@ -125,7 +125,7 @@ TEST(CaseFile, ParsesCaseFields) {
   EXPECT_FALSE(first.check_stderr);
   EXPECT_EQ(first.status, 0);
 
-  const Case& second = file.cases[1];
+  const test_case& second = file.cases[1];
   EXPECT_EQ(second.test_name, "second_every_field");
   EXPECT_EQ(second.argv0, "abc");
   ASSERT_EQ(second.args.size(), 3u);
@@ -139,13 +139,13 @@ TEST(CaseFile, ParsesCaseFields) {
   EXPECT_EQ(expand(second.output, values), "at /p");
   EXPECT_EQ(second.status, 27);
 
-  const Case& third = file.cases[2];
+  const test_case& third = file.cases[2];
   EXPECT_EQ(third.argv0, "");
   EXPECT_TRUE(third.args.empty());
   EXPECT_EQ(third.input, "a\n---\n");
   EXPECT_EQ(third.status, 255);
 
-  const Case& fourth = file.cases[3];
+  const test_case& fourth = file.cases[3];
   EXPECT_EQ(fourth.tool, "pilot-test");
   EXPECT_EQ(fourth.argv0, "pilot-test");
   ASSERT_EQ(fourth.args.size(), 1u);
@@ -166,11 +166,11 @@ TEST(CaseFile, ParsesCaseFields) {
 }
 
 TEST(CaseFile, ReportsBadFilesWithLine) {
-  struct Row {
+  struct row {
     std::string_view text;
     int line;
   };
-  const Row rows[] = {
+  const row rows[] = {
       {"T:stray\n", 1},
       {"--- output\n", 1},
       {"# nothing but comments\n", 0},
@@ -203,8 +203,8 @@ TEST(CaseFile, ReportsBadFilesWithLine) {
       {"=== a\n--- check status=256\n--- status 0\n", 2},
       {"=== a\n--- check\nbad \\q\n--- status 0\n", 3},
   };
-  for (const Row& row : rows) {
-    CaseFile file = parse_case_file(row.text, "bad.t");
+  for (const row& row : rows) {
+    case_file file = parse_case_file(row.text, "bad.t");
     EXPECT_FALSE(file.ok) << row.text;
     EXPECT_EQ(file.error_line, row.line) << row.text << "(" << file.error << ")";
     EXPECT_FALSE(file.error.empty()) << row.text;
@@ -214,11 +214,11 @@ TEST(CaseFile, ReportsBadFilesWithLine) {
 // The runner holds each tool, and pilot-check on the case's lesson, to their bytes and status:
 // a case that says something else fails, and says which verdict differs.
 TEST(CaseRun, HoldsEachToolAndTheCheckerToTheirBytes) {
-  struct Row {
+  struct row {
     std::string_view text;
     std::string_view problem;  // a part of what run_case says; "" when the case must pass
   };
-  const Row rows[] = {
+  const row rows[] = {
       {"=== a\n--- program\nT:x\n--- check\n--- output\nx\n--- status 0\n", ""},
       {"=== a\n--- program\nT:x\n--- output\ny\n--- status 0\n", "stdout differs"},
       {"=== a\n--- program\nT:x\n--- output\nx\n--- status 1\n", "pilot's exit status"},
@@ -234,8 +234,8 @@ TEST(CaseRun, HoldsEachToolAndTheCheckerToTheirBytes) {
        "failed\n--- stderr\n--- status 0\n",
        ""},
   };
-  for (const Row& row : rows) {
-    CaseFile file = parse_case_file(row.text, "run.t");
+  for (const row& row : rows) {
+    case_file file = parse_case_file(row.text, "run.t");
     ASSERT_TRUE(file.ok) << row.text << file.error;
     std::string problem = run_case(file.cases.at(0));
     if (row.problem.empty()) {
@@ -258,9 +258,9 @@ TEST(ByteText, ShowsEveryByteAndTheFirstDifference) {
   EXPECT_NE(mismatch.find("byte offset 5 (expected 6 bytes, got 5)"), std::string::npos)
       << mismatch;
 
-  std::string long_text(kMaxShownBytes * 4, 'a');
-  std::string shown = show_block(long_text, kMaxShownBytes);
-  EXPECT_LT(shown.size(), 3 * kContextBytes);
+  std::string long_text(MAX_SHOWN_BYTES * 4, 'a');
+  std::string shown = show_block(long_text, MAX_SHOWN_BYTES);
+  EXPECT_LT(shown.size(), 3 * CONTEXT_BYTES);
   EXPECT_NE(shown.find("of " + std::to_string(long_text.size())), std::string::npos);
 }
 

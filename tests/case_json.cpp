@@ -75,19 +75,19 @@ struct json_object {
 };
 
 // An argument of a case as written: its bytes, with {prog} and {dir} where they stand.
-std::string written(const Template& text) {
+std::string written(const text_template& text) {
   std::string out;
-  for (const Piece& piece : text) {
-    if (piece.kind == PieceKind::literal) out += piece.bytes;
-    if (piece.kind == PieceKind::program_path) out += "{prog}";
-    if (piece.kind == PieceKind::directory_path) out += "{dir}";
+  for (const text_piece& piece : text) {
+    if (piece.kind == piece_kind::literal) out += piece.bytes;
+    if (piece.kind == piece_kind::program_path) out += "{prog}";
+    if (piece.kind == piece_kind::directory_path) out += "{dir}";
   }
   return out;
 }
 
-void append_case(std::string& out, const Case& c, size_t max_bytes) {
+void append_case(std::string& out, const test_case& c, size_t max_bytes) {
   size_t size = c.program.size() + c.input.size();
-  for (const NamedFile& f : c.files) size += f.bytes.size();
+  for (const named_file& f : c.files) size += f.bytes.size();
   bool too_large = size > max_bytes;
   json_object o(out);
   o.string("name", c.name);
@@ -168,7 +168,7 @@ std::string append_file(std::string& out, const std::string& path, size_t max_by
       append_scenario(out, file.scenarios[i]);
     }
   } else {
-    CaseFile parsed = parse_case_file(text, path);
+    case_file parsed = parse_case_file(text, path);
     if (!parsed.ok) return path + ":" + std::to_string(parsed.error_line) + ": " + parsed.error;
     o.key("cases") += '[';
     for (size_t i = 0; i < parsed.cases.size(); ++i) {
@@ -187,7 +187,7 @@ int usage_error(const std::string& message) {
 }
 
 int run(const std::vector<std::string>& args) {
-  size_t max_bytes = kMaxSectionBytes;
+  size_t max_bytes = MAX_SECTION_BYTES;
   std::vector<std::string> files;
   option_reader options(args);
   while (options.next()) {
@@ -199,7 +199,7 @@ int run(const std::vector<std::string>& args) {
       return 0;
     } else if (options.take("--max-bytes", "a number", value)) {
       if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
-          value.size() > std::to_string(kMaxSectionBytes).size()) {
+          value.size() > std::to_string(MAX_SECTION_BYTES).size()) {
         return usage_error("--max-bytes needs a number, not '" + value + "'");
       }
       max_bytes = std::stoul(value);

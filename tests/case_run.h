@@ -12,6 +12,6 @@ namespace pilot::transcript {
 // Runs `c` with the built tools (test_paths.h). Returns "" when the tool printed exactly the
 // expected bytes and ended with the expected status (and pilot-check likewise, for a case
 // with "--- check"); otherwise every difference, with the command lines.
-std::string run_case(const Case& c);
+std::string run_case(const test_case& c);
 
 }  // namespace pilot::transcript

@@ -19,11 +19,11 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
-constexpr std::size_t kWriteChunk = 64 * 1024;
-constexpr auto kWaitPollInterval = std::chrono::milliseconds(5);
-constexpr int kExecFailedStatus = 127;
-constexpr mode_t kStdoutFileMode = 0644;
+constexpr std::size_t READ_CHUNK = 64 * 1024;
+constexpr std::size_t WRITE_CHUNK = 64 * 1024;
+constexpr auto WAIT_POLL_INTERVAL = std::chrono::milliseconds(5);
+constexpr int EXEC_FAILED_STATUS = 127;
+constexpr mode_t STDOUT_FILE_MODE = 0644;
 
 void close_fd(int* fd) {
   if (*fd >= 0) close(*fd);
@@ -37,27 +37,27 @@ bool make_pipe(int fds[2], std::string* error) {
 }
 
 // The step of starting a child that failed, sent back with its errno.
-enum class StartStep : int { set_limit, change_directory, exec };
+enum class start_step : int { set_limit, change_directory, exec };
 
-struct StartFailure {
-  StartStep step;
+struct start_failure {
+  start_step step;
   int err;
 };
 
-std::string describe_start_failure(const SpawnRequest& request, const StartFailure& failure) {
+std::string describe_start_failure(const spawn_request& request, const start_failure& failure) {
   std::string what;
   switch (failure.step) {
-    case StartStep::set_limit: what = "cannot limit its address space"; break;
-    case StartStep::change_directory:
+    case start_step::set_limit: what = "cannot limit its address space"; break;
+    case start_step::change_directory:
       what = "cannot change to '" + request.working_directory + "'";
       break;
-    case StartStep::exec: what = "cannot execute it"; break;
+    case start_step::exec: what = "cannot execute it"; break;
   }
   return "could not start '" + request.binary + "': " + what + ": " + std::strerror(failure.err);
 }
 
 // Only async-signal-safe calls from here on: this runs between fork and exec.
-[[noreturn]] void exec_in_child(const SpawnRequest& request, char* const* argv, char* const* envp,
+[[noreturn]] void exec_in_child(const spawn_request& request, char* const* argv, char* const* envp,
                                 int stdin_read, int stdout_write, int stderr_write, int report_fd) {
   struct sigaction pipe_action {};
   pipe_action.sa_handler = request.sigpipe_ignored ? SIG_IGN : SIG_DFL;
@@ -73,32 +73,32 @@ std::string describe_start_failure(const SpawnRequest& request, const StartFailu
   dup2(stderr_write, STDERR_FILENO);
   if (request.passed_fd >= 0) {
     // The report pipe must not be the descriptor the passed one takes.
-    if (report_fd == kPassedFd) report_fd = fcntl(report_fd, F_DUPFD_CLOEXEC, kPassedFd + 1);
-    if (request.passed_fd == kPassedFd) {
-      fcntl(kPassedFd, F_SETFD, 0);  // kept open across the exec
+    if (report_fd == PASSED_FD) report_fd = fcntl(report_fd, F_DUPFD_CLOEXEC, PASSED_FD + 1);
+    if (request.passed_fd == PASSED_FD) {
+      fcntl(PASSED_FD, F_SETFD, 0);  // kept open across the exec
     } else {
-      dup2(request.passed_fd, kPassedFd);
+      dup2(request.passed_fd, PASSED_FD);
     }
   }
 
-  StartFailure failure{StartStep::exec, 0};
+  start_failure failure{start_step::exec, 0};
   rlimit limit{};
   limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(request.address_space_limit);
   if (request.address_space_limit != 0 && setrlimit(RLIMIT_AS, &limit) != 0) {
-    failure = {StartStep::set_limit, errno};
+    failure = {start_step::set_limit, errno};
   } else if (!request.working_directory.empty() && chdir(request.working_directory.c_str()) != 0) {
-    failure = {StartStep::change_directory, errno};
+    failure = {start_step::change_directory, errno};
   } else {
     execve(request.binary.c_str(), argv, envp);
     failure.err = errno;
   }
   ssize_t ignored = write(report_fd, &failure, sizeof failure);
   (void)ignored;
-  _exit(kExecFailedStatus);
+  _exit(EXEC_FAILED_STATUS);
 }
 
 // The environment with the request's changes, as "NAME=value" strings.
-std::vector<std::string> child_environment(const SpawnRequest& request) {
+std::vector<std::string> child_environment(const spawn_request& request) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string_view entry(*e);
@@ -141,7 +141,7 @@ void ignore_sigpipe() {
 
 }  // namespace
 
-bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) {
+bool spawn_child(const spawn_request& request, child_process* child, std::string* error) {
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
   int err[2] = {-1, -1};
@@ -155,7 +155,7 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
   bool stdout_to_file = !request.stdout_path.empty();
   if (stdout_to_file) {
     out[1] = open(request.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  kStdoutFileMode);
+                  STDOUT_FILE_MODE);
     if (out[1] < 0) {
       *error =
           "cannot open '" + request.stdout_path + "' for standard output: " + std::strerror(errno);
@@ -196,7 +196,7 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
   close_fd(&report[1]);
 
   // The report pipe closes on a successful exec; otherwise it carries the failure.
-  StartFailure failure{};
+  start_failure failure{};
   ssize_t got = 0;
   do {
     got = read(report[0], &failure, sizeof failure);
@@ -220,18 +220,18 @@ bool spawn_child(const SpawnRequest& request, Child* child, std::string* error) 
   return true;
 }
 
-void close_stdin(Child* child) { close_fd(&child->stdin_fd); }
+void close_stdin(child_process* child) { close_fd(&child->stdin_fd); }
 
-PumpResult pump_child(Child* child, std::string_view input, bool close_after,
-                      std::size_t stdout_target, Clock::time_point deadline, Captured* captured,
-                      std::string* error) {
+pump_result pump_child(child_process* child, std::string_view input, bool close_after,
+                       std::size_t stdout_target, run_clock::time_point deadline,
+                       captured_output* captured, std::string* error) {
   std::size_t written = child->stdin_fd >= 0 ? 0 : input.size();
-  char buffer[kReadChunk];
+  char buffer[READ_CHUNK];
   while (true) {
     bool input_done = written == input.size();
     if (input_done && close_after) close_stdin(child);
-    if (input_done && captured->out.size() >= stdout_target) return PumpResult::target_reached;
-    if (child->stdout_fd < 0 && child->stderr_fd < 0) return PumpResult::streams_closed;
+    if (input_done && captured->out.size() >= stdout_target) return pump_result::target_reached;
+    if (child->stdout_fd < 0 && child->stderr_fd < 0) return pump_result::streams_closed;
 
     pollfd fds[3];
     nfds_t count = 0;
@@ -246,20 +246,20 @@ PumpResult pump_child(Child* child, std::string_view input, bool close_after,
     watch(&child->stdout_fd, POLLIN);
     watch(&child->stderr_fd, POLLIN);
 
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return PumpResult::timed_out;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - run_clock::now());
+    if (left.count() <= 0) return pump_result::timed_out;
     int ready = poll(fds, count, static_cast<int>(left.count()) + 1);
     if (ready < 0) {
       if (errno == EINTR) continue;
       *error = std::string("poll failed: ") + std::strerror(errno);
-      return PumpResult::io_error;
+      return pump_result::io_error;
     }
 
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
       int* fd = owners[i];
       if (fd == &child->stdin_fd) {
-        std::size_t n = std::min(kWriteChunk, input.size() - written);
+        std::size_t n = std::min(WRITE_CHUNK, input.size() - written);
         ssize_t w = write(*fd, input.data() + written, n);
         if (w > 0) {
           written += static_cast<std::size_t>(w);
@@ -268,7 +268,7 @@ PumpResult pump_child(Child* child, std::string_view input, bool close_after,
           close_stdin(child);
         } else if (w < 0 && errno != EAGAIN && errno != EINTR) {
           *error = std::string("writing to stdin failed: ") + std::strerror(errno);
-          return PumpResult::io_error;
+          return pump_result::io_error;
         }
         continue;
       }
@@ -285,13 +285,13 @@ PumpResult pump_child(Child* child, std::string_view input, bool close_after,
         close_fd(fd);
       } else if (errno != EAGAIN && errno != EINTR) {
         *error = std::string("reading output failed: ") + std::strerror(errno);
-        return PumpResult::io_error;
+        return pump_result::io_error;
       }
     }
   }
 }
 
-bool wait_child(Child* child, Clock::time_point deadline) {
+bool wait_child(child_process* child, run_clock::time_point deadline) {
   while (!child->reaped) {
     int status = 0;
     pid_t r = waitpid(child->pid, &status, WNOHANG);
@@ -301,24 +301,25 @@ bool wait_child(Child* child, Clock::time_point deadline) {
     } else if (r < 0 && errno != EINTR) {
       return false;
     } else if (r == 0) {
-      if (Clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(kWaitPollInterval);
+      if (run_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(WAIT_POLL_INTERVAL);
     }
   }
   return true;
 }
 
-PumpResult finish_child(Child* child, std::string_view input, Clock::time_point deadline,
-                        Captured* captured, std::string* error) {
-  PumpResult pumped = pump_child(child, input, true, std::numeric_limits<std::size_t>::max(),
-                                 deadline, captured, error);
-  if (pumped == PumpResult::streams_closed && !wait_child(child, deadline)) {
-    pumped = PumpResult::timed_out;
+pump_result finish_child(child_process* child, std::string_view input,
+                         run_clock::time_point deadline, captured_output* captured,
+                         std::string* error) {
+  pump_result pumped = pump_child(child, input, true, std::numeric_limits<std::size_t>::max(),
+                                  deadline, captured, error);
+  if (pumped == pump_result::streams_closed && !wait_child(child, deadline)) {
+    pumped = pump_result::timed_out;
   }
   return pumped;
 }
 
-void stop_child(Child* child) {
+void stop_child(child_process* child) {
   close_stdin(child);
   close_fd(&child->stdout_fd);
   close_fd(&child->stderr_fd);
@@ -340,37 +341,37 @@ std::string describe_wait_status(int wait_status) {
   return "wait status " + std::to_string(wait_status);
 }
 
-bool RunResult::exited() const { return wait_status != kNoWaitStatus && WIFEXITED(wait_status); }
+bool run_result::exited() const { return wait_status != NO_WAIT_STATUS && WIFEXITED(wait_status); }
 
-int RunResult::exit_status() const { return exited() ? WEXITSTATUS(wait_status) : -1; }
+int run_result::exit_status() const { return exited() ? WEXITSTATUS(wait_status) : -1; }
 
-int RunResult::signal_number() const {
-  return wait_status != kNoWaitStatus && WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+int run_result::signal_number() const {
+  return wait_status != NO_WAIT_STATUS && WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
 }
 
-std::string RunResult::status_text() const {
-  return wait_status == kNoWaitStatus ? "not started" : describe_wait_status(wait_status);
+std::string run_result::status_text() const {
+  return wait_status == NO_WAIT_STATUS ? "not started" : describe_wait_status(wait_status);
 }
 
-RunResult run_child(const RunRequest& request) {
-  RunResult result;
-  Child child;
-  ChildGuard guard{&child};
+run_result run_child(const run_request& request) {
+  run_result result;
+  child_process child;
+  child_guard guard{&child};
   if (!spawn_child(request, &child, &result.error)) return result;
-  Captured captured;
+  captured_output captured;
   captured.limit = request.capture_limit;
-  PumpResult pumped = finish_child(&child, request.stdin_closed ? "" : request.input,
-                                   Clock::now() + request.timeout, &captured, &result.error);
+  pump_result pumped = finish_child(&child, request.stdin_closed ? "" : request.input,
+                                    run_clock::now() + request.timeout, &captured, &result.error);
   stop_child(&child);  // kills it if it outlived the timeout
   result.out = std::move(captured.out);
   result.err = std::move(captured.err);
   result.wait_status = child.wait_status;
-  result.timed_out = pumped == PumpResult::timed_out;
+  result.timed_out = pumped == pump_result::timed_out;
   result.cut = captured.cut;
   return result;
 }
 
-std::string run_trouble(const RunRequest& request, const RunResult& run) {
+std::string run_trouble(const run_request& request, const run_result& run) {
   if (!run.error.empty()) return run.error;
   std::string name = "'" + request.binary + "'";
   if (run.timed_out) {
@@ -384,18 +385,32 @@ std::string run_trouble(const RunRequest& request, const RunResult& run) {
   return "";
 }
 
-std::string run_tool(std::vector<std::string> argv, std::chrono::milliseconds timeout,
-                     RunResult* run) {
-  RunRequest request;
-  request.binary = argv.empty() ? "" : argv.front();
+tool_run run_tool(const std::string& binary, std::vector<std::string> argv,
+                  const std::string& directory, const std::string& input,
+                  std::chrono::milliseconds timeout) {
+  run_request request;
+  request.binary = binary;
   request.argv = std::move(argv);
+  request.working_directory = directory;
+  request.input = input;
   request.timeout = timeout;
-  *run = run_child(request);
-  std::string trouble = run_trouble(request, *run);
-  if (trouble.empty() && run->exit_status() == 0) return "";
-  if (trouble.empty()) trouble = "'" + request.binary + "' ended with " + run->status_text();
-  return trouble + "\n  stdout:\n" + show_block(run->out, 0) + "  stderr:\n" +
-         show_block(run->err, 0);
+  run_result run = run_child(request);
+  tool_run result;
+  result.out = std::move(run.out);
+  result.err = std::move(run.err);
+  result.problem = run_trouble(request, run);
+  if (result.problem.empty() && !run.exited()) {
+    result.problem = "'" + binary + "' ended: " + run.status_text();
+  }
+  if (result.problem.empty()) result.status = run.exit_status();
+  return result;
+}
+
+std::string tool_run::failure() const {
+  if (problem.empty() && status == 0) return "";
+  std::string what =
+      problem.empty() ? "it ended with exit status " + std::to_string(status) : problem;
+  return what + "\n  stdout:\n" + show_block(out, 0) + "  stderr:\n" + show_block(err, 0);
 }
 
 }  // namespace pilot::transcript

@@ -18,15 +18,15 @@
 
 namespace pilot::transcript {
 
-using Clock = std::chrono::steady_clock;
+using run_clock = std::chrono::steady_clock;
 
 // Each captured stream keeps at most this many bytes unless a run asks for
 // fewer; a runaway child is cut off there.
-inline constexpr std::size_t kMaxCapturedBytes = std::size_t{160} * 1024 * 1024;
-inline constexpr std::chrono::milliseconds kDefaultRunTimeout = std::chrono::seconds(20);
+inline constexpr std::size_t MAX_CAPTURED_BYTES = std::size_t{160} * 1024 * 1024;
+inline constexpr std::chrono::milliseconds DEFAULT_RUN_TIMEOUT = std::chrono::seconds(20);
 
 // How a child is started.
-struct SpawnRequest {
+struct spawn_request {
   std::string binary;                     // path passed to execv
   std::vector<std::string> argv;          // argv[0] included; may be empty (no argv[0] at all)
   std::string working_directory;          // empty: inherit
@@ -35,7 +35,7 @@ struct SpawnRequest {
                                           // before the directory changes, and stdout goes there
   bool sigpipe_ignored = false;           // as a parent that ignores SIGPIPE would leave it
   std::uint64_t address_space_limit = 0;  // RLIMIT_AS in bytes; 0: none
-  // When not -1, handed to the child as descriptor kPassedFd (a program read through a pipe:
+  // When not -1, handed to the child as descriptor PASSED_FD (a program read through a pipe:
   // "/dev/fd/3") and closed in this process once the child has been started.
   int passed_fd = -1;
   // Standard output on a pseudo-terminal in raw mode (line feeds stay line feeds), read
@@ -45,9 +45,9 @@ struct SpawnRequest {
   std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
-inline constexpr int kPassedFd = 3;
+inline constexpr int PASSED_FD = 3;
 
-struct Child {
+struct child_process {
   pid_t pid = -1;
   int stdin_fd = -1;   // write end of the child's stdin; -1 once closed
   int stdout_fd = -1;  // -1 when stdout goes to a file, or once at its end
@@ -57,16 +57,16 @@ struct Child {
 };
 
 // What has been read from a child's stdout and stderr.
-struct Captured {
+struct captured_output {
   std::string out;
   std::string err;
-  std::size_t limit = kMaxCapturedBytes;  // per stream
+  std::size_t limit = MAX_CAPTURED_BYTES;  // per stream
   // A stream reached `limit`: what came after it was dropped and its pipe
   // closed, so that the child's next write to it fails as under `| head -c`.
   bool cut = false;
 };
 
-enum class PumpResult {
+enum class pump_result {
   target_reached,  // input written and stdout holds the wanted byte count
   streams_closed,  // the child closed stdout and stderr (or they were cut)
   timed_out,
@@ -77,57 +77,58 @@ enum class PumpResult {
 // call on, the calling process ignores SIGPIPE, so that writing to a child that
 // has stopped reading fails with EPIPE instead of killing it; the child gets
 // the default disposition back unless its request ignores SIGPIPE.
-bool spawn_child(const SpawnRequest& request, Child* child, std::string* error);
+bool spawn_child(const spawn_request& request, child_process* child, std::string* error);
 
 // Writes all of `input` to the child's stdin (closing it afterwards when
 // `close_after`), while collecting stdout and stderr, until `captured->out`
 // holds at least `stdout_target` bytes or both streams are closed. If the
 // child stops reading, the rest of the input is dropped.
-PumpResult pump_child(Child* child, std::string_view input, bool close_after,
-                      std::size_t stdout_target, Clock::time_point deadline, Captured* captured,
-                      std::string* error);
+pump_result pump_child(child_process* child, std::string_view input, bool close_after,
+                       std::size_t stdout_target, run_clock::time_point deadline,
+                       captured_output* captured, std::string* error);
 
 // Waits for the child to exit; returns false if the deadline passes first.
-bool wait_child(Child* child, Clock::time_point deadline);
+bool wait_child(child_process* child, run_clock::time_point deadline);
 
 // Writes all of `input`, closes stdin, collects stdout and stderr to their end
 // and waits for the exit: streams_closed when the child has ended, timed_out
 // when it outlives the deadline, or what pump_child met on the way.
-PumpResult finish_child(Child* child, std::string_view input, Clock::time_point deadline,
-                        Captured* captured, std::string* error);
+pump_result finish_child(child_process* child, std::string_view input,
+                         run_clock::time_point deadline, captured_output* captured,
+                         std::string* error);
 
 // Kills the child if it still runs, reaps it and closes all pipes.
-void stop_child(Child* child);
+void stop_child(child_process* child);
 
-void close_stdin(Child* child);
+void close_stdin(child_process* child);
 
 // "exit status 3", "killed by signal 11 (Segmentation fault)", ...
 std::string describe_wait_status(int wait_status);
 
 // Stops and reaps the child when the scope ends, e.g. after a failed ASSERT.
-struct ChildGuard {
-  Child* child;
-  ~ChildGuard() { stop_child(child); }
+struct child_guard {
+  child_process* child;
+  ~child_guard() { stop_child(child); }
 };
 
 // One whole run: the child is started, given `input` (unless stdin is
 // closed), and waited for; after `timeout` it is killed.
-struct RunRequest : SpawnRequest {
+struct run_request : spawn_request {
   std::string input;  // written to stdin, which is then closed; unused when stdin_closed
-  std::chrono::milliseconds timeout = kDefaultRunTimeout;
-  std::size_t capture_limit = kMaxCapturedBytes;  // see Captured::limit
+  std::chrono::milliseconds timeout = DEFAULT_RUN_TIMEOUT;
+  std::size_t capture_limit = MAX_CAPTURED_BYTES;  // see captured_output::limit
 };
 
-// RunResult::wait_status of a child that never started.
-inline constexpr int kNoWaitStatus = -1;
+// run_result::wait_status of a child that never started.
+inline constexpr int NO_WAIT_STATUS = -1;
 
-struct RunResult {
+struct run_result {
   std::string out;  // empty when stdout went to a file
   std::string err;
-  int wait_status = kNoWaitStatus;  // as from waitpid
-  bool timed_out = false;           // it ran past the timeout and was killed
-  bool cut = false;                 // see Captured::cut
-  std::string error;                // why the run could not be made or watched; "" when it was
+  int wait_status = NO_WAIT_STATUS;  // as from waitpid
+  bool timed_out = false;            // it ran past the timeout and was killed
+  bool cut = false;                  // see captured_output::cut
+  std::string error;                 // why the run could not be made or watched; "" when it was
 
   bool exited() const;
   int exit_status() const;          // -1 unless it exited
@@ -135,16 +136,28 @@ struct RunResult {
   std::string status_text() const;  // as describe_wait_status, or "not started"
 };
 
-RunResult run_child(const RunRequest& request);
+run_result run_child(const run_request& request);
 
 // Why `run` is not a complete run of `request` (it did not start, could not be
 // watched, was killed at the timeout, or had a stream cut), naming the binary;
 // "" when it ran to its own end.
-std::string run_trouble(const RunRequest& request, const RunResult& run);
+std::string run_trouble(const run_request& request, const run_result& run);
 
-// Runs a tool (argv[0] is the path of its binary) with no input: "" when it
-// exited with status 0, otherwise what went wrong and all that it printed.
-std::string run_tool(std::vector<std::string> argv, std::chrono::milliseconds timeout,
-                     RunResult* run);
+// A program run to its end as most tests want it: what it printed and its exit status.
+struct tool_run {
+  std::string out;
+  std::string err;
+  int status = -1;      // the exit status; -1 when it did not exit
+  std::string problem;  // why it did not run to its own end and exit, naming the binary; or ""
+
+  // "" when it exited with status 0; otherwise what went wrong and all that it printed.
+  std::string failure() const;
+};
+
+// Runs `binary` with `argv` (argv[0] the name it is started under) in `directory` ("": this
+// process's own), with `input` on its standard input; killed after `timeout`.
+tool_run run_tool(const std::string& binary, std::vector<std::string> argv,
+                  const std::string& directory = "", const std::string& input = "",
+                  std::chrono::milliseconds timeout = DEFAULT_RUN_TIMEOUT);
 
 }  // namespace pilot::transcript

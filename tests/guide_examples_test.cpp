@@ -28,12 +28,12 @@ namespace pilot::transcript {
 namespace {
 
 // The lesson file every example runs as; its name shows in no output.
-constexpr const char* kLessonFileName = "lesson.pil";
+constexpr const char* LESSON_FILE_NAME = "lesson.pil";
 // The documents whose examples are run, relative to the repository.
-constexpr const char* kGuide = "docs/language.md";
-constexpr const char* kReadme = "README.md";
+constexpr const char* GUIDE = "docs/language.md";
+constexpr const char* README = "README.md";
 
-struct Example {
+struct doc_example {
   const char* document = "";  // relative to the repository, as test names show it
   std::string path;           // where the document is read, for failure locations
   int line = 0;               // line of the ```pilot fence; 0 for a problem with the document
@@ -52,7 +52,7 @@ std::string at(const markdown::fenced_block& block) {
 // Reads a document's blocks as examples; other blocks (```sh, ```text, ...)
 // are left alone.
 std::string read_examples(const char* document, const std::vector<markdown::fenced_block>& blocks,
-                          std::vector<Example>* examples) {
+                          std::vector<doc_example>* examples) {
   auto kind = [&](std::size_t i) { return blocks[i].info.empty() ? "" : blocks[i].info[0]; };
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (kind(i) == "input" || kind(i) == "output") {
@@ -60,7 +60,7 @@ std::string read_examples(const char* document, const std::vector<markdown::fenc
     }
     if (kind(i) != "pilot") continue;
 
-    Example example;
+    doc_example example;
     example.document = document;
     example.line = blocks[i].line;
     example.program = blocks[i].body;
@@ -94,20 +94,20 @@ std::string read_examples(const char* document, const std::vector<markdown::fenc
   return "";
 }
 
-std::vector<Example> load_examples(const char* document) {
+std::vector<doc_example> load_examples(const char* document) {
   std::string path = std::string(PILOT_SOURCE_DIR) + "/" + document;
   std::string text;
   std::vector<markdown::fenced_block> blocks;
-  std::vector<Example> examples;
+  std::vector<doc_example> examples;
   std::string problem;
   if (!read_file(path, &text)) {
     problem = "cannot read the file";
   } else if (markdown::read_fenced_blocks(text, &blocks, &problem)) {
     problem = read_examples(document, blocks, &examples);
   }
-  for (Example& example : examples) example.path = path;
+  for (doc_example& example : examples) example.path = path;
   if (problem.empty()) return examples;
-  Example broken;
+  doc_example broken;
   broken.document = document;
   broken.path = path;
   broken.problem = std::string(document) + ": " + problem;
@@ -115,14 +115,14 @@ std::vector<Example> load_examples(const char* document) {
 }
 
 // Shown by gtest in place of the example's bytes, and so in the test list.
-void PrintTo(const Example& example, std::ostream* out) {
+void PrintTo(const doc_example& example, std::ostream* out) {
   *out << example.document << ":" << example.line;
 }
 
-struct DocumentExample : testing::TestWithParam<Example> {};
+struct DocumentExample : testing::TestWithParam<doc_example> {};
 
 TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
-  const Example& example = GetParam();
+  const doc_example& example = GetParam();
   ASSERT_TRUE(example.problem.empty()) << example.problem;
   auto fail = [&example](const std::string& message) {
     ADD_FAILURE_AT(example.path.c_str(), example.line)
@@ -132,16 +132,16 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
   scratch_folder dir;
   std::string error;
   if (dir.path.empty()) return fail(dir.problem);
-  if (!write_file(dir.path + "/" + kLessonFileName, example.program, &error)) return fail(error);
+  if (!write_file(dir.path + "/" + LESSON_FILE_NAME, example.program, &error)) return fail(error);
 
-  RunRequest request;
+  run_request request;
   request.binary = pilot_binary();
   request.argv = {"pilot"};
   if (example.trace) request.argv.push_back("-d");
-  request.argv.push_back(kLessonFileName);
+  request.argv.push_back(LESSON_FILE_NAME);
   request.working_directory = dir.path;
   request.input = example.input;
-  RunResult run = run_child(request);
+  run_result run = run_child(request);
   if (std::string trouble = run_trouble(request, run); !trouble.empty()) return fail(trouble);
 
   std::string problems;
@@ -155,14 +155,14 @@ TEST_P(DocumentExample, PrintsWhatTheDocumentShows) {
   if (!problems.empty()) fail(problems);
 }
 
-std::string example_name(const testing::TestParamInfo<Example>& info) {
+std::string example_name(const testing::TestParamInfo<doc_example>& info) {
   if (info.param.line == 0) return "format";
   return "line_" + std::to_string(info.param.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Guide, DocumentExample, testing::ValuesIn(load_examples(kGuide)),
+INSTANTIATE_TEST_SUITE_P(Guide, DocumentExample, testing::ValuesIn(load_examples(GUIDE)),
                          example_name);
-INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample, testing::ValuesIn(load_examples(kReadme)),
+INSTANTIATE_TEST_SUITE_P(Readme, DocumentExample, testing::ValuesIn(load_examples(README)),
                          example_name);
 
 }  // namespace

@@ -18,9 +18,9 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr auto kStepTimeout = std::chrono::seconds(10);
+constexpr auto STEP_TIMEOUT = std::chrono::seconds(10);
 
-constexpr std::string_view kDialogueProgram =
+constexpr std::string_view DIALOGUE_PROGRAM =
     "T:Name?\n"
     "A: $N\n"
     "T:Hi $N\n"
@@ -30,29 +30,29 @@ constexpr std::string_view kDialogueProgram =
 // Writes `answer`, then reads until stdout has grown by exactly the size of
 // `expected` (or to EOF when `to_end`). Returns "" or a description of what
 // went wrong.
-std::string exchange_once(Child* child, Captured* captured, std::string_view answer,
+std::string exchange_once(child_process* child, captured_output* captured, std::string_view answer,
                           std::string_view expected, bool to_end, std::string_view step) {
   std::size_t start = captured->out.size();
   std::size_t target = to_end ? std::numeric_limits<std::size_t>::max() : start + expected.size();
   std::string error;
-  PumpResult result =
-      pump_child(child, answer, to_end, target, Clock::now() + kStepTimeout, captured, &error);
+  pump_result result =
+      pump_child(child, answer, to_end, target, run_clock::now() + STEP_TIMEOUT, captured, &error);
   std::string got = captured->out.substr(start);
   std::string where = std::string(step) + ": ";
   switch (result) {
-    case PumpResult::timed_out:
+    case pump_result::timed_out:
       return where + "expected output did not arrive within " +
-             std::to_string(kStepTimeout.count()) + " s\n" +
+             std::to_string(STEP_TIMEOUT.count()) + " s\n" +
              describe_mismatch("stdout", expected, got);
-    case PumpResult::io_error: return where + error;
-    case PumpResult::target_reached:
-    case PumpResult::streams_closed: break;
+    case pump_result::io_error: return where + error;
+    case pump_result::target_reached:
+    case pump_result::streams_closed: break;
   }
   if (got != expected) return where + describe_mismatch("stdout", expected, got);
   return "";
 }
 
-std::string exchange(Child* child, Captured* captured, std::string_view answer,
+std::string exchange(child_process* child, captured_output* captured, std::string_view answer,
                      std::string_view expected, bool to_end, std::string_view step) {
   std::string problem = exchange_once(child, captured, answer, expected, to_end, step);
   if (!problem.empty() && !captured->err.empty()) {
@@ -66,17 +66,17 @@ TEST(PipeDialogue, EachAnswerFollowsItsPrompt) {
   ASSERT_NE(dir.path, "") << dir.problem;
   std::string error;
   std::string program = dir.path + "/dialogue.pil";
-  ASSERT_TRUE(write_file(program, kDialogueProgram, &error)) << error;
+  ASSERT_TRUE(write_file(program, DIALOGUE_PROGRAM, &error)) << error;
 
-  SpawnRequest request;
+  spawn_request request;
   request.binary = pilot_binary();
   request.argv = {"pilot", program};
   request.working_directory = dir.path;
-  Child child;
-  ChildGuard guard{&child};
+  child_process child;
+  child_guard guard{&child};
   ASSERT_TRUE(spawn_child(request, &child, &error)) << error;
 
-  Captured captured;
+  captured_output captured;
   std::string problem = exchange(&child, &captured, "", "Name?\n> ", false, "first prompt");
   ASSERT_TRUE(problem.empty()) << problem;
   problem = exchange(&child, &captured, "Ann\n", "Hi Ann\n> ", false, "after answering 'Ann'");
@@ -84,7 +84,7 @@ TEST(PipeDialogue, EachAnswerFollowsItsPrompt) {
   problem = exchange(&child, &captured, "x\n", "Bye\n", true, "after answering 'x'");
   ASSERT_TRUE(problem.empty()) << problem;
 
-  ASSERT_TRUE(wait_child(&child, Clock::now() + kStepTimeout)) << "pilot did not exit";
+  ASSERT_TRUE(wait_child(&child, run_clock::now() + STEP_TIMEOUT)) << "pilot did not exit";
   EXPECT_TRUE(WIFEXITED(child.wait_status) && WEXITSTATUS(child.wait_status) == 0)
       << "pilot ended with " << describe_wait_status(child.wait_status);
 }

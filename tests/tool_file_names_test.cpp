@@ -10,6 +10,7 @@
 #include "base/output.h"
 #include "base/visible_text.h"
 #include "check/command.h"
+#include "command_run.h"
 #include "scratch_folder.h"
 #include "tester/command.h"
 #ifndef PILOT_NO_PAGE
@@ -25,11 +26,11 @@ namespace {
 constexpr const char* HOSTILE = "a\x1b]0;PWNED\x07";
 constexpr const char* SHOWN = "a\\x1b]0;PWNED\\x07";
 
-using tool_run = std::function<int(const std::vector<std::string>&, output& out, output& err)>;
+using tool_command = std::function<int(const std::vector<std::string>&, output& out, output& err)>;
 
 struct named_tool {
   const char* name;
-  tool_run run;
+  tool_command run;
 };
 
 std::vector<named_tool> tools() {
@@ -80,12 +81,12 @@ TEST(ToolFileNames, ShownWithTheirControlBytesWrittenOut) {
     }
     for (const std::vector<std::string>& args : command_lines) {
       SCOPED_TRACE(std::string(tool.name) + " " + visible(args.back()));
-      string_output out, err;
-      int status = tool.run(args, out, err);
-      EXPECT_NE(0, status);
-      EXPECT_EQ("", raw_control_bytes(err.str()));
-      EXPECT_NE(std::string::npos, err.str().find(SHOWN)) << err.str();
-      EXPECT_EQ(0u, err.str().find(std::string(tool.name) + ": ")) << err.str();
+      command_result r =
+          run_command([&](output& out, output& err) { return tool.run(args, out, err); });
+      EXPECT_NE(0, r.status);
+      EXPECT_EQ("", raw_control_bytes(r.err));
+      EXPECT_NE(std::string::npos, r.err.find(SHOWN)) << r.err;
+      EXPECT_EQ(0u, r.err.find(std::string(tool.name) + ": ")) << r.err;
     }
   }
 }

@@ -10,8 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { ROOT, launchBrowser } from './test/helpers.mjs';
-import { PILOT_TEST, answer, learnerPause, makePage, nativeRun, openLearner, saveRecord }
+import { ROOT, launchBrowser, runNative } from './test/helpers.mjs';
+import { PILOT_TEST, answer, learnerPause, makePage, openLearner, saveRecord }
   from './test/learner-helpers.mjs';
 
 const RUNS = Number(process.argv[2] ?? 10);
@@ -48,7 +48,7 @@ function checkRecord(dir, i, record) {
   const output = text.split('\n').filter((l) => l.startsWith('| '))
     .map((l) => l.slice(2) + '\n').join('');
   const right = answers[0] === `Learner ${i}` && text.includes(`\nlearner: Learner ${i}\n`) &&
-    output === nativeRun(CAPITALS, answers).output;
+    output === runNative(CAPITALS, answers).output;
   const name = `record-${i}.scenarios`;
   writeFileSync(join(dir, name), record.bytes);
   const replayed = spawnSync(PILOT_TEST, [name], { cwd: dir }).status === 0;

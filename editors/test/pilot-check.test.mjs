@@ -5,14 +5,14 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { delimiter, join } from 'node:path';
 import { before, describe, test } from 'node:test';
 import { isFinding, parseFindings } from './lib/findings.mjs';
-import { FIXTURES, REPO } from './lib/paths.mjs';
+import { FIXTURES } from './lib/paths.mjs';
+import { PILOT_CHECK } from './lib/native.mjs';
 import { matchProblem } from './lib/problem-matcher.mjs';
 import { quickfixFor, quickfixOf } from './lib/vim.mjs';
 
-const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 const CHECK_TIMEOUT_MS = 30_000;
 const skip = existsSync(PILOT_CHECK)
   ? false

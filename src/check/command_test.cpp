@@ -12,25 +12,16 @@
 #include <vector>
 
 #include "check/survey.h"
+#include "command_run.h"
 #include "scratch_folder.h"
 
 namespace pilot::check {
 
 namespace {
 
-struct command_result {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
 command_result run(const std::vector<std::string>& args, const check_process& process = {}) {
-  string_output out, err;
-  command_result r;
-  r.status = run_pilot_check(args, process, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return run_command(
+      [&](output& out, output& err) { return run_pilot_check(args, process, out, err); });
 }
 
 constexpr const char* CASE_LESSON = "A:\nM: Rome rome\n";
@@ -71,15 +62,11 @@ TEST(CheckCommand, ColorsOnlyATerminalWithoutNoColor) {
 }
 
 TEST(CheckCommand, ReadsStandardInputForDash) {
-  int fds[2];
-  ASSERT_EQ(0, pipe(fds));
-  ASSERT_EQ(static_cast<ssize_t>(std::string(CASE_LESSON).size()),
-            write(fds[1], CASE_LESSON, std::string(CASE_LESSON).size()));
-  close(fds[1]);
+  typed_input typed(CASE_LESSON);
+  ASSERT_EQ("", typed.problem());
   check_process process;
-  process.input_fd = fds[0];
+  process.input_fd = typed.fd();
   command_result r = run({"--werror", "-"}, process);
-  close(fds[0]);
   EXPECT_EQ(std::string("<stdin>:") + CASE_FINDING, r.out.substr(0, r.out.find('\n') + 1));
   EXPECT_EQ("", r.err);
   EXPECT_EQ(CHECK_FINDINGS, r.status);

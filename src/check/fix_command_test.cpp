@@ -11,25 +11,16 @@
 #include <vector>
 
 #include "check/command.h"
+#include "command_run.h"
 #include "scratch_folder.h"
 
 namespace pilot::check {
 
 namespace {
 
-struct command_result {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
 command_result run(const std::vector<std::string>& args) {
-  string_output out, err;
-  command_result r;
-  r.status = run_pilot_check(args, check_process(), out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return run_command(
+      [&](output& out, output& err) { return run_pilot_check(args, check_process(), out, err); });
 }
 
 constexpr const char* LESSON = "A:\nM: yes, no\nTy:Good.\nJ: *END\n*END \n";

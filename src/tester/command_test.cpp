@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "base/output.h"
+#include "command_run.h"
 #include "scratch_folder.h"
 
 namespace pilot::tester {
 
 namespace {
-
-struct command_result {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
 
 // Runs in the folder, so that reports name the files as the arguments do.
 class PilotTest : public testing::Test {
@@ -35,30 +30,18 @@ class PilotTest : public testing::Test {
   void TearDown() override { EXPECT_EQ(0, chdir(previous.c_str())); }
 
   command_result run(const std::vector<std::string>& args) {
-    string_output out, err;
-    command_result r;
-    r.status = run_pilot_test(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return run_command([&](output& out, output& err) { return run_pilot_test(args, out, err); });
   }
 
   // A run with `typed` on its standard input, at 2026-12-25T17:40:12Z.
   command_result run_typed(const std::vector<std::string>& args, const std::string& typed) {
-    int fds[2];
-    EXPECT_EQ(0, pipe(fds));
-    EXPECT_EQ(static_cast<ssize_t>(typed.size()), write(fds[1], typed.data(), typed.size()));
-    close(fds[1]);
+    typed_input input(typed);
+    EXPECT_EQ("", input.problem());
     test_process process;
-    process.input_fd = fds[0];
+    process.input_fd = input.fd();
     process.now = 1798220412;
-    string_output out, err;
-    command_result r;
-    r.status = run_pilot_test(args, process, out, err);
-    close(fds[0]);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return run_command(
+        [&](output& out, output& err) { return run_pilot_test(args, process, out, err); });
   }
 
   scratch_folder folder;

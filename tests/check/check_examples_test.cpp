@@ -19,8 +19,8 @@
 
 #include "byte_text.h"
 #include "check_paths.h"
+#include "child_process.h"
 #include "markdown_blocks.h"
-#include "run_tool.h"
 #include "scratch_folder.h"
 
 namespace pilot::check_test {
@@ -135,6 +135,33 @@ void expect_check(const example& e, const expected_check& c, const std::string& 
     ADD_FAILURE_AT(e.document.c_str(), c.line)
         << where << "\n"
         << transcript::describe_mismatch("stdout", c.output, run.out);
+  }
+}
+
+// Starts pilot on a lesson with no answers and tells whether it still prints after `bytes`
+// bytes of output: a lesson that never ends.
+bool runs_for_ever(const std::string& pilot, const std::string& directory,
+                   const std::string& lesson, size_t bytes, std::string& problem) {
+  transcript::spawn_request request;
+  request.binary = pilot;
+  request.argv = {"pilot", lesson};
+  request.working_directory = directory;
+  transcript::child_process child;
+  transcript::child_guard guard{&child};
+  if (!transcript::spawn_child(request, &child, &problem)) return false;
+  transcript::captured_output captured;
+  auto pumped = transcript::pump_child(
+      &child, "", true, bytes, transcript::run_clock::now() + transcript::DEFAULT_RUN_TIMEOUT,
+      &captured, &problem);
+  switch (pumped) {
+    case transcript::pump_result::target_reached: return true;
+    case transcript::pump_result::streams_closed:
+      problem = "pilot ended the lesson after " + std::to_string(captured.out.size()) + " bytes";
+      return false;
+    case transcript::pump_result::timed_out:
+      problem = "pilot printed too little in time";
+      return false;
+    default: return false;
   }
 }
 

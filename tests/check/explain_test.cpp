@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "check_paths.h"
-#include "run_tool.h"
 
 namespace pilot::check_test {
 namespace {

@@ -23,7 +23,7 @@ std::string on_terminal(const std::vector<std::string>& args, const char* no_col
   std::string error;
   if (dir.path.empty()) return "scratch: " + dir.problem;
   if (!write_file(dir.path + "/lesson.pil", LESSON, &error)) return "write: " + error;
-  transcript::RunRequest request;
+  transcript::run_request request;
   request.binary = check_binary();
   request.argv = {"pilot-check"};
   request.argv.insert(request.argv.end(), args.begin(), args.end());
@@ -33,7 +33,7 @@ std::string on_terminal(const std::vector<std::string>& args, const char* no_col
   std::optional<std::string> value;  // none: NO_COLOR is removed
   if (no_color != nullptr) value = no_color;
   request.environment = {{"NO_COLOR", value}};
-  transcript::RunResult run = transcript::run_child(request);
+  transcript::run_result run = transcript::run_child(request);
   std::string trouble = transcript::run_trouble(request, run);
   return trouble.empty() ? run.out : "run: " + trouble;
 }

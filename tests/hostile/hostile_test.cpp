@@ -26,18 +26,18 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr auto kRunTimeout = std::chrono::seconds(30);
+constexpr auto RUN_TIMEOUT = std::chrono::seconds(30);
 
 // Runs pilot with `args` behind argv[0] to its end, its streams and limits set up as `how`
 // says. A run that cannot be made or must be killed at the timeout fails the test.
-RunResult run_pilot(std::vector<std::string> args, RunRequest how = RunRequest()) {
+run_result run_pilot(std::vector<std::string> args, run_request how = run_request()) {
   how.binary = pilot_binary();
   how.argv = {"pilot"};
   how.argv.insert(how.argv.end(), args.begin(), args.end());
-  how.timeout = kRunTimeout;
-  RunResult run = run_child(how);
+  how.timeout = RUN_TIMEOUT;
+  run_result run = run_child(how);
   EXPECT_EQ(run.error, "");
-  EXPECT_FALSE(run.timed_out) << "pilot still ran after " << kRunTimeout.count() << " s";
+  EXPECT_FALSE(run.timed_out) << "pilot still ran after " << RUN_TIMEOUT.count() << " s";
   return run;
 }
 
@@ -55,24 +55,24 @@ struct HostileTest : ::testing::Test {
 
 // Starts pilot with `argv`, writes `input` without closing standard input, and reads until
 // its output is as long as `prompted`. Returns "" or what went wrong.
-std::string start_and_await(Child* child, Captured* captured, std::vector<std::string> argv,
-                            std::string_view input, std::string_view prompted,
-                            Clock::time_point deadline) {
-  SpawnRequest request;
+std::string start_and_await(child_process* child, captured_output* captured,
+                            std::vector<std::string> argv, std::string_view input,
+                            std::string_view prompted, run_clock::time_point deadline) {
+  spawn_request request;
   request.binary = pilot_binary();
   request.argv = std::move(argv);
   std::string error;
   if (!spawn_child(request, child, &error)) return error;
-  PumpResult result = pump_child(child, input, false, prompted.size(), deadline, captured, &error);
-  if (result != PumpResult::target_reached) return "no prompt: " + error + captured->out;
+  pump_result result = pump_child(child, input, false, prompted.size(), deadline, captured, &error);
+  if (result != pump_result::target_reached) return "no prompt: " + error + captured->out;
   return "";
 }
 
 // Writes `input`, closes standard input, reads everything and waits for the end of the run.
-std::string finish(Child* child, Captured* captured, std::string_view input,
-                   Clock::time_point deadline) {
+std::string finish(child_process* child, captured_output* captured, std::string_view input,
+                   run_clock::time_point deadline) {
   std::string error;
-  if (finish_child(child, input, deadline, captured, &error) != PumpResult::streams_closed) {
+  if (finish_child(child, input, deadline, captured, &error) != pump_result::streams_closed) {
     return "pilot did not end: " + error;
   }
   return "";
@@ -81,7 +81,7 @@ std::string finish(Child* child, Captured* captured, std::string_view input,
 // Counting a million empty lines, forward search included, and line numbers past 32,767.
 TEST_F(HostileTest, MillionEmptyLines) {
   std::string program = "J: *END\n" + std::string(1000000, '\n') + "*END\nX\n";
-  RunResult run = run_pilot({make_program(dir, program)});
+  run_result run = run_pilot({make_program(dir, program)});
   EXPECT_EQ(run.out, "** Error: Unknown statement on line 1000003\n");
   EXPECT_EQ(run.exit_status(), 0);
 }
@@ -89,21 +89,21 @@ TEST_F(HostileTest, MillionEmptyLines) {
 // 100,000 labels all registered by one forward search, 100,000 variables, then a jump back
 // over all of them: no label is reported twice, every variable is found.
 TEST_F(HostileTest, HundredThousandVariablesAndLabels) {
-  constexpr int kCount = 100000;
-  std::string program = "J: *L" + std::to_string(kCount - 1) + "\n";
-  for (int i = 0; i < kCount; i++) {
+  constexpr int COUNT = 100000;
+  std::string program = "J: *L" + std::to_string(COUNT - 1) + "\n";
+  for (int i = 0; i < COUNT; i++) {
     program +=
         "*L" + std::to_string(i) + "\nC:$V" + std::to_string(i) + "=" + std::to_string(i) + "\n";
   }
   program += "C: #PASS = #PASS + 1\nJ(#PASS < 2): *L0\nT:$V0 $V50000 $V99999 #PASS\n";
   std::string path = make_program(dir, program);
 
-  RunResult run = run_pilot({path});
+  run_result run = run_pilot({path});
   EXPECT_EQ(run.out, "0 50000 99999 2\n");
   EXPECT_EQ(run.exit_status(), 0);
 
   // The trace dump lists every variable in byte order and every label once.
-  RunResult traced = run_pilot({"-d", path});
+  run_result traced = run_pilot({"-d", path});
   EXPECT_EQ(traced.exit_status(), 0);
   std::string_view dump(traced.out);
   size_t symbols = dump.rfind("\nDump of symbol table:\n");
@@ -112,8 +112,8 @@ TEST_F(HostileTest, HundredThousandVariablesAndLabels) {
   ASSERT_NE(labels, std::string_view::npos);
   std::string_view symbol_lines = dump.substr(symbols, labels - symbols);
   std::string_view label_lines = dump.substr(labels);
-  EXPECT_EQ(std::count(symbol_lines.begin(), symbol_lines.end(), '\n'), kCount + 1 + 2);
-  EXPECT_EQ(std::count(label_lines.begin(), label_lines.end(), '\n'), kCount + 2);
+  EXPECT_EQ(std::count(symbol_lines.begin(), symbol_lines.end(), '\n'), COUNT + 1 + 2);
+  EXPECT_EQ(std::count(label_lines.begin(), label_lines.end(), '\n'), COUNT + 2);
   EXPECT_NE(symbol_lines.find("\t#PASS                '2'\n\t$V0                  '0'\n"
                               "\t$V1                  '1'\n\t$V10                 '10'\n"),
             std::string_view::npos);
@@ -125,18 +125,18 @@ TEST_F(HostileTest, HundredThousandVariablesAndLabels) {
 // that ends exactly at one, and jumps back into blocks no longer kept, to lines at their
 // boundaries among others. Those lines are labels, whose names must come out without "\r".
 TEST_F(HostileTest, ProgramLargerThanItsReadBlocks) {
-  constexpr size_t kBlock = size_t{1} << 16;
-  constexpr int kSegments = 24;  // more blocks than are kept
+  constexpr size_t BLOCK = size_t{1} << 16;
+  constexpr int SEGMENTS = 24;  // more blocks than are kept
   std::string program;
   std::string expected_pass;
-  for (int k = 0; k < kSegments; k++) {
+  for (int k = 0; k < SEGMENTS; k++) {
     std::string number = std::to_string(k);
     bool cut_pair = k % 2 == 0;  // ends in "\r", and its "\n" begins the next block
     std::string segment = k % 2 == 1 ? "\n" : "";
     segment += "*B" + number + "\r\nTY:" + number + "\r\n";  // lost bytes would show
     expected_pass += number + "\n";
     std::string footer = "*E" + number + (cut_pair ? "\r" : "\r\n");
-    size_t room = kBlock - segment.size() - footer.size();
+    size_t room = BLOCK - segment.size() - footer.size();
     while (room > 0) {
       size_t length = room < 200 ? room : 200;
       if (room - length < 3) length = room - 3;  // leave room for a last "R\r\n"
@@ -145,7 +145,7 @@ TEST_F(HostileTest, ProgramLargerThanItsReadBlocks) {
       room -= length;
     }
     segment += footer;
-    ASSERT_EQ(segment.size(), kBlock);
+    ASSERT_EQ(segment.size(), BLOCK);
     program += segment;
   }
   long lines = std::count(program.begin(), program.end(), '\n');
@@ -155,7 +155,7 @@ TEST_F(HostileTest, ProgramLargerThanItsReadBlocks) {
   };
   std::string expected = expected_pass + expected_pass + from(3) + from(4) +
                          "** Error: Unknown statement on line " + std::to_string(lines + 5) + "\n";
-  RunResult run = run_pilot({make_program(dir, program)});
+  run_result run = run_pilot({make_program(dir, program)});
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.exit_status(), 0);
 }
@@ -163,26 +163,26 @@ TEST_F(HostileTest, ProgramLargerThanItsReadBlocks) {
 // Standard output on a full disk: whatever the program was doing, the run fails with one
 // line on standard error and never reports success.
 TEST_F(HostileTest, StandardOutputOnFullDevice) {
-  struct Case {
+  struct hostile_case {
     const char* what;
     std::vector<std::string> flags;
     const char* program;
   };
-  const Case cases[] = {
+  const hostile_case cases[] = {
       {"a short lesson", {}, "T:Hello\n"},
       {"an endless loop of output", {}, "*L\nT:again and again\nJ: *L\n"},
       {"a prompt before an answer", {}, "A: $X\nT:never\n"},
       {"the trace and its dumps", {"-d"}, "C: $A = 1\n*L\n"},
       {"a fatal error", {}, "C: #A = 1/0\n"},
   };
-  for (const Case& c : cases) {
+  for (const hostile_case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> args = c.flags;
     args.push_back(make_program(dir, c.program));
-    RunRequest full;
+    run_request full;
     full.input = "answer\n";
     full.stdout_path = "/dev/full";
-    RunResult run = run_pilot(args, full);
+    run_result run = run_pilot(args, full);
     EXPECT_EQ(run.exit_status(), 1);
     EXPECT_EQ(run.err, "pilot: cannot write standard output: No space left on device\n");
   }
@@ -194,10 +194,10 @@ TEST_F(HostileTest, ClosedPipeEndsTheRunQuietly) {
   std::string path = make_program(dir, "*L\nT:again and again\nJ: *L\n");
   for (bool ignored : {false, true}) {
     SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
-    RunRequest piped;
+    run_request piped;
     piped.sigpipe_ignored = ignored;
     piped.capture_limit = 1;  // as `| head -c 1`: the pipe is closed after the first byte
-    RunResult run = run_pilot({path}, piped);
+    run_result run = run_pilot({path}, piped);
     EXPECT_EQ(run.out, "a");
     EXPECT_TRUE(run.cut);
     EXPECT_EQ(run.signal_number(), ignored ? 0 : SIGPIPE);
@@ -208,9 +208,9 @@ TEST_F(HostileTest, ClosedPipeEndsTheRunQuietly) {
 
 // Waits until the process sits in a read(2) of a descriptor other than standard input, as
 // /proc/<pid>/syscall shows ("0 0x<fd> ..."); false when that cannot be seen.
-bool wait_until_reading_program(pid_t pid, Clock::time_point deadline) {
+bool wait_until_reading_program(pid_t pid, run_clock::time_point deadline) {
   std::string path = "/proc/" + std::to_string(pid) + "/syscall";
-  while (Clock::now() < deadline) {
+  while (run_clock::now() < deadline) {
     std::ifstream in(path);
     if (!in) return false;
     std::string number, fd;  // "running" while it runs
@@ -239,10 +239,10 @@ TEST_F(HostileTest, ReadErrorOnTheProgramFile) {
   std::string_view lines = "T:first\nA:\n";
   ASSERT_EQ(write(master, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
 
-  Child child;
-  ChildGuard guard{&child};
-  Captured captured;
-  auto deadline = Clock::now() + kRunTimeout;
+  child_process child;
+  child_guard guard{&child};
+  captured_output captured;
+  auto deadline = run_clock::now() + RUN_TIMEOUT;
   std::string_view prompted = "first\n> ";
   ASSERT_EQ(start_and_await(&child, &captured, {"pilot", terminal}, "answer\n", prompted, deadline),
             "");
@@ -261,7 +261,7 @@ TEST_F(HostileTest, ReadErrorOnTheProgramFile) {
 // The program file is rewritten while the interpreter waits at A: inside a routine. The
 // return to the line behind the U: then counts the lines the file has now.
 TEST_F(HostileTest, ProgramChangedWhileWaitingForAnAnswer) {
-  constexpr std::string_view kLesson =
+  constexpr std::string_view LESSON =
       "T:start\n"
       "U: *SUB\n"
       "T:back\n"
@@ -271,26 +271,26 @@ TEST_F(HostileTest, ProgramChangedWhileWaitingForAnAnswer) {
       "T:got $X\n"
       "E:\n";
   const std::string lost = "** FATAL Error: End of File during search for label '(null)'\n";
-  struct Case {
+  struct hostile_case {
     const char* what;
     std::string_view replacement;
     bool renamed;  // a new file put in its place; the open one stays as it was
     std::string expected;
     int status;
   };
-  const Case cases[] = {
+  const hostile_case cases[] = {
       {"truncated to nothing", "", false, "got X\n" + lost, 1},
       {"cut to one line", "R: one\n", false, "got X\n" + lost, 1},
       {"rewritten longer", "R: 1\nR: 2\nT:new third line\n", false, "got X\nnew third line\n", 0},
       {"replaced by another file", "T:other\n", true, "got X\nback\n", 0},
   };
-  for (const Case& c : cases) {
+  for (const hostile_case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string path = make_program(dir, kLesson);
-    Child child;
-    ChildGuard guard{&child};
-    Captured captured;
-    auto deadline = Clock::now() + kRunTimeout;
+    std::string path = make_program(dir, LESSON);
+    child_process child;
+    child_guard guard{&child};
+    captured_output captured;
+    auto deadline = run_clock::now() + RUN_TIMEOUT;
     std::string_view prompted = "start\n> ";
     ASSERT_EQ(start_and_await(&child, &captured, {"pilot", path}, "", prompted, deadline), "");
     std::string target = c.renamed ? path + ".new" : path;
@@ -310,10 +310,10 @@ TEST_F(HostileTest, ProgramChangedWhileWaitingForAnAnswer) {
 TEST_F(HostileTest, ProgramTruncatedBeforeItsEndWasRead) {
   std::string lesson = "T:start\nA: $X\n" + std::string(100000, 'R') + "\nT:never\n";
   std::string path = make_program(dir, lesson);
-  Child child;
-  ChildGuard guard{&child};
-  Captured captured;
-  auto deadline = Clock::now() + kRunTimeout;
+  child_process child;
+  child_guard guard{&child};
+  captured_output captured;
+  auto deadline = run_clock::now() + RUN_TIMEOUT;
   ASSERT_EQ(start_and_await(&child, &captured, {"pilot", path}, "", "start\n> ", deadline), "");
   ASSERT_EQ(truncate(path.c_str(), 0), 0);
   ASSERT_EQ(finish(&child, &captured, "X\n", deadline), "");
@@ -325,14 +325,14 @@ TEST_F(HostileTest, ProgramTruncatedBeforeItsEndWasRead) {
 // Memory runs out while variables and labels keep being created: the run ends with the
 // report and fails.
 TEST_F(HostileTest, OutOfMemory) {
-  constexpr std::uint64_t kLimit = std::uint64_t{48} << 20;
+  constexpr std::uint64_t LIMIT = std::uint64_t{48} << 20;
   // An interpreter built with AddressSanitizer reserves far more address space than this
   // before main; there the limit cannot be tried.
-  RunRequest limited;
-  limited.address_space_limit = kLimit;
-  RunResult probe = run_pilot({make_program(dir, "T:ok\n")}, limited);
+  run_request limited;
+  limited.address_space_limit = LIMIT;
+  run_result probe = run_pilot({make_program(dir, "T:ok\n")}, limited);
   if (probe.out != "ok\n" || probe.exit_status() != 0) {
-    GTEST_SKIP() << "pilot cannot start with its address space limited to " << (kLimit >> 20)
+    GTEST_SKIP() << "pilot cannot start with its address space limited to " << (LIMIT >> 20)
                  << " MB";
   }
   std::string program;
@@ -340,7 +340,7 @@ TEST_F(HostileTest, OutOfMemory) {
     program += "*L" + std::to_string(i) + "\nC:$V" + std::to_string(i) + "=x\n";
   }
   program += "T:not reached\n";
-  RunResult run = run_pilot({make_program(dir, program)}, limited);
+  run_result run = run_pilot({make_program(dir, program)}, limited);
   EXPECT_EQ(run.out, "** FATAL Error: Out of memory!\n");
   EXPECT_EQ(run.exit_status(), 1);
   EXPECT_EQ(run.err, "");

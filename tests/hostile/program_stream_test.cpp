@@ -30,18 +30,18 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr auto kRunTimeout = std::chrono::seconds(60);
-constexpr size_t kBlock = size_t{1} << 16;
+constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
+constexpr size_t BLOCK = size_t{1} << 16;
 
-struct Outcome {
+struct stream_outcome {
   std::string out;
   int status = -1;  // the exit status; -1 when a signal ended the process
 };
 
 // How the program reaches the interpreter.
-enum class Via { file, pipe, fifo };
+enum class program_via { file, pipe, fifo };
 
-struct RunSpec {
+struct run_spec {
   std::vector<std::string> args;  // "{prog}" stands for the program's path
   std::string program;
   std::string input;
@@ -60,18 +60,18 @@ void write_all_and_close(int fd, std::string bytes) {
 }
 
 // Runs pilot on `run.program` given as a file, through a pipe (/dev/fd/3) or through a FIFO.
-Outcome run_pilot(const scratch_folder& dir, const RunSpec& run, Via via) {
+stream_outcome run_pilot(const scratch_folder& dir, const run_spec& run, program_via via) {
   std::string error;
   std::string program_path;
-  RunRequest request;
+  run_request request;
   std::thread writer;
-  if (via == Via::file) {
+  if (via == program_via::file) {
     program_path = dir.path + "/program.pil";
     EXPECT_TRUE(write_file(program_path, run.program, &error)) << error;
-  } else if (via == Via::pipe) {
+  } else if (via == program_via::pipe) {
     int pipe_fds[2] = {-1, -1};
     EXPECT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
-    program_path = "/dev/fd/" + std::to_string(kPassedFd);
+    program_path = "/dev/fd/" + std::to_string(PASSED_FD);
     request.passed_fd = pipe_fds[0];
     writer = std::thread(write_all_and_close, pipe_fds[1], run.program);
   } else {
@@ -90,11 +90,11 @@ Outcome run_pilot(const scratch_folder& dir, const RunSpec& run, Via via) {
   }
   request.input = run.input;
   request.address_space_limit = run.address_space;
-  request.timeout = kRunTimeout;
-  RunResult result = run_child(request);
+  request.timeout = RUN_TIMEOUT;
+  run_result result = run_child(request);
   if (writer.joinable()) writer.join();  // every run here opens its FIFO
   EXPECT_EQ("", run_trouble(request, result));
-  Outcome outcome;
+  stream_outcome outcome;
   outcome.status = result.exit_status();
   outcome.out = std::move(result.out);
   return outcome;
@@ -118,9 +118,9 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
   ASSERT_FALSE(files.empty());
   int compared = 0;
   for (const std::filesystem::path& file : files) {
-    CaseFile parsed = parse_case_file(file_bytes(file.string()), file.string());
+    case_file parsed = parse_case_file(file_bytes(file.string()), file.string());
     ASSERT_TRUE(parsed.ok) << file << ":" << parsed.error_line << ": " << parsed.error;
-    for (const Case& c : parsed.cases) {
+    for (const test_case& c : parsed.cases) {
       // A missing program, a closed standard input or output that names the program's path
       // say nothing about how the program is read.
       // Nor do the files beside it, nor another tool's run.
@@ -128,25 +128,25 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
           !c.files.empty()) {
         continue;
       }
-      RunSpec run;
+      run_spec run;
       run.program = c.program;
       run.input = c.input;
       bool names_path = false;
-      for (const Template& arg : c.args) {
+      for (const text_template& arg : c.args) {
         std::string word;
-        for (const Piece& piece : arg) {
-          if (piece.kind == PieceKind::program_path) word += "{prog}";
-          if (piece.kind == PieceKind::directory_path) names_path = true;
-          if (piece.kind == PieceKind::literal) word += piece.bytes;
+        for (const text_piece& piece : arg) {
+          if (piece.kind == piece_kind::program_path) word += "{prog}";
+          if (piece.kind == piece_kind::directory_path) names_path = true;
+          if (piece.kind == piece_kind::literal) word += piece.bytes;
         }
         run.args.push_back(word);
       }
-      for (const Piece& piece : c.output)
-        names_path = names_path || piece.kind != PieceKind::literal;
+      for (const text_piece& piece : c.output)
+        names_path = names_path || piece.kind != piece_kind::literal;
       if (names_path || run.args.empty() || run.args.back() != "{prog}") continue;
       SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + " " + c.name);
-      Outcome from_file = run_pilot(dir, run, Via::file);
-      Outcome from_pipe = run_pilot(dir, run, Via::pipe);
+      stream_outcome from_file = run_pilot(dir, run, program_via::file);
+      stream_outcome from_pipe = run_pilot(dir, run, program_via::pipe);
       EXPECT_EQ(from_pipe.out, from_file.out);
       EXPECT_EQ(from_pipe.status, from_file.status);
       compared++;
@@ -160,34 +160,34 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
 TEST_F(ProgramStreamTest, LargeProgramsJumpBackThroughAPipeAndAFifo) {
   std::string remarks;
   while (remarks.size() < (size_t{5} << 20)) remarks += "R: a remark to make the lesson long\n";
-  RunSpec back_to_start;
+  run_spec back_to_start;
   back_to_start.args = {"{prog}"};
   back_to_start.program =
       "*TOP\nC: #N = #N + 1\nT(#N = 3):passes #N\nE(#N = 3):\n" + remarks + "J: *TOP\n";
 
-  RunSpec across_boundary;
+  run_spec across_boundary;
   across_boundary.args = {"{prog}"};
   std::string padding;
-  while (padding.size() + 40 < kBlock - 8) padding += "R: padding up to the block boundary\n";
-  padding += std::string(kBlock - 8 - padding.size() - 1, 'R') + "\n";
+  while (padding.size() + 40 < BLOCK - 8) padding += "R: padding up to the block boundary\n";
+  padding += std::string(BLOCK - 8 - padding.size() - 1, 'R') + "\n";
   across_boundary.program = padding + "*LOOP\nC: #P = #P + 1\nJ(#P < 4000): *LOOP\nT:passes #P\n";
-  ASSERT_LT(padding.size(), kBlock);
-  ASSERT_GT(padding.size() + 20, kBlock);
+  ASSERT_LT(padding.size(), BLOCK);
+  ASSERT_GT(padding.size() + 20, BLOCK);
 
-  struct Expectation {
+  struct expectation {
     const char* what;
-    const RunSpec& run;
+    const run_spec& run;
     const char* out;
   };
-  const Expectation cases[] = {
+  const expectation cases[] = {
       {"several MiB, back to the start", back_to_start, "passes 3\n"},
       {"a loop across a block boundary", across_boundary, "passes 4000\n"},
   };
-  for (const Expectation& c : cases) {
+  for (const expectation& c : cases) {
     SCOPED_TRACE(c.what);
-    for (Via via : {Via::file, Via::pipe, Via::fifo}) {
-      SCOPED_TRACE(via == Via::file ? "file" : via == Via::pipe ? "pipe" : "fifo");
-      Outcome outcome = run_pilot(dir, c.run, via);
+    for (program_via via : {program_via::file, program_via::pipe, program_via::fifo}) {
+      SCOPED_TRACE(via == program_via::file ? "file" : via == program_via::pipe ? "pipe" : "fifo");
+      stream_outcome outcome = run_pilot(dir, c.run, via);
       EXPECT_EQ(outcome.out, c.out);
       EXPECT_EQ(outcome.status, 0);
     }
@@ -196,24 +196,24 @@ TEST_F(ProgramStreamTest, LargeProgramsJumpBackThroughAPipeAndAFifo) {
 
 // Keeping every byte of a pipe needs memory: running out of it is fatal error 9.
 TEST_F(ProgramStreamTest, PipeProgramLargerThanMemory) {
-  constexpr rlim_t kLimit = rlim_t{48} << 20;
-  RunSpec probe;
+  constexpr rlim_t LIMIT = rlim_t{48} << 20;
+  run_spec probe;
   probe.args = {"{prog}"};
   probe.program = "T:ok\n";
-  probe.address_space = kLimit;
-  Outcome started = run_pilot(dir, probe, Via::pipe);
+  probe.address_space = LIMIT;
+  stream_outcome started = run_pilot(dir, probe, program_via::pipe);
   if (started.out != "ok\n" || started.status != 0) {
-    GTEST_SKIP() << "pilot cannot start with its address space limited to " << (kLimit >> 20)
+    GTEST_SKIP() << "pilot cannot start with its address space limited to " << (LIMIT >> 20)
                  << " MB";
   }
-  RunSpec huge;
+  run_spec huge;
   huge.args = {"{prog}"};
   std::string line = "R: a remark that only takes room\n";
   huge.program.reserve(size_t{96} << 20);
   while (huge.program.size() < (size_t{96} << 20)) huge.program += line;
   huge.program += "T:not reached\n";
-  huge.address_space = kLimit;
-  Outcome outcome = run_pilot(dir, huge, Via::pipe);
+  huge.address_space = LIMIT;
+  stream_outcome outcome = run_pilot(dir, huge, program_via::pipe);
   EXPECT_EQ(outcome.out, "** FATAL Error: Out of memory!\n");
   EXPECT_EQ(outcome.status, 1);
 }
@@ -232,12 +232,12 @@ TEST_F(ProgramStreamTest, ProgramChangedBetweenTwoAnswers) {
                              "J(#N < 2): *TOP\n"
                              "T:old tail\n"
                              "X\n";
-  struct Case {
+  struct stream_case {
     const char* what;
     std::string replacement;  // empty: the same bytes, only touched
     std::string expected;
   };
-  const Case cases[] = {
+  const stream_case cases[] = {
       {"touched, the same bytes", "",
        "pass 1\n> pass 2\n> old tail\n"
        "** Error: Unknown statement on line 8\n"},
@@ -255,21 +255,21 @@ TEST_F(ProgramStreamTest, ProgramChangedBetweenTwoAnswers) {
        first_line + "*TOP\nR: new\nC: #N = #N + 1\nT:pass #N\nA: $X\nJ(#N < 2): *TOP\nX\n",
        "pass 1\n> pass 2\n> ** Error: Unknown statement on line 8\n"},
   };
-  for (const Case& c : cases) {
+  for (const stream_case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string path = dir.path + "/lesson.pil";
     std::string error;
     ASSERT_TRUE(write_file(path, lesson, &error)) << error;
-    Child child;
-    ChildGuard guard{&child};
-    Captured captured;
-    auto deadline = Clock::now() + kRunTimeout;
-    SpawnRequest request;
+    child_process child;
+    child_guard guard{&child};
+    captured_output captured;
+    auto deadline = run_clock::now() + RUN_TIMEOUT;
+    spawn_request request;
     request.binary = pilot_binary();
     request.argv = {"pilot", path};
     ASSERT_TRUE(spawn_child(request, &child, &error)) << error;
     ASSERT_EQ(pump_child(&child, "", false, 9, deadline, &captured, &error),
-              PumpResult::target_reached)
+              pump_result::target_reached)
         << error << captured.out;
     ASSERT_EQ(captured.out, "pass 1\n> ");
     // Time stamps are kept in clock ticks: let one pass, so that even a save of the same
@@ -282,10 +282,10 @@ TEST_F(ProgramStreamTest, ProgramChangedBetweenTwoAnswers) {
     }
     ASSERT_EQ(
         pump_child(&child, "first\n", false, captured.out.size() + 9, deadline, &captured, &error),
-        PumpResult::target_reached)
+        pump_result::target_reached)
         << error << captured.out;
     ASSERT_EQ(finish_child(&child, "second\n", deadline, &captured, &error),
-              PumpResult::streams_closed)
+              pump_result::streams_closed)
         << error;
     EXPECT_EQ(captured.out, c.expected);
     EXPECT_TRUE(WIFEXITED(child.wait_status) && WEXITSTATUS(child.wait_status) == 0)

@@ -29,8 +29,8 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr auto kToolTimeout = std::chrono::minutes(2);
-constexpr std::string_view kCommentStart = "<!--";
+constexpr auto TOOL_TIMEOUT = std::chrono::minutes(2);
+constexpr std::string_view COMMENT_START = "<!--";
 
 // The installed files, relative to the prefix.
 struct installed_tool {
@@ -39,7 +39,7 @@ struct installed_tool {
   const char* source_page;
   bool has_version;  // answers --version with "<name> <version>"
 };
-constexpr installed_tool kTools[] = {
+constexpr installed_tool TOOLS[] = {
     {"bin/pilot", "share/man/man1/pilot.1", "docs/pilot.1", true},
     {"bin/pilot-test", "share/man/man1/pilot-test.1", "docs/pilot-test.1", true},
     {"bin/pilot-check", "share/man/man1/pilot-check.1", "docs/pilot-check.1", true},
@@ -48,15 +48,15 @@ constexpr installed_tool kTools[] = {
     {"bin/pilot-dap", "share/man/man1/pilot-dap.1", "docs/pilot-dap.1", true},
 #endif
 };
-constexpr const char* kInstalledPilot = "bin/pilot";
-constexpr const char* kInstalledTester = "bin/pilot-test";
-constexpr const char* kInstalledChecker = "bin/pilot-check";
-constexpr const char* kInstalledGuide = "share/doc/pilot/language.md";
-constexpr const char* kInstalledExamples = "share/doc/pilot/examples";
-constexpr const char* kInstalledLicence = "share/doc/pilot/LICENSE";
-constexpr const char* kInstalledVim = "share/pilot/vim";
-constexpr const char* kInstalledGrammars = "share/pilot/textmate";
-constexpr const char* kInstalledExtension = "share/pilot/vscode";
+constexpr const char* INSTALLED_PILOT = "bin/pilot";
+constexpr const char* INSTALLED_TESTER = "bin/pilot-test";
+constexpr const char* INSTALLED_CHECKER = "bin/pilot-check";
+constexpr const char* INSTALLED_GUIDE = "share/doc/pilot/language.md";
+constexpr const char* INSTALLED_EXAMPLES = "share/doc/pilot/examples";
+constexpr const char* INSTALLED_LICENCE = "share/doc/pilot/LICENSE";
+constexpr const char* INSTALLED_VIM = "share/pilot/vim";
+constexpr const char* INSTALLED_GRAMMARS = "share/pilot/textmate";
+constexpr const char* INSTALLED_EXTENSION = "share/pilot/vscode";
 
 std::string source_file(std::string_view relative) {
   return std::string(PILOT_SOURCE_DIR) + "/" + std::string(relative);
@@ -69,10 +69,11 @@ class Install : public testing::Test {
     prefix_ = std::make_unique<scratch_folder>();
     problem_ = std::make_unique<std::string>(prefix_->problem);
     if (prefix_->path.empty()) return;
-    RunResult run;
-    *problem_ = run_tool(
-        {PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix", prefix_->path, "--strip"},
-        kToolTimeout, &run);
+    *problem_ = run_tool(PILOT_CMAKE_COMMAND,
+                         {PILOT_CMAKE_COMMAND, "--install", PILOT_BUILD_DIR, "--prefix",
+                          prefix_->path, "--strip"},
+                         "", "", TOOL_TIMEOUT)
+                    .failure();
   }
   static void TearDownTestSuite() {
     prefix_.reset();
@@ -86,16 +87,16 @@ class Install : public testing::Test {
 
   // Runs an installed tool in the installed examples' folder on every file there with
   // `extension`.
-  static RunResult run_on_examples(const char* tool, const char* extension) {
+  static run_result run_on_examples(const char* tool, const char* extension) {
     std::vector<std::string> argv{installed(tool)};
-    for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+    for (const auto& entry : std::filesystem::directory_iterator(installed(INSTALLED_EXAMPLES))) {
       if (entry.path().extension() == extension) argv.push_back(entry.path().filename().string());
     }
-    RunRequest request;
+    run_request request;
     request.binary = argv[0];
     request.argv = argv;
-    request.working_directory = installed(kInstalledExamples);
-    RunResult run = argv.size() > 1 ? run_child(request) : RunResult{};
+    request.working_directory = installed(INSTALLED_EXAMPLES);
+    run_result run = argv.size() > 1 ? run_child(request) : run_result{};
     if (argv.size() == 1) run.error = std::string("no ") + extension + " files installed";
     if (run.error.empty()) run.error = run_trouble(request, run);
     return run;
@@ -113,7 +114,7 @@ void expect_same_file(const std::string& source, const std::string& installed) {
 }
 
 TEST_F(Install, PutsEveryFileInPlace) {
-  for (const installed_tool& tool : kTools) {
+  for (const installed_tool& tool : TOOLS) {
     EXPECT_EQ(access(installed(tool.program).c_str(), X_OK), 0)
         << tool.program << " is missing or not executable";
     expect_same_file(source_file(tool.source_page), installed(tool.page));
@@ -124,7 +125,7 @@ TEST_F(Install, PutsEveryFileInPlace) {
     if (entry.path().extension() != ".pil" && entry.path().extension() != ".scenarios") continue;
     SCOPED_TRACE(entry.path().filename().string());
     expect_same_file(entry.path().string(),
-                     installed(kInstalledExamples) + "/" + entry.path().filename().string());
+                     installed(INSTALLED_EXAMPLES) + "/" + entry.path().filename().string());
     ++lessons;
   }
   EXPECT_GT(lessons, 0) << "no example lessons in the source tree";
@@ -134,7 +135,7 @@ TEST_F(Install, PutsEveryFileInPlace) {
 // them: the Vim package, the TextMate grammar in both its forms, and the VS Code extension's
 // package when one has been built (`npm run package` in editors/vscode).
 TEST_F(Install, InstallsTheEditorFilesAndTheLicence) {
-  expect_same_file(source_file("LICENSE"), installed(kInstalledLicence));
+  expect_same_file(source_file("LICENSE"), installed(INSTALLED_LICENCE));
   int vim_files = 0;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(source_file("editors/vim"))) {
@@ -142,25 +143,25 @@ TEST_F(Install, InstallsTheEditorFilesAndTheLicence) {
     std::string relative =
         std::filesystem::relative(entry.path(), source_file("editors/vim")).string();
     SCOPED_TRACE(relative);
-    expect_same_file(entry.path().string(), installed(kInstalledVim) + "/" + relative);
+    expect_same_file(entry.path().string(), installed(INSTALLED_VIM) + "/" + relative);
     ++vim_files;
   }
   EXPECT_GT(vim_files, 0) << "no Vim files in the source tree";
   for (const char* grammar :
        {"editors/textmate/pilot.tmLanguage", "editors/vscode/syntaxes/pilot.tmLanguage.json"}) {
-    expect_same_file(source_file(grammar), installed(kInstalledGrammars) + "/" +
+    expect_same_file(source_file(grammar), installed(INSTALLED_GRAMMARS) + "/" +
                                                std::filesystem::path(grammar).filename().string());
   }
   int packages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(source_file("editors/vscode"))) {
     if (entry.path().extension() != ".vsix") continue;
     expect_same_file(entry.path().string(),
-                     installed(kInstalledExtension) + "/" + entry.path().filename().string());
+                     installed(INSTALLED_EXTENSION) + "/" + entry.path().filename().string());
     ++packages;
   }
   if (packages == 0) {
-    EXPECT_FALSE(std::filesystem::exists(installed(kInstalledExtension)))
-        << "no .vsix was built, yet " << kInstalledExtension << " is installed";
+    EXPECT_FALSE(std::filesystem::exists(installed(INSTALLED_EXTENSION)))
+        << "no .vsix was built, yet " << INSTALLED_EXTENSION << " is installed";
   }
 }
 
@@ -169,24 +170,23 @@ TEST_F(Install, InstallsTheEditorFilesAndTheLicence) {
 TEST_F(Install, InstallsTheGuideWithoutTheMaintainersComment) {
   std::string source, guide;
   ASSERT_TRUE(read_file(source_file("docs/language.md"), &source));
-  ASSERT_TRUE(read_file(installed(kInstalledGuide), &guide)) << kInstalledGuide << " is missing";
-  EXPECT_FALSE(guide.starts_with(kCommentStart)) << kInstalledGuide << " opens with a comment";
+  ASSERT_TRUE(read_file(installed(INSTALLED_GUIDE), &guide)) << INSTALLED_GUIDE << " is missing";
+  EXPECT_FALSE(guide.starts_with(COMMENT_START)) << INSTALLED_GUIDE << " opens with a comment";
   ASSERT_FALSE(guide.empty());
   EXPECT_TRUE(source.ends_with(guide) &&
-              (guide.size() == source.size() || source.starts_with(kCommentStart)))
-      << kInstalledGuide << " is not docs/language.md (less its opening comment)";
+              (guide.size() == source.size() || source.starts_with(COMMENT_START)))
+      << INSTALLED_GUIDE << " is not docs/language.md (less its opening comment)";
 }
 
 // `--strip` leaves no symbol table and no debug information in the programs.
 TEST_F(Install, StripsEveryTool) {
   ASSERT_STRNE(PILOT_READELF, "") << "readelf was not found (it comes with binutils)";
-  for (const installed_tool& tool : kTools) {
+  for (const installed_tool& tool : TOOLS) {
     SCOPED_TRACE(tool.program);
-    RunResult run;
-    std::string problem =
-        run_tool({PILOT_READELF, "--section-headers", "--wide", installed(tool.program)},
-                 kToolTimeout, &run);
-    ASSERT_EQ(problem, "");
+    tool_run run = run_tool(PILOT_READELF,
+                            {PILOT_READELF, "--section-headers", "--wide", installed(tool.program)},
+                            "", "", TOOL_TIMEOUT);
+    ASSERT_EQ(run.failure(), "");
     ASSERT_NE(run.out.find(" .text "), std::string::npos) << "no section list:\n" << run.out;
     for (std::string_view section : {" .symtab ", " .debug_", " .zdebug_"}) {
       EXPECT_EQ(run.out.find(section), std::string::npos)
@@ -198,20 +198,21 @@ TEST_F(Install, StripsEveryTool) {
 
 TEST_F(Install, ManualPagesFormatWithoutWarnings) {
   if (std::string_view(PILOT_GROFF).empty()) GTEST_SKIP() << "groff is not installed";
-  for (const installed_tool& tool : kTools) {
-    RunResult run;
-    EXPECT_EQ(run_tool({PILOT_GROFF, "-man", "-Tutf8", "-ww", "-z", installed(tool.page)},
-                       kToolTimeout, &run),
-              "");
+  for (const installed_tool& tool : TOOLS) {
+    tool_run run =
+        run_tool(PILOT_GROFF, {PILOT_GROFF, "-man", "-Tutf8", "-ww", "-z", installed(tool.page)},
+                 "", "", TOOL_TIMEOUT);
+    EXPECT_EQ(run.failure(), "");
     EXPECT_EQ(run.out + run.err, "") << "groff warns about " << tool.page;
   }
 }
 
 TEST_F(Install, ToolsTellTheirVersion) {
-  for (const installed_tool& tool : kTools) {
+  for (const installed_tool& tool : TOOLS) {
     if (!tool.has_version) continue;
-    RunResult run;
-    ASSERT_EQ(run_tool({installed(tool.program), "--version"}, kToolTimeout, &run), "");
+    tool_run run = run_tool(installed(tool.program), {installed(tool.program), "--version"}, "", "",
+                            TOOL_TIMEOUT);
+    ASSERT_EQ(run.failure(), "");
     std::string name = std::filesystem::path(tool.program).filename().string();
     EXPECT_EQ(run.out, name + " " + PILOT_VERSION + "\n");
   }
@@ -219,7 +220,7 @@ TEST_F(Install, ToolsTellTheirVersion) {
 
 // The installed tester runs the installed scenario files against the installed lessons.
 TEST_F(Install, InstalledTesterPassesTheInstalledScenarios) {
-  RunResult run = run_on_examples(kInstalledTester, ".scenarios");
+  run_result run = run_on_examples(INSTALLED_TESTER, ".scenarios");
   ASSERT_EQ(run.error, "");
   EXPECT_EQ(run.exit_status(), 0) << run.out << run.err;
   EXPECT_NE(run.out.find(" passed, 0 failed\n"), std::string::npos) << run.out;
@@ -228,7 +229,7 @@ TEST_F(Install, InstalledTesterPassesTheInstalledScenarios) {
 // The installed checker finds no error in the installed lessons (arithmetic.pil keeps a
 // warning on purpose: a word for a number ends it).
 TEST_F(Install, InstalledCheckerPassesTheInstalledLessons) {
-  RunResult run = run_on_examples(kInstalledChecker, ".pil");
+  run_result run = run_on_examples(INSTALLED_CHECKER, ".pil");
   ASSERT_EQ(run.error, "");
   EXPECT_EQ(run.exit_status(), 0) << run.out << run.err;
   EXPECT_EQ(run.out.find(": error: "), std::string::npos) << run.out;
@@ -239,7 +240,7 @@ TEST_F(Install, InstalledCheckerPassesTheInstalledLessons) {
 // installed scenario files write, fed their answers through a pipe.
 TEST_F(Install, InstalledInterpreterPrintsWhatTheScenariosWrite) {
   int compared = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(installed(kInstalledExamples))) {
+  for (const auto& entry : std::filesystem::directory_iterator(installed(INSTALLED_EXAMPLES))) {
     if (entry.path().extension() != ".scenarios") continue;
     tester::scenario_file file;
     std::vector<tester::format_error> errors;
@@ -248,14 +249,14 @@ TEST_F(Install, InstalledInterpreterPrintsWhatTheScenariosWrite) {
     for (const tester::scenario& s : file.scenarios) {
       if (!s.output) continue;
       SCOPED_TRACE(entry.path().filename().string() + ":" + std::to_string(s.line));
-      RunRequest request;
-      request.binary = installed(kInstalledPilot);
+      run_request request;
+      request.binary = installed(INSTALLED_PILOT);
       request.argv = {"pilot"};
       if (s.trace) request.argv.push_back("-d");
       request.argv.push_back(s.lesson);
-      request.working_directory = installed(kInstalledExamples);
+      request.working_directory = installed(INSTALLED_EXAMPLES);
       for (const std::string& answer : s.answers) request.input += answer + "\n";
-      RunResult run = run_child(request);
+      run_result run = run_child(request);
       ASSERT_EQ(run_trouble(request, run), "");
       EXPECT_EQ(run.exit_status(), s.status) << run.status_text();
       EXPECT_TRUE(run.out == *s.output) << describe_mismatch("stdout", *s.output, run.out);

@@ -26,26 +26,26 @@
 namespace pilot::transcript {
 namespace {
 
-constexpr auto kBuildTimeout = std::chrono::minutes(5);
+constexpr auto BUILD_TIMEOUT = std::chrono::minutes(5);
 // What the configure step says, once, when GoogleTest is missing.
-constexpr std::string_view kNotBuiltNotice = "the tests are not built";
-constexpr std::string_view kNoServerNotice = "pilot-lsp, the language server, is not built";
-constexpr const char* kLesson = "examples/capitals.pil";
-constexpr const char* kAnswers = "Bob\nLondon\nparis\n";
+constexpr std::string_view NOT_BUILT_NOTICE = "the tests are not built";
+constexpr std::string_view NO_SERVER_NOTICE = "pilot-lsp, the language server, is not built";
+constexpr const char* LESSON = "examples/capitals.pil";
+constexpr const char* ANSWERS = "Bob\nLondon\nparis\n";
 
 // Runs cmake with `args`; returns "" or what went wrong, with all it printed.
-std::string run_cmake(std::vector<std::string> args, RunResult* run) {
+tool_run run_cmake(std::vector<std::string> args) {
   args.insert(args.begin(), PILOT_CMAKE_COMMAND);
-  return run_tool(std::move(args), kBuildTimeout, run);
+  return run_tool(PILOT_CMAKE_COMMAND, std::move(args), "", "", BUILD_TIMEOUT);
 }
 
-RunResult run_lesson(const std::string& binary) {
-  RunRequest request;
+run_result run_lesson(const std::string& binary) {
+  run_request request;
   request.binary = binary;
-  request.argv = {"pilot", kLesson};
+  request.argv = {"pilot", LESSON};
   request.working_directory = PILOT_SOURCE_DIR;
-  request.input = kAnswers;
-  RunResult run = run_child(request);
+  request.input = ANSWERS;
+  run_result run = run_child(request);
   EXPECT_EQ(run_trouble(request, run), "");
   return run;
 }
@@ -65,30 +65,27 @@ TEST(BuildWithoutGoogleTest, BuildsTheInterpreterThatRunsALesson) {
   ASSERT_NE(build.path, "") << build.problem;
   std::string error;
 
-  RunResult configured;
-  ASSERT_EQ(run_cmake({"-S", PILOT_SOURCE_DIR, "-B", build.path, "-G", PILOT_GENERATOR,
-                       "-DCMAKE_MAKE_PROGRAM=" + std::string(PILOT_MAKE_PROGRAM),
-                       "-DCMAKE_CXX_COMPILER=" + std::string(PILOT_CXX_COMPILER),
-                       "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
-                       "-DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON"},
-                      &configured),
-            "");
-  EXPECT_EQ(count_lines_with(configured.out + configured.err, kNotBuiltNotice), 1)
-      << "configuring should say once that " << kNotBuiltNotice << ":\n"
+  tool_run configured = run_cmake({"-S", PILOT_SOURCE_DIR, "-B", build.path, "-G", PILOT_GENERATOR,
+                                   "-DCMAKE_MAKE_PROGRAM=" + std::string(PILOT_MAKE_PROGRAM),
+                                   "-DCMAKE_CXX_COMPILER=" + std::string(PILOT_CXX_COMPILER),
+                                   "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                                   "-DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON"});
+  ASSERT_EQ(configured.failure(), "");
+  EXPECT_EQ(count_lines_with(configured.out + configured.err, NOT_BUILT_NOTICE), 1)
+      << "configuring should say once that " << NOT_BUILT_NOTICE << ":\n"
       << configured.out << configured.err;
-  EXPECT_EQ(count_lines_with(configured.out + configured.err, kNoServerNotice), 1)
-      << "configuring should say once that " << kNoServerNotice << ":\n"
+  EXPECT_EQ(count_lines_with(configured.out + configured.err, NO_SERVER_NOTICE), 1)
+      << "configuring should say once that " << NO_SERVER_NOTICE << ":\n"
       << configured.out << configured.err;
 
-  RunResult built;
-  ASSERT_EQ(run_cmake({"--build", build.path, "--target", "pilot", "pilot-check"}, &built), "");
+  ASSERT_EQ(run_cmake({"--build", build.path, "--target", "pilot", "pilot-check"}).failure(), "");
 
-  RunResult lesson = run_lesson(build.path + "/pilot");
-  RunResult reference = run_lesson(pilot_binary());
+  run_result lesson = run_lesson(build.path + "/pilot");
+  run_result reference = run_lesson(pilot_binary());
   EXPECT_EQ(lesson.exit_status(), 0) << lesson.status_text();
   EXPECT_NE(lesson.out, "");
   EXPECT_TRUE(lesson.out == reference.out)
-      << "the interpreter built without GoogleTest runs " << kLesson << " otherwise:\n"
+      << "the interpreter built without GoogleTest runs " << LESSON << " otherwise:\n"
       << describe_mismatch("stdout", reference.out, lesson.out);
 }
 

@@ -18,13 +18,13 @@ TEST(ClosedPipe, PilotTestStaysQuietWhenItsReaderHasGone) {
   for (int i = 0; i < 20000; i++) lesson += "T:a line of the listing\n";
   folder.write("long.pil", lesson);
   folder.write("s.scenarios", "lesson: long.pil\nscenario: s\nshows: a line\n");
-  transcript::RunRequest request;
+  transcript::run_request request;
   request.binary = transcript::tester_binary();
   request.argv = {"pilot-test", "--coverage", "s.scenarios"};
   request.working_directory = folder.path;
   request.sigpipe_ignored = true;
   request.capture_limit = 100;  // then the pipe is closed, as head closes it
-  transcript::RunResult r = transcript::run_child(request);
+  transcript::run_result r = transcript::run_child(request);
   ASSERT_EQ("", r.error);
   EXPECT_TRUE(r.cut);
   EXPECT_EQ("", r.err);

@@ -72,12 +72,12 @@ int run_document(const std::string& document, const std::string& folder, const s
       ADD_FAILURE() << where << ": a ```console block begins with '$ " << command << " ...'";
       continue;
     }
-    transcript::RunRequest request;
+    transcript::run_request request;
     request.binary = transcript::tester_binary();
     request.argv = argv;
     request.working_directory = folder;
     request.timeout = RUN_TIMEOUT;
-    transcript::RunResult r = transcript::run_child(request);
+    transcript::run_result r = transcript::run_child(request);
     commands++;
     EXPECT_EQ("", transcript::run_trouble(request, r)) << where;
     std::string expected = b.body.substr(first_end + 1);

@@ -56,14 +56,14 @@ TEST_P(PipeCompare, ScenariosPrintWhatPilotPrints) {
 
     std::string answers;
     for (const std::string& a : s.answers) answers += a + '\n';
-    transcript::RunRequest request;
+    transcript::run_request request;
     request.binary = transcript::pilot_binary();
     request.argv = {"pilot"};
     if (s.trace) request.argv.push_back("-d");
     request.argv.push_back(lesson);
     request.input = answers;
     request.timeout = RUN_TIMEOUT;
-    transcript::RunResult piped = transcript::run_child(request);
+    transcript::run_result piped = transcript::run_child(request);
     ASSERT_EQ("", transcript::run_trouble(request, piped));
     EXPECT_EQ(piped.out, in_process.output);
     EXPECT_EQ(piped.exit_status(), in_process.status);

@@ -30,9 +30,9 @@ constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
 // The clock every run here is given, so that a record's date is the same on any day.
 constexpr const char* CLOCK_SECONDS = "1898831167";  // 2030-03-04T05:06:07Z
 
-transcript::RunResult run_pilot_test(const std::vector<std::string>& args,
-                                     const std::string& folder, const std::string& input = "") {
-  transcript::RunRequest request;
+transcript::run_result run_pilot_test(const std::vector<std::string>& args,
+                                      const std::string& folder, const std::string& input = "") {
+  transcript::run_request request;
   request.binary = transcript::tester_binary();
   request.argv = {"pilot-test"};
   request.argv.insert(request.argv.end(), args.begin(), args.end());
@@ -40,7 +40,7 @@ transcript::RunResult run_pilot_test(const std::vector<std::string>& args,
   request.input = input;
   request.timeout = RUN_TIMEOUT;
   request.environment = {{"PILOT_CLOCK", CLOCK_SECONDS}};
-  transcript::RunResult r = transcript::run_child(request);
+  transcript::run_result r = transcript::run_child(request);
   EXPECT_EQ("", transcript::run_trouble(request, r));
   return r;
 }
@@ -62,7 +62,7 @@ std::string read_file(const std::string& path) {
 TEST(Records, TheExampleLessonsRecordsReplayAndGiveTheResults) {
   std::vector<std::string> records = example_records();
   ASSERT_EQ(5u, records.size());  // one of each example lesson, one of them saved mid-lesson
-  transcript::RunResult replay = run_pilot_test(records, PILOT_RECORDS_DIR);
+  transcript::run_result replay = run_pilot_test(records, PILOT_RECORDS_DIR);
   EXPECT_EQ(
       "ok   arithmetic-Bo-20261225-1742.scenarios:4: Bo, 2026-12-25 17:42\n"
       "ok   capitals-Ann-20261225-1740.scenarios:4: Ann, 2026-12-25 17:40\n"
@@ -75,7 +75,7 @@ TEST(Records, TheExampleLessonsRecordsReplayAndGiveTheResults) {
 
   std::vector<std::string> args = {"--results"};
   args.insert(args.end(), records.begin(), records.end());
-  transcript::RunResult results = run_pilot_test(args, PILOT_RECORDS_DIR);
+  transcript::run_result results = run_pilot_test(args, PILOT_RECORDS_DIR);
   EXPECT_EQ(
       "learner,date,score,out of,line 3,line 8,line 13,line 18,line 23,line 28,line 39,line 44,"
       "line 54\r\n"
@@ -103,7 +103,7 @@ TEST(Records, ARecordFailsWhereItsLessonChanged) {
   record.replace(record.find(path), path.size(), "lesson: capitals.pil\n");
   folder.write("capitals-Ann.scenarios", record);
 
-  transcript::RunResult r = run_pilot_test({"capitals-Ann.scenarios"}, folder.path);
+  transcript::run_result r = run_pilot_test({"capitals-Ann.scenarios"}, folder.path);
   EXPECT_EQ(
       "FAIL capitals-Ann.scenarios:4: Ann, 2026-12-25 17:40\n"
       "     the output differs from lines 12-21 (- expected, + printed, > typed by the learner):\n"
@@ -136,17 +136,17 @@ TEST(Records, ARunAtTheTerminalWithAnyBytesReplays) {
     if (b != '\n' && b != 0x1A) every_byte += static_cast<char>(b);
   }
   std::string typed = every_byte + "\n" + std::string("cut\0 here", 9) + "\n  \\s blanks \n";
-  transcript::RunResult played =
+  transcript::run_result played =
       run_pilot_test({"--record", "echo.scenarios", "echo.pil"}, folder.path, typed);
   EXPECT_EQ("exit status 0", played.status_text()) << played.err;
   EXPECT_EQ("> [" + every_byte + "]\n> [cut]\n> [  \\s blanks ]\n", played.out);
 
-  transcript::RunResult replay = run_pilot_test({"echo.scenarios"}, folder.path);
+  transcript::run_result replay = run_pilot_test({"echo.scenarios"}, folder.path);
   EXPECT_EQ("1 passed, 0 failed\n", replay.out.substr(replay.out.find('\n') + 1));
   EXPECT_EQ("exit status 0", replay.status_text());
 
   // The results show every byte, none raw that a terminal or a spreadsheet would act on.
-  transcript::RunResult results = run_pilot_test({"--results", "echo.scenarios"}, folder.path);
+  transcript::run_result results = run_pilot_test({"--results", "echo.scenarios"}, folder.path);
   EXPECT_EQ("exit status 0", results.status_text()) << results.err;
   std::string rows = results.out.substr(results.out.find("\r\n") + 2);
   for (char c : rows.substr(0, rows.size() - 2)) {

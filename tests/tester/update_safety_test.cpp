@@ -21,14 +21,14 @@ namespace {
 
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(120);
 
-transcript::Child start_update(const scratch_folder& folder,
-                               const std::vector<std::string>& files) {
-  transcript::SpawnRequest request;
+transcript::child_process start_update(const scratch_folder& folder,
+                                       const std::vector<std::string>& files) {
+  transcript::spawn_request request;
   request.binary = transcript::tester_binary();
   request.argv = {"pilot-test", "--update"};
   request.argv.insert(request.argv.end(), files.begin(), files.end());
   request.working_directory = folder.path;
-  transcript::Child child;
+  transcript::child_process child;
   std::string error;
   EXPECT_TRUE(transcript::spawn_child(request, &child, &error)) << error;
   return child;
@@ -61,8 +61,8 @@ TEST(UpdateSafety, AnEditSavedWhileTheScenariosRunIsKept) {
   int watch = inotify_init1(IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_CLOSE_NOWRITE), 0);
-  transcript::Child child = start_update(folder, {"first.scenarios", "s.scenarios"});
-  transcript::ChildGuard guard{&child};
+  transcript::child_process child = start_update(folder, {"first.scenarios", "s.scenarios"});
+  transcript::child_guard guard{&child};
   // The moment pilot-test has read the file and closed it, the teacher saves it.
   pollfd ready{watch, POLLIN, 0};
   ASSERT_EQ(1, poll(&ready, 1, 60000)) << "pilot-test never read the scenario file";
@@ -70,11 +70,11 @@ TEST(UpdateSafety, AnEditSavedWhileTheScenariosRunIsKept) {
   const std::string saved = "lesson: hi.pil\nscenario: s\nshows: hi\n";
   folder.write("s.scenarios", saved);
 
-  transcript::Captured captured;
+  transcript::captured_output captured;
   std::string error;
-  ASSERT_EQ(transcript::PumpResult::streams_closed,
-            transcript::finish_child(&child, "", transcript::Clock::now() + RUN_TIMEOUT, &captured,
-                                     &error))
+  ASSERT_EQ(transcript::pump_result::streams_closed,
+            transcript::finish_child(&child, "", transcript::run_clock::now() + RUN_TIMEOUT,
+                                     &captured, &error))
       << error;
   EXPECT_EQ(
       "pilot-test: cannot rewrite 's.scenarios': it was changed since it was read (saved "
@@ -96,11 +96,11 @@ TEST(UpdateSafety, CtrlCWhileTheFileIsWrittenLeavesItWhole) {
   bool seen_writing = false;
   for (int attempt = 0; attempt < TRIES && !seen_writing; attempt++) {
     folder.write("s.scenarios", before);
-    transcript::Child child = start_update(folder, {"s.scenarios"});
-    transcript::ChildGuard guard{&child};
+    transcript::child_process child = start_update(folder, {"s.scenarios"});
+    transcript::child_guard guard{&child};
     // Ctrl-C as soon as the new text is being written beside the file.
-    auto deadline = transcript::Clock::now() + RUN_TIMEOUT;
-    while (!seen_writing && transcript::Clock::now() < deadline) {
+    auto deadline = transcript::run_clock::now() + RUN_TIMEOUT;
+    while (!seen_writing && transcript::run_clock::now() < deadline) {
       seen_writing = files_in(folder.path).size() > 2;
       if (!seen_writing && waitpid(child.pid, &child.wait_status, WNOHANG) == child.pid) {
         child.reaped = true;
@@ -109,9 +109,9 @@ TEST(UpdateSafety, CtrlCWhileTheFileIsWrittenLeavesItWhole) {
     }
     if (!seen_writing) continue;
     ASSERT_EQ(0, kill(child.pid, SIGINT));
-    transcript::Captured captured;
+    transcript::captured_output captured;
     std::string error;
-    ASSERT_EQ(transcript::PumpResult::streams_closed,
+    ASSERT_EQ(transcript::pump_result::streams_closed,
               transcript::finish_child(&child, "", deadline, &captured, &error))
         << error;
     // The interrupt takes effect once the file is whole (or, on a busy machine, came after

@@ -21,6 +21,8 @@ export const CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--no-first-run',
 
 // How long one step may take before a test fails (the run itself takes milliseconds).
 export const STEP_MS = 20_000;
+// The most a native run of a test may print (the default of spawnSync is 1 MiB).
+export const NATIVE_OUTPUT_BYTES = 1 << 26;
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm' };
@@ -89,16 +91,19 @@ export function usePlayground() {
   return shared;
 }
 
-// What the native pilot prints for `program` (a Buffer or string) and `input` (a Buffer,
-// or null for a closed standard input): { output (text), status }.
-export function runNative(program, input, trace) {
+// What the native pilot prints for `program` (a Buffer or string) with `input`: bytes as typed
+// (a Buffer or string), the learner's answers (an array, each ended by a line feed), or null
+// for a closed standard input; `trace` runs it as pilot -d. { output (text), status }. The one
+// way every browser test runs the native pilot, with room for a long output.
+export function runNative(program, input, trace = false) {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-web-'));
   try {
     const file = join(dir, 'lesson.pil');
     writeFileSync(file, program);
+    const typed = Array.isArray(input) ? input.map((a) => a + '\n').join('') : input;
     const result = spawnSync(PILOT, trace ? ['-d', file] : [file], {
-      input: input ?? undefined, stdio: [input === null ? 'ignore' : 'pipe', 'pipe', 'pipe'],
-      timeout: STEP_MS,
+      input: typed ?? undefined, stdio: [typed === null ? 'ignore' : 'pipe', 'pipe', 'pipe'],
+      timeout: STEP_MS, maxBuffer: NATIVE_OUTPUT_BYTES,
     });
     if (result.error) throw result.error;
     return { output: new TextDecoder().decode(result.stdout), status: result.status };

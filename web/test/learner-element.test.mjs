@@ -4,8 +4,8 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { ROOT, SITE, launchBrowser, startServer } from './helpers.mjs';
-import { nativeRun, tempFolder } from './learner-helpers.mjs';
+import { ROOT, SITE, launchBrowser, startServer, runNative } from './helpers.mjs';
+import { tempFolder } from './learner-helpers.mjs';
 
 const TEACHER_PAGE = `<!doctype html><html lang="en"><head><meta charset="utf-8">
 <title>My lessons</title><script src="pilot/pilot-lesson.js"></script></head><body>
@@ -67,7 +67,7 @@ describe('the <pilot-lesson> element', () => {
           }
           return text;
         });
-        assert.equal(shown, nativeRun(readFileSync(join(dir, name)), answers).output, name);
+        assert.equal(shown, runNative(readFileSync(join(dir, name)), answers).output, name);
       }
       assert.equal(await one.locator('[data-part="screen"]').getAttribute('aria-label'),
         'What the lesson "Capitals" says');

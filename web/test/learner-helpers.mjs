@@ -5,24 +5,10 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after } from 'node:test';
-import { PILOT, ROOT, STEP_MS } from './helpers.mjs';
+import { ROOT, STEP_MS } from './helpers.mjs';
 
 export const PILOT_PAGE = resolve(process.env.PILOT_PAGE_BINARY ?? join(ROOT, 'build/pilot-page'));
 export const PILOT_TEST = resolve(process.env.PILOT_TEST_BINARY ?? join(ROOT, 'build/pilot-test'));
-
-// What the native pilot prints for `lesson` with `answers` on a pipe: { output, status }.
-export function nativeRun(lesson, answers) {
-  const dir = mkdtempSync(join(tmpdir(), 'pilot-learner-'));
-  try {
-    writeFileSync(join(dir, 'lesson.pil'), lesson);
-    const result = spawnSync(PILOT, [join(dir, 'lesson.pil')], {
-      input: answers.map((a) => a + '\n').join(''), timeout: STEP_MS, maxBuffer: 1 << 26 });
-    if (result.error) throw result.error;
-    return { output: new TextDecoder().decode(result.stdout), status: result.status };
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
 
 // A folder of its own for a suite, removed after it.
 export function tempFolder() {

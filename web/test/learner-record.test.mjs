@@ -7,8 +7,8 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { ROOT, STEP_MS, launchBrowser } from './helpers.mjs';
-import { ANSWER, PILOT_TEST, answer, learnerPause, makePage, nativeRun, openLearner,
+import { ROOT, STEP_MS, launchBrowser, runNative } from './helpers.mjs';
+import { ANSWER, PILOT_TEST, answer, learnerPause, makePage, openLearner,
   saveRecord, takeLesson, tempFolder } from './learner-helpers.mjs';
 
 const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'));
@@ -100,7 +100,7 @@ describe("the learner's record", () => {
       assert.doesNotMatch(text, /[\x00-\x08\x0b-\x1f\x7f]/);
       assert.equal(replay(dir, saved.name, saved.bytes).status, 0);
       assert.ok(text.endsWith('| done\n'));
-      assert.equal(nativeRun(lesson, answers).status, 0);
+      assert.equal(runNative(lesson, answers).status, 0);
     } finally {
       await page.context().close();
     }

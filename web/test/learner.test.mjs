@@ -9,9 +9,9 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import AxeBuilder from '@axe-core/playwright';
-import { ROOT, launchBrowser, startServer } from './helpers.mjs';
+import { ROOT, launchBrowser, startServer, runNative } from './helpers.mjs';
 import { ANSWER, answer, exampleLearners, exampleLessons, learnerOutput, learnerPause,
-  learnerState, makePage, nativeRun, openLearner, takeLesson, tempFolder } from './learner-helpers.mjs';
+  learnerState, makePage, openLearner, takeLesson, tempFolder } from './learner-helpers.mjs';
 
 const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'));
 
@@ -42,7 +42,7 @@ describe('the learner page', () => {
         const page = await openLearner(browser, fileUrl(lesson));
         try {
           const shown = await takeLesson(page, answers);
-          const expected = nativeRun(readFileSync(join(ROOT, 'examples', lesson)), answers);
+          const expected = runNative(readFileSync(join(ROOT, 'examples', lesson)), answers);
           assert.equal(shown.output, expected.output, name);
           assert.equal(shown.status, expected.status, name);
           assert.deepEqual(page.errors, []);
@@ -64,7 +64,7 @@ describe('the learner page', () => {
         await page.goto(server.url + lesson.replace('.pil', '.html'));
         await page.waitForSelector('body[data-ready="true"]');
         const shown = await takeLesson(page, answers);
-        assert.deepEqual(shown, nativeRun(readFileSync(join(ROOT, 'examples', lesson)), answers));
+        assert.deepEqual(shown, runNative(readFileSync(join(ROOT, 'examples', lesson)), answers));
         const outside = requests.filter((url) => !url.startsWith('blob:') && !url.startsWith('data:'));
         assert.deepEqual(outside, [server.url + lesson.replace('.pil', '.html')]);
       } finally {
@@ -113,7 +113,7 @@ describe('the learner page', () => {
       assert.equal(await learnerOutput(page), shownBefore);
       assert.match(await page.textContent('[data-part="screen"]'), /> Ann\n[^]*> Lyon\n/);
       const shown = await takeLesson(page, ['Paris']);
-      assert.deepEqual(shown, nativeRun(CAPITALS, ['Ann', 'Lyon', 'Paris']));
+      assert.deepEqual(shown, runNative(CAPITALS, ['Ann', 'Lyon', 'Paris']));
       // Kept after the end too; Start again forgets them.
       await page.reload();
       await page.waitForSelector('body[data-ready="true"]');
@@ -304,7 +304,7 @@ describe('the learner page', () => {
     const page = await openLearner(browser, pathToFileURL(makePage(dir, 'million.pil', lesson)).href);
     try {
       assert.equal(await learnerPause(page), 'waiting');
-      const expected = nativeRun(Buffer.from(lesson), ['yes']).output;
+      const expected = runNative(Buffer.from(lesson), ['yes']).output;
       const before = expected.slice(0, expected.lastIndexOf('> ') + 2);
       assert.ok(before.split('\n').length > 1_000_000);
       const shown = await learnerOutput(page);

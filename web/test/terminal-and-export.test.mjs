@@ -6,8 +6,8 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { ROOT, launchBrowser, nextPause, openPage, paneOutput, setLesson, startServer } from './helpers.mjs';
-import { nativeRun, openLearner, takeLesson, tempFolder } from './learner-helpers.mjs';
+import { ROOT, launchBrowser, nextPause, openPage, paneOutput, setLesson, startServer, runNative } from './helpers.mjs';
+import { openLearner, takeLesson, tempFolder } from './learner-helpers.mjs';
 
 describe("the playground's pane and its page for learners", () => {
   const dir = tempFolder();
@@ -35,7 +35,7 @@ describe("the playground's pane and its page for learners", () => {
       const learner = await openLearner(browser, pathToFileURL(path).href);
       try {
         assert.equal(await learner.title(), 'Greetings');
-        assert.deepEqual(await takeLesson(learner, ['Eva']), nativeRun(lesson, ['Eva']));
+        assert.deepEqual(await takeLesson(learner, ['Eva']), runNative(lesson, ['Eva']));
         assert.deepEqual(learner.errors, []);
       } finally {
         await learner.context().close();
@@ -72,7 +72,7 @@ describe("the playground's pane and its page for learners", () => {
       await setLesson(page, lesson);
       await page.click('#run');
       assert.equal(await nextPause(page), 'waiting');
-      const expected = nativeRun(lesson, []).output;
+      const expected = runNative(lesson, []).output;
       const before = expected.slice(0, expected.indexOf('> ') + 2);
       assert.ok(before.length > 12_000_000);
       const shown = await paneOutput(page);

@@ -3,19 +3,19 @@
 // First as a user sets it up: editors/vim as a package, the configuration of docs/editors.md
 // as init.lua, pilot-lsp on the PATH; then with UTF-8 offered.
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
-import { EDITORS, REPO } from '../lib/paths.mjs';
+import { EDITORS } from '../lib/paths.mjs';
+import { checkNative } from '../lib/native.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
 import { ACCENTED_LESSON as LESSON, documentedBlock } from './documented.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
-const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 const NVIM_TIMEOUT_MS = 60_000;
 const noNeovim = spawnSync('nvim', ['--version']).status === 0 ? false : 'no nvim on PATH (Debian: apt-get install neovim)';
 
@@ -58,12 +58,7 @@ for (const utf8 of [false, true]) {
 
     // The same findings as pilot-check -W all prints, at the same places (pilot-check counts
     // columns in characters, Neovim's diagnostics in bytes).
-    let findings;
-    try {
-      findings = JSON.parse(execFileSync(PILOT_CHECK, ['--format=json', '-W', 'all', lesson], { encoding: 'utf8' }));
-    } catch (error) {
-      findings = JSON.parse(error.stdout);
-    }
+    const findings = checkNative(lesson, ['-W', 'all']);
     const severity = { error: 1, warning: 2, note: 3 };
     const place = (list) => list.map((f) => `${f.line}:${f.col}-${f.end_col} ${f.severity} ${f.code}`).sort();
     const lines = LESSON.split('\n');

@@ -2,15 +2,14 @@
 // example lessons and on lessons with mistakes, edits in sequence, places on lines with text
 // beyond ASCII in both encodings, and the settings. Bad input: bad-input.test.mjs.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { EXAMPLES, REPO, exampleLessons } from '../lib/paths.mjs';
+import { checkNative } from '../lib/native.mjs';
 import { Server, applyEdits, errorOf, skip, uriOf } from './client.mjs';
 
-const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 
 // A lesson with mistakes, some on lines with accented letters and a character beyond the
 // Basic Multilingual Plane, and a routine.
@@ -35,12 +34,7 @@ function checkerFindings(text, options = []) {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-lsp-check-'));
   const file = join(dir, 'lesson.pil');
   writeFileSync(file, text);
-  try {
-    return JSON.parse(execFileSync(PILOT_CHECK, ['--format=json', ...options, file], { encoding: 'utf8' }));
-  } catch (error) {
-    if (error.status === 1) return JSON.parse(error.stdout);
-    throw error;
-  }
+  return checkNative(file, options);
 }
 
 // A checker's place (line, column in characters, from 1) as a client's position in UTF-16 or

@@ -2,18 +2,18 @@
 // .ci/editors.sh installs): the configuration of docs/editors.md as the user's vimrc, the
 // findings at pilot-check's places in bytes, go to definition and rename.
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
-import { EDITORS, REPO } from '../lib/paths.mjs';
+import { EDITORS } from '../lib/paths.mjs';
+import { checkNative } from '../lib/native.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
 import { ACCENTED_LESSON as LESSON, documentedBlock } from './documented.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
 const VIM_TIMEOUT_MS = 60_000;
 const probe = spawnSync('vim', ['-Nu', 'NONE', '-i', 'NONE', '-es', '+packadd ale', '+exe (exists(":ALEInfo") ? "qa!" : "cq!")']);
 const noAle = probe.status === 0 ? false : 'no Vim with ALE (Debian: apt-get install vim vim-ale)';
@@ -48,12 +48,7 @@ test('Vim with ALE shows the findings at their places, goes to a label and renam
 
   // The findings of pilot-check -W all (the configuration's warnings) at the same places, in
   // bytes as Vim counts them; ALE's end column is the last byte of the place.
-  let findings;
-  try {
-    findings = JSON.parse(execFileSync(PILOT_CHECK, ['--format=json', '--columns=bytes', '-W', 'all', lesson], { encoding: 'utf8' }));
-  } catch (error) {
-    findings = JSON.parse(error.stdout);
-  }
+  const findings = checkNative(lesson, ['--columns=bytes', '-W', 'all']);
   const place = (list) => list.map((f) => `${f.line}:${f.col}-${f.end_col} ${f.type} ${f.code}`).sort();
   const type = { error: 'E', warning: 'W', note: 'I' };
   assert.deepEqual(place(result.findings), place(findings.map((f) => ({
