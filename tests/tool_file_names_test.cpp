@@ -19,6 +19,9 @@
 #ifndef PILOT_NO_LSP
 #include "lsp/command.h"
 #endif
+#ifndef PILOT_NO_DAP
+#include "dap/command.h"
+#endif
 
 namespace pilot {
 namespace {
@@ -31,6 +34,7 @@ using tool_command = std::function<int(const std::vector<std::string>&, output& 
 struct named_tool {
   const char* name;
   tool_command run;
+  bool reads_files = true;  // pilot-dap reads the lesson its client names, none on its command line
 };
 
 std::vector<named_tool> tools() {
@@ -54,6 +58,13 @@ std::vector<named_tool> tools() {
                    return lsp::run_pilot_lsp(args, -1, -1, -1, out, err);
                  }});
 #endif
+#ifndef PILOT_NO_DAP
+  all.push_back({"pilot-dap",
+                 [](const std::vector<std::string>& args, output& out, output& err) {
+                   return dap::run_pilot_dap(args, "pilot-dap", -1, -1, -1, out, err);
+                 },
+                 false});
+#endif
   return all;
 }
 
@@ -72,10 +83,8 @@ TEST(ToolFileNames, ShownWithTheirControlBytesWrittenOut) {
   std::string missing = folder.path + "/" + HOSTILE + ".pil";
   std::string lesson = folder.write(std::string(HOSTILE) + "-lesson.pil", "T:Hello\n");
   for (const named_tool& tool : tools()) {
-    std::vector<std::vector<std::string>> command_lines = {
-        {missing},                      // a file that is not there
-        {std::string("--") + HOSTILE},  // an unknown option
-    };
+    std::vector<std::vector<std::string>> command_lines = {{std::string("--") + HOSTILE}};
+    if (tool.reads_files) command_lines.push_back({missing});  // a file that is not there
     if (std::string(tool.name) == "pilot-page") {
       command_lines.push_back({"-o", lesson, lesson});  // a page over its own lesson
     }
