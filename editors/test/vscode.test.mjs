@@ -51,9 +51,9 @@ describe('VS Code extension', async () => {
 
   test('starts pilot-lsp through vscode-languageclient only when a setting names it', () => {
     assert.equal(manifest.main, './extension.js');
-    assert.deepEqual(manifest.activationEvents, ['onLanguage:pilot']);
+    assert.deepEqual(manifest.activationEvents, ['onLanguage:pilot', 'onDebugResolve:pilot', 'onCommand:pilot.debugLesson']);
     const { properties } = contributes.configuration;
-    assert.deepEqual(Object.keys(properties), ['pilot.languageServer.path', 'pilot.warnings']);
+    assert.deepEqual(Object.keys(properties), ['pilot.languageServer.path', 'pilot.warnings', 'pilot.debugAdapter.path']);
     assert.equal(properties['pilot.languageServer.path'].default, '');
     assert.deepEqual(properties['pilot.warnings'].default, []);
     // The client library is a dependency of the extension itself, for a VS Code as old as it asks.
@@ -68,6 +68,31 @@ describe('VS Code extension', async () => {
     assert.deepEqual(serverCommand(' /usr/bin/pilot-lsp '), { command: '/usr/bin/pilot-lsp', args: [] });
     assert.deepEqual(initializationOptions(['all', 3, 'no-unreachable']), { warnings: ['all', 'no-unreachable'] });
     assert.deepEqual(initializationOptions(undefined), { warnings: [] });
+  });
+
+  test('contributes the debugger: type pilot, its launch configuration, "Debug this lesson", pilot-dap', () => {
+    const [debuggerContribution] = contributes.debuggers;
+    assert.equal(debuggerContribution.type, 'pilot');
+    assert.deepEqual(debuggerContribution.languages, ['pilot']);
+    assert.deepEqual(contributes.breakpoints, [{ language: 'pilot' }]);
+    const launch = debuggerContribution.configurationAttributes.launch;
+    assert.deepEqual(launch.required, ['program']);
+    assert.deepEqual(Object.keys(launch.properties), ['program', 'stopOnEntry', 'answers', 'console', 'cwd']);
+    const [initial] = debuggerContribution.initialConfigurations;
+    assert.deepEqual(initial, { type: 'pilot', request: 'launch', name: 'Debug the lesson', program: '${file}', stopOnEntry: true });
+    const [command] = contributes.commands;
+    assert.deepEqual([command.command, command.title], ['pilot.debugLesson', 'Debug this lesson']);
+    assert.deepEqual(contributes.menus['editor/title/run'], [{ command: 'pilot.debugLesson', when: 'editorLangId == pilot' }]);
+    assert.equal(contributes.configuration.properties['pilot.debugAdapter.path'].default, 'pilot-dap');
+    const { adapterCommand, lessonConfiguration, resolveConfiguration } = createRequire(join(EXTENSION, 'extension.js'))('./debug-config.js');
+    assert.deepEqual(adapterCommand(''), { command: 'pilot-dap', args: [] });
+    assert.deepEqual(adapterCommand(' /opt/bin/pilot-dap '), { command: '/opt/bin/pilot-dap', args: [] });
+    const lesson = lessonConfiguration('/l/quiz.pil');
+    assert.deepEqual(lesson, { ...initial, name: 'Debug this lesson', program: '/l/quiz.pil' });
+    assert.deepEqual(resolveConfiguration({}, '/l/quiz.pil'), lesson);  // F5 without launch.json
+    assert.equal(resolveConfiguration({}, null), null);
+    assert.deepEqual(resolveConfiguration({ type: 'pilot', request: 'launch', name: 'n' }, '/l/a.pil').program, '/l/a.pil');
+    assert.equal(resolveConfiguration(initial, null), initial);
   });
 
   test('Toggle Line Comment makes a remark of any line', () => {
@@ -103,7 +128,7 @@ describe('VS Code extension', async () => {
     const copy = join(project, 'editors', 'vscode');
     mkdirSync(copy, { recursive: true });
     writeFileSync(join(project, 'LICENSE'), 'MIT License\n');
-    for (const entry of ['package.json', 'package.mjs', '.vscodeignore', 'README.md', 'language-configuration.json', 'syntaxes', 'snippets', 'extension.js', 'server-command.js']) {
+    for (const entry of ['package.json', 'package.mjs', '.vscodeignore', 'README.md', 'language-configuration.json', 'syntaxes', 'snippets', 'extension.js', 'server-command.js', 'debug-config.js']) {
       cpSync(join(EXTENSION, entry), join(copy, entry), { recursive: true });
     }
     assert.ok(existsSync(join(EXTENSION, 'node_modules', '@vscode', 'vsce')), 'run npm ci in editors/vscode first');
@@ -115,6 +140,7 @@ describe('VS Code extension', async () => {
       '[Content_Types].xml',
       'extension.vsixmanifest',
       'extension/LICENSE.txt',
+      'extension/debug-config.js',
       'extension/extension.js',
       'extension/language-configuration.json',
       'extension/package.json',

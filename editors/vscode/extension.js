@@ -1,11 +1,14 @@
 // The extension's code: starts pilot-lsp through vscode-languageclient when the setting
 // pilot.languageServer.path names it, and again when that setting changes. Without it the
 // extension is what its manifest alone makes it: highlighting, snippets, the problem matcher.
+// The debugger (type pilot) starts pilot-dap, pilot.debugAdapter.path; "Debug this lesson"
+// debugs the lesson in the editor.
 'use strict';
 
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
 const { initializationOptions, serverCommand } = require('./server-command');
+const { adapterCommand, lessonConfiguration, resolveConfiguration } = require('./debug-config');
 
 let client = null;
 
@@ -33,7 +36,36 @@ async function stop() {
   if (running !== null) await running.stop();
 }
 
+function activeLesson() {
+  const editor = vscode.window.activeTextEditor;
+  return editor && editor.document.languageId === 'pilot' ? editor.document.uri.fsPath : null;
+}
+
+function registerDebugger(context) {
+  context.subscriptions.push(
+    vscode.debug.registerDebugAdapterDescriptorFactory('pilot', {
+      createDebugAdapterDescriptor() {
+        const { command, args } = adapterCommand(vscode.workspace.getConfiguration('pilot').get('debugAdapter.path'));
+        return new vscode.DebugAdapterExecutable(command, args);
+      },
+    }),
+    vscode.debug.registerDebugConfigurationProvider('pilot', {
+      resolveDebugConfiguration(folder, config) {
+        const resolved = resolveConfiguration(config, activeLesson());
+        if (resolved === null) vscode.window.showInformationMessage('Open a lesson (.pil) to debug it.');
+        return resolved === null ? undefined : resolved;
+      },
+    }),
+    vscode.commands.registerCommand('pilot.debugLesson', () => {
+      const lesson = activeLesson();
+      if (lesson === null) return vscode.window.showInformationMessage('Open a lesson (.pil) to debug it.');
+      return vscode.debug.startDebugging(vscode.workspace.getWorkspaceFolder(vscode.Uri.file(lesson)), lessonConfiguration(lesson));
+    }),
+  );
+}
+
 async function activate(context) {
+  registerDebugger(context);
   context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (event) => {
     if (!event.affectsConfiguration('pilot.languageServer')) return;
     await stop();
