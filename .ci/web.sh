@@ -21,10 +21,11 @@ fi
 
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target pilot pilot-check pilot-test case_json
+# The page's script is bundled from web/node_modules (the editor's packages and esbuild).
+(cd web && npm ci --no-audit --no-fund)
 web/build.sh build-web
 # pilot-page holds the learner page of that build: configured with its site, built after it.
 cmake -S . -B build -G Ninja -DPILOT_PAGE_SITE="$PWD/build-web/site" >/dev/null
 cmake --build build --target pilot-page
 cd web
-npm ci --no-audit --no-fund
 npm test

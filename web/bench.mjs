@@ -105,8 +105,7 @@ async function largeLesson(browser, url) {
   for (let i = 0; i < RUNS; i++) {
     pasted.push(await page.$eval('#editor', async (editor, text) => {
       const started = performance.now();
-      editor.value = text;
-      editor.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+      editor.pasteLesson(text);
       await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
       return performance.now() - started;
     }, lesson + '\n'.repeat(i % 2)));
@@ -145,10 +144,8 @@ async function farLoop(browser, url) {
     await page.waitForSelector('body[data-ready="true"]');
     // Put in as a paste would (typing 1.8 MB through the driver takes minutes), but directly:
     // its 30,000 lines are past what a paste may bring.
-    await page.$eval('#editor', (editor, text) => {
-      editor.value = text;
-      editor.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
-    }, readFileSync(file, 'utf8'));
+    await page.$eval('#editor', (editor, text) => editor.showLesson(text),
+      readFileSync(file, 'utf8'));
     const module = [];
     const wall = [];
     for (let i = 0; i < RUNS; i++) {

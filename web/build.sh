@@ -22,6 +22,19 @@ expected='^(-- |configure: |\[[0-9]+/[0-9]+\] |ninja: no work to do)'
 expected+='|^warning: Asyncify onlylist contained a non-matching pattern: '
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+# The page's script is bundled with esbuild and the editor's packages, from web/node_modules.
+if [[ ! -f web/node_modules/.package-lock.json || web/package-lock.json -nt web/node_modules/.package-lock.json ]]; then
+  if ! command -v npm >/dev/null; then
+    echo "web/build.sh: npm was not found; install it (Debian: apt-get install npm)" >&2
+    exit 2
+  fi
+  echo "web/build.sh: installing the page's packages (npm ci in web/)"
+  if ! npm ci --prefix web --no-audit --no-fund >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "web/build.sh: npm ci failed; its output is above" >&2
+    exit 1
+  fi
+fi
 echo "web/build.sh: building the module and the page in $build_dir (a first build takes minutes)"
 if ! { emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
          -DBUILD_TESTING=OFF -DPILOT_WERROR=ON && cmake --build "$build_dir"; } >"$log" 2>&1; then

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/byte_source.h"
+#include "base/errors.h"
 #include "base/output.h"
 #include "io/answer_source.h"
 #include "run/driver.h"
@@ -101,6 +102,40 @@ TEST(TextRun, ObserverSeesLinesRunAndConditions) {
   run.observer = &watch;
   run_program(run, program);
   EXPECT_EQ("L1 L2 L3 C3- L4 C4+ L5 ", watch.seen);  // the search read 6 and 7
+}
+
+// What an observer is told of reports: each with its code, argument and line, as printed.
+struct report_observer : run_observer {
+  std::string seen;
+  void line_run(line_no) override {}
+  void condition_tested(line_no, bool) override {}
+  void reported(int code, const char* argument, line_no line, bool fatal) override {
+    seen += (fatal ? "F" : "E") + std::to_string(code) + "(" +
+            (argument != nullptr ? argument : "null") + ")@" + std::to_string(line) + " ";
+  }
+};
+
+TEST(TextRun, ObserverIsToldEachReportAsPrinted) {
+  // Line 1 is 300 bytes: pilot reads it as lines 1 and 2, the second an unknown statement.
+  std::string lesson = "R:" + std::string(298, 'x') + "\nT:Hello $WHO\nJ: *NOWHERE\nT:x\n";
+  string_output out;
+  string_answers answers("");
+  memory_source program(lesson);
+  run_state run(out, answers);
+  report_observer watch;
+  run.observer = &watch;
+  run_program(run, program);
+  EXPECT_EQ(
+      "** Error: Unknown statement on line 2\n"
+      "** Error: Undefined variable: '$WHO' on line 3\n"
+      "** FATAL Error: Label '*NOWHERE' not found in program\n",
+      out.str());
+  // The unknown statement's argument is the piece its message does not show; the fatal
+  // report comes once the search for the label has read the last line.
+  EXPECT_EQ("E" + std::to_string(ERR_UNKNOWN_STATEMENT) + "(" + std::string(45, 'x') + ")@2 E" +
+                std::to_string(ERR_UNDEFINED_VARIABLE) + "($WHO)@3 F" +
+                std::to_string(ERR_LABEL_NOT_FOUND) + "(*NOWHERE)@5 ",
+            watch.seen);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 
 namespace pilot {
 
+// Prints error `code`'s message with `argument` in its place for one (or "(null)" when there
+// is none) on `out`: the words of a report between its "** Error: " and its line.
+void print_report_message(output& out, int code, const char* argument);
+
 // Prints "** Error: <message> on line <n>", the argument (or "(null)" when there is none) in
 // the message's one place for it, printed as data. Changes nothing else. Returns false.
 bool report_error(run_state& run, int code, const char* argument);

@@ -31,6 +31,9 @@ class run_observer {
   virtual void condition_tested(line_no line, bool held) = 0;
   // The match on `line` is done: one of its keywords was found in the answer, or none was.
   virtual void match_done(line_no /*line*/, bool /*matched*/) {}
+  // A report was printed: error `code` with its `argument` (null for none), of `line` (the
+  // line an ordinary report names, or for a fatal one the current line), fatal or not.
+  virtual void reported(int /*code*/, const char* /*argument*/, line_no /*line*/, bool /*fatal*/) {}
 };
 
 // How far a run has come.

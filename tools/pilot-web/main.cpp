@@ -57,14 +57,15 @@ EMSCRIPTEN_KEEPALIVE int pilot_web_run(const char* program, size_t length, int t
                                        int* last_line, const char* watched) {
   *last_line = 0;
   try {
+    std::string_view lesson(program, length);
     page_output out;
     page_answers answers;
-    page_observer observer(out);
+    page_observer observer(out, lesson);
     answers.tell(&observer);
     run_state run(out, answers);
     run.trace = trace != 0;
     run.observer = &observer;
-    memory_source source(std::string_view(program, length));
+    memory_source source(lesson);
     int status = run_program(run, source);
     *last_line = static_cast<int>(observer.last_line());
     observer.run_over();

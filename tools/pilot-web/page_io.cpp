@@ -3,11 +3,17 @@
 
 #include <emscripten.h>
 
+#include "base/byte_source.h"
+#include "state/report.h"
+
 namespace pilot::web {
 namespace {
 
 // The clock is looked at every so many lines, as a look costs more than running a line.
 constexpr unsigned LINES_BETWEEN_CLOCK_LOOKS = 1024;
+// A lesson that reports in a loop reports without end: the page is told of this many, and
+// then of how many more there were.
+constexpr unsigned MAX_REPORTS_TOLD = 1000;
 // What a long run prints reaches the page at least this often (about 20 times a second).
 constexpr double FLUSH_INTERVAL_MS = 50;
 
@@ -18,6 +24,14 @@ EM_JS(void, print_on_page, (const char* data, size_t count),
 // The A: line of an answer just read; the last match on `line` that tested it, and its result.
 EM_JS(void, tell_page_answered, (int line), { Module.pilotAnswered(line); });
 EM_JS(void, tell_page_matched, (int line, int matched), { Module.pilotMatched(line, matched); });
+
+// A report: error `code`, fatal or not, with its message, of pilot's line `pilot_line`, at
+// `line` of the editor (0: no line of the lesson), from byte `column` of it (1 unless a long
+// line was cut).
+EM_JS(void, tell_page_report,
+      (int code, int fatal, const char* message, int pilot_line, int line, int column),
+      { Module.pilotReport(code, fatal > 0, UTF8ToString(message), pilot_line, line, column); });
+EM_JS(void, tell_page_reports_untold, (unsigned count), { Module.pilotReportsUntold(count); });
 
 // Waits until the page has sent bytes of an answer or closed the input; copies at most
 // `room` of them into `into` and returns how many, 0 once the input is closed.
@@ -60,6 +74,27 @@ void page_observer::tell_last_match() {
   if (!match_pending_) return;
   match_pending_ = false;
   tell_page_matched(static_cast<int>(match_line_), matched_ ? 1 : 0);
+}
+
+void page_observer::reported(int code, const char* argument, line_no line, bool fatal) {
+  if (++reports_ > MAX_REPORTS_TOLD) return;
+  // A fatal report may come when a search for a label has read on past the line that ran.
+  if (fatal) line = last_line_;
+  string_output message;
+  print_report_message(message, code, argument);
+  if (!places_read_) {
+    places_read_ = true;
+    memory_source source(program_);
+    places_.read(source);
+  }
+  debug::editor_place place = places_.place(line);
+  tell_page_report(code, fatal ? 1 : 0, message.str().c_str(), static_cast<int>(line),
+                   static_cast<int>(place.physical), place.column);
+}
+
+void page_observer::run_over() {
+  tell_last_match();
+  if (reports_ > MAX_REPORTS_TOLD) tell_page_reports_untold(reports_ - MAX_REPORTS_TOLD);
 }
 
 void page_observer::line_run(line_no line) {

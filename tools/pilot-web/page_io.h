@@ -8,8 +8,10 @@
 #define PILOT_WEB_PAGE_IO_H
 
 #include <cstddef>
+#include <string_view>
 
 #include "base/output.h"
+#include "debug/lesson_map.h"
 #include "io/answer_source.h"
 #include "state/run_state.h"
 
@@ -51,21 +53,29 @@ class page_answers : public answer_source {
 // that tested it: whether it found a keyword, which a learner page reports to a learning
 // platform as right or wrong: the last match is the one that most lessons test the right
 // answer with, after matches for wrong ones ("M: not") that let it through. A loop of
-// matches posts nothing.
+// matches posts nothing. Tells the page each report as a value, at its place in the editor
+// (a fatal one at the last line run), the first MAX_REPORTS_TOLD of them and then how many
+// more there were.
 class page_observer : public run_observer {
  public:
-  explicit page_observer(output& out) : out_(out) {}
+  // A run of `program`, which stays valid during the run, printing on `out`.
+  page_observer(output& out, std::string_view program) : out_(out), program_(program) {}
   void line_run(line_no line) override;
   void condition_tested(line_no, bool) override {}
   void match_done(line_no line, bool matched) override;
+  void reported(int code, const char* argument, line_no line, bool fatal) override;
   void answer_read();
-  void run_over() { tell_last_match(); }
+  void run_over();
   line_no last_line() const { return last_line_; }
 
  private:
   void tell_last_match();
 
   output& out_;
+  std::string_view program_;
+  debug::lesson_map places_;  // read at the first report
+  bool places_read_ = false;
+  unsigned reports_ = 0;
   line_no last_line_ = 0;
   unsigned lines_since_look_ = 0;
   double last_flush_ms_ = 0;

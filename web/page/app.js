@@ -6,9 +6,8 @@ import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
 import { downloadLearnerPage } from './export.js';
 import { readLessonFile, saveLessonFile } from './lesson_files.js';
-import { LESSON_LIMITS, fitsLesson } from './lesson_size.js';
+import { LESSON_LIMITS, charColumnOfByte } from './lesson_size.js';
 import { DEFAULT_NAME, LessonShelf, exampleName, exampleView } from './lessons.js';
-import { ReportScanner, editorLines } from './reports.js';
 import { Runner } from './runner.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from './share.js';
 import { Terminal } from './terminal.js';
@@ -26,17 +25,26 @@ const $ = (id) => document.getElementById(id);
 $('no-script').hidden = true;
 
 const editor = new LessonEditor({
-  textarea: $('editor'),
-  gutter: document.querySelector('.gutter'),
-  numbers: $('numbers'),
-  markers: $('markers'),
+  parent: $('editor-box'),
   lists: { check: $('check-findings'), run: $('run-findings') },
   note: $('findings-stale'),
+  // A paste, a drop or a key that would make the lesson larger than the page takes.
+  refused: () => showMessage('That was not put in: the lesson would be larger than a lesson ' +
+    `may be here (${LESSON_LIMITS}). The pilot command runs larger lessons.`),
+  attributes: { id: 'editor', 'aria-label': 'Lesson text', 'aria-describedby': 'editor-keys' },
+});
+// For the page's tests and benchmarks: the text, the text selected, a text put in as a paste
+// puts it in, and one put in whatever its size (as no teacher can: a benchmark's workload).
+Object.assign(editor.view.contentDOM, {
+  lessonText: () => editor.text,
+  selectedText: () => editor.selectedText(),
+  pasteLesson: (text) => editor.paste(text),
+  showLesson: (text) => editor.setText(text, false),
 });
 const terminal = new Terminal({ pane: $('pane'), screen: $('screen'), tail: $('tail') });
 const status = $('status');
 
-let scanner = null;      // reads the reports of the run going on
+let runReports = [];     // the reports of the run going on, as findings
 let runLesson = '';      // the text the run going on was started with
 let inputClosed = false;
 
@@ -54,11 +62,26 @@ function setStatus(state, text) {
   status.textContent = text;
 }
 
-function showRunFindings(findings) {
-  const map = findings.length > 0 ? editorLines(runLesson) : [];
-  const onEditor = findings.map((f) => ({ ...f, line: map[f.line - 1] ?? f.line }));
-  editor.setFindings('run', onEditor);
-  $('findings-empty').hidden = onEditor.length > 0;
+// The module's reports ({ fatal, message, line, column }: the editor's line, 0 for none, and
+// the byte it starts from on that line of the lesson that ran) as findings of the editor.
+function addRunReports(reports, untold) {
+  for (const report of reports) {
+    if (report.line === 0) continue;
+    runReports.push({ line: report.line, severity: report.fatal ? 'fatal' : 'error',
+      message: report.message, source: 'run',
+      column: report.column > 1 ? charColumnOfByte(runLesson, report.line, report.column) : undefined });
+  }
+  if (untold > 0) {
+    $('reports-untold').hidden = false;
+    $('reports-untold').textContent = `The run made ${untold.toLocaleString('en')} more ` +
+      'reports, which are neither listed nor marked.';
+  }
+  showRunFindings();
+}
+
+function showRunFindings() {
+  editor.setFindings('run', runReports);
+  $('findings-empty').hidden = runReports.length > 0;
   $('findings-empty').textContent = 'The last run made no reports.';
 }
 
@@ -83,8 +106,10 @@ const checker = new Checker(LESSON_NAME, {
   checked: (text, findings, problem) => {
     if (text !== editor.text) return;  // the check of the newer text is on its way
     editor.setFindings('check', findings.map((f) => ({
-      line: f.line, column: f.column, severity: f.severity, message: `${f.message} [${f.rule}]`,
-      notes: f.notes, source: 'check',
+      line: f.line, column: f.column, endColumn: f.end_column, severity: f.severity,
+      message: f.message, rule: f.rule, notes: f.notes,
+      fix: f.fix && { line: f.fix.line, column: f.fix.column, endColumn: f.fix.end_column,
+        text: f.fix.text },
     })));
     const counts = countWords(findings);
     setCheckStatus('done', problem ? `The checker cannot read this lesson: it ${problem}.`
@@ -107,26 +132,13 @@ function checkSoon() {
 }
 editor.onChange(checkSoon);
 
-// A paste, a drop or a key that would make the lesson larger than the page takes is refused.
-$('editor').addEventListener('beforeinput', (event) => {
-  if (!event.inputType.startsWith('insert')) return;
-  const area = event.target;
-  const inserted = event.inputType === 'insertLineBreak' ? '\n'
-    : event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-  const after = area.value.slice(0, area.selectionStart) + inserted +
-    area.value.slice(area.selectionEnd);
-  if (fitsLesson(after)) return;
-  event.preventDefault();
-  showMessage(`That was not put in: the lesson would be larger than a lesson may be here ` +
-    `(${LESSON_LIMITS}). The pilot command runs larger lessons.`);
-});
-
 // A new text in the editor: the old reports are gone.
 function loadLesson(text, undoable = true) {
   editor.setText(text, undoable);
   checkNow();
   $('findings-empty').hidden = false;
   $('findings-empty').textContent = "The interpreter's reports of the last run appear here.";
+  $('reports-untold').hidden = true;
 }
 
 function setRunning(running) {
@@ -146,18 +158,14 @@ function keepFocus() {
 
 const runner = new Runner({
   version: (text) => { $('version').textContent = `(interpreter: ${text})`; },
-  output: (text, skipped) => {
-    terminal.write(text, skipped);
-    const known = scanner.current().length;
-    scanner.add(text);
-    if (scanner.current().length !== known) showRunFindings(scanner.current());
-  },
+  output: (text, skipped) => terminal.write(text, skipped),
+  reports: addRunReports,
   waiting: () => {
     $('pane').classList.add('waiting');
     setStatus('waiting', 'Waiting for your answer.');
   },
-  ended: ({ status: exitStatus, lastLine, runMs }) => {
-    showRunFindings(scanner.finish(lastLine));
+  ended: ({ status: exitStatus, runMs }) => {
+    showRunFindings();
     setRunning(false);
     keepFocus();
     status.dataset.exitStatus = String(exitStatus);
@@ -175,7 +183,8 @@ const runner = new Runner({
 function run() {
   if (runner.running) return;
   terminal.clear();
-  scanner = new ReportScanner();
+  runReports = [];
+  $('reports-untold').hidden = true;
   runLesson = editor.text;
   checkNow();
   inputClosed = false;
@@ -365,27 +374,30 @@ document.addEventListener('keydown', (event) => {
   }
 });
 
-// A file dropped on the editor is opened; a text dropped there is put in as usual.
-const editorBox = document.querySelector('.editor');
+// A file dropped on the editor is opened; a text dropped there is put in as usual. The box
+// takes a file before the editor inside it would put the file's text in.
+const editorBox = $('editor-box');
 const carriesFiles = (event) => event.dataTransfer?.types.includes('Files');
 editorBox.addEventListener('dragover', (event) => {
   if (!carriesFiles(event)) return;
   event.preventDefault();
+  event.stopPropagation();
   event.dataTransfer.dropEffect = 'copy';
   editorBox.classList.add('dropping');
-});
+}, true);
 editorBox.addEventListener('dragleave', () => editorBox.classList.remove('dropping'));
 editorBox.addEventListener('drop', (event) => {
   editorBox.classList.remove('dropping');
   if (!carriesFiles(event)) return;
   event.preventDefault();
+  event.stopPropagation();
   const files = event.dataTransfer.files;
   if (files.length !== 1) {
     showMessage(`Drop one file: ${files.length} were dropped, and none was opened.`);
     return;
   }
   openLessonFile(files[0]);
-});
+}, true);
 
 // ---- Share and the address ----
 $('share').addEventListener('click', async () => {

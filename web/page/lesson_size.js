@@ -1,12 +1,10 @@
 // web/page/lesson_size.js: the most a lesson may be in the page, and a text's size in UTF-8,
 // the bytes the interpreter and the checker read.
 
-// The page's editor is a textarea, whose work at each key grows with the lines of its text
-// (Chromium 156: about 45 ms a key at 20,000 lines, 90 ms at 50,000, 230 ms at 140,000) and
-// whose first showing of a text grows with its bytes (0.4 s for 1 MiB). No lesson comes near
-// (the examples are under 2 KiB, under 40 lines); the pilot command runs larger ones. A link,
-// a file or a paste that would make the lesson larger is refused with a message, and the text
-// in the editor stays.
+// No lesson comes near (the examples are under 2 KiB, under 40 lines), and the checker and
+// the editor's findings are worked again at each pause in typing: the pilot command runs
+// larger lessons. A link, a file or a paste that would make the lesson larger is refused with
+// a message, and the text in the editor stays.
 export const MAX_LESSON_BYTES = 1 << 20;
 export const MAX_LESSON_LINES = 20_000;
 export const LESSON_LIMITS = '1 MiB or 20,000 lines';
@@ -39,4 +37,20 @@ export function utf8Length(text) {
     } else bytes += 3;
   }
   return bytes;
+}
+
+// The column in characters (a UTF-8 sequence is one) of byte `byteColumn` (from 1) of line
+// `line` (from 1) of `text`.
+export function charColumnOfByte(text, line, byteColumn) {
+  let start = 0;
+  for (let i = 1; i < line && start !== -1; i++) start = text.indexOf('\n', start) + 1 || -1;
+  if (start === -1) return byteColumn;
+  let bytes = 1;
+  let column = 1;
+  for (const char of text.slice(start)) {
+    if (bytes >= byteColumn || char === '\n') break;
+    bytes += utf8Length(char);
+    column++;
+  }
+  return column + Math.max(0, byteColumn - bytes);
 }

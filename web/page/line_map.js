@@ -23,3 +23,33 @@ export function lineAfter(line, { head, removed, added }) {
   if (line > head + removed) return line + added - removed;
   return removed === added ? line : null;
 }
+
+// The same as changedLines, for CodeMirror's documents `before` and `after` (Text) and the
+// `changes` (ChangeSet) that made one from the other: only the lines the changes touch are
+// compared.
+export function changedLinesOf(before, after, changes) {
+  let fromA = Infinity;
+  let toA = -1;
+  let fromB = Infinity;
+  let toB = -1;
+  changes.iterChangedRanges((fA, tA, fB, tB) => {
+    fromA = Math.min(fromA, fA);
+    toA = Math.max(toA, tA);
+    fromB = Math.min(fromB, fB);
+    toB = Math.max(toB, tB);
+  });
+  if (toA < 0) return { head: before.lines, removed: 0, added: 0 };
+  let a1 = before.lineAt(fromA).number;
+  let a2 = before.lineAt(toA).number;
+  let b1 = after.lineAt(fromB).number;
+  let b2 = after.lineAt(toB).number;
+  while (a1 <= a2 && b1 <= b2 && before.line(a1).text === after.line(b1).text) {
+    a1++;
+    b1++;
+  }
+  while (a2 >= a1 && b2 >= b1 && before.line(a2).text === after.line(b2).text) {
+    a2--;
+    b2--;
+  }
+  return { head: a1 - 1, removed: a2 - a1 + 1, added: b2 - b1 + 1 };
+}

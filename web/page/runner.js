@@ -9,8 +9,8 @@ import { PAGE_WORKER, startWorker } from './module_worker.js';
 
 export class Runner {
   // `events`: { output(text, skipped), waiting(), ended({ status, lastLine, runMs, values }),
-  // crashed(message), version(text) }, and optionally answered(line) and matched(line,
-  // matched). `source`: where the worker comes from (module_worker.js).
+  // crashed(message), version(text) }, and optionally answered(line), matched(line,
+  // matched) and reports(reports, untold) (worker.js says what each brings). `source`: where the worker comes from (module_worker.js).
   constructor(events, source = PAGE_WORKER) {
     this.events = events;
     this.source = source;
@@ -35,6 +35,8 @@ export class Runner {
       if (message.type === 'crashed') this.failure = message.message;
     } else if (message.type === 'output') {
       this.events.output(message.text, message.skipped);
+    } else if (message.type === 'reports') {
+      this.events.reports?.(message.reports, message.untold);
     } else if (message.type === 'waiting') {
       this.events.waiting();
     } else if (message.type === 'answered') {

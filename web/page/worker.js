@@ -13,6 +13,11 @@
 //   { type: 'ready', version }          the module is loaded
 //   { type: 'output', text, skipped }   what the lesson printed, in order; `skipped`
 //                                       characters before `text` were too many to show
+//   { type: 'reports', reports, untold }   the interpreter's reports printed since the last
+//                                       post, before the output that follows: each
+//                                       { code, fatal, message, pilotLine, line, column }, at
+//                                       the editor's line and column (line 0: none); `untold`
+//                                       more were made than the module tells of (at the end)
 //   { type: 'waiting' }                 the lesson waits for an answer and has none queued
 //   { type: 'answered', line }          an answer was read by the A: on `line`
 //   { type: 'matched', line, matched }  the last match that tested that answer, on `line`,
@@ -45,9 +50,16 @@ let decoder = new TextDecoder();
 let pendingText = '';
 let skipped = 0;
 let lastPost = 0;
+let pendingReports = [];
+let untoldReports = 0;
 
 // Sends the oldest `limit` characters of what waits to be sent.
 function postOutput(limit = Infinity) {
+  if (pendingReports.length > 0 || untoldReports > 0) {
+    self.postMessage({ type: 'reports', reports: pendingReports, untold: untoldReports });
+    pendingReports = [];
+    untoldReports = 0;
+  }
   let count = Math.min(limit, pendingText.length);
   // A character of two UTF-16 units is not cut in two.
   if (count < pendingText.length && /[\uD800-\uDBFF]/.test(pendingText[count - 1])) count--;
@@ -117,6 +129,10 @@ function moduleOptions(wasm) {
     pilotAnswered: (line) => self.postMessage({ type: 'answered', line }),
     pilotMatched: (line, matched) => self.postMessage({ type: 'matched', line, matched: matched !== 0 }),
     pilotValue: (name, text, number) => { values[name] = { text, number }; },
+    pilotReport: (code, fatal, message, pilotLine, line, column) => {
+      pendingReports.push({ code, fatal, message, pilotLine, line, column });
+    },
+    pilotReportsUntold: (count) => { untoldReports = count; },
     onAbort: crash,
     printErr: () => {},
   };
@@ -225,6 +241,8 @@ self.onmessage = (event) => {
     decoder = new TextDecoder();
     pendingText = '';
     skipped = 0;
+    pendingReports = [];
+    untoldReports = 0;
     run(message.program, message.trace, message.watch).catch(crash);
   } else if (message.type === 'input') {
     if (!input.closed && message.bytes.length > 0) input.chunks.push(message.bytes);

@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
-import { ROOT, checkNative, playLesson, setLesson, usePlayground } from './helpers.mjs';
+import { ROOT, checkNative, lessonText, playLesson, selectedText, setLesson, usePlayground }
+  from './helpers.mjs';
 
 const SEVERITY_WORDS = { error: 'Error', warning: 'Warning', note: 'Note' };
 const EXAMPLES = readdirSync(join(ROOT, 'examples')).filter((name) => name.endsWith('.pil')).sort();
@@ -19,7 +20,7 @@ function checkFindings(page) {
 
 // The markers in the gutter: { line: severity }.
 function markers(page) {
-  return page.$$eval('#markers .marker', (all) =>
+  return page.$$eval('.marker', (all) =>
     Object.fromEntries(all.map((m) => [m.dataset.line, m.className.replace('marker ', '')])));
 }
 
@@ -69,8 +70,7 @@ describe("the checker's findings in the page", () => {
     // The finding is reached from the keyboard and takes the cursor to its line.
     await page.focus('#check-findings li .finding');
     await page.keyboard.press('Enter');
-    const selected = await page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
-    assert.equal(selected, 'J:*END');
+    assert.equal(await selectedText(page), 'J:*END');
     // The interpreter's own report of a run is shown beside it, as before.
     await playLesson(page);
     assert.deepEqual(await page.$$eval('#run-findings li .finding',
@@ -92,7 +92,7 @@ describe("the checker's findings in the page", () => {
     for (const name of EXAMPLES) {
       await page.getByRole('button', { name, exact: true }).click();
       const lesson = readFileSync(join(ROOT, 'examples', name), 'utf8');
-      assert.equal(await page.inputValue('#editor'), lesson, name);
+      assert.equal(await lessonText(page), lesson, name);
       assert.deepEqual(await checked(page), listed(checkNative(lesson).json), name);
     }
     // A clean lesson shows no findings.
@@ -129,7 +129,7 @@ describe("the checker's findings in the page", () => {
     // as older than it.
     assert.equal(await page.isVisible('#findings-stale'), false);
     const fixed = 'T:Hello\nU: *LATER\n*LATER\nT:later\nE:\n';
-    assert.equal(await page.inputValue('#editor'), fixed);
+    assert.equal(await lessonText(page), fixed);
     assert.deepEqual(await checked(page), listed(checkNative(fixed).json));
     assert.equal((await markers(page))[2], undefined);
   });

@@ -7,7 +7,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
 import { readExampleScenarios } from './case-files.mjs';
-import { ROOT, playLesson, runNative, usePlayground } from './helpers.mjs';
+import { ROOT, lessonText, playLesson, runNative, usePlayground } from './helpers.mjs';
 
 const lessons = readdirSync(join(ROOT, 'examples')).filter((f) => f.endsWith('.pil')).sort();
 const scenarios = readExampleScenarios();
@@ -29,7 +29,7 @@ describe('example lessons', () => {
     for (const s of scenarios.filter((x) => x.lesson === lesson)) {
       test(`${s.file}: ${s.name}`, async () => {
         await page.getByRole('button', { name: lesson, exact: true }).click();
-        assert.equal(await page.inputValue('#editor'), text.toString('utf8'));
+        assert.equal(await lessonText(page), text.toString('utf8'));
         const input = Buffer.concat(s.answers.flatMap((a) => [a, Buffer.from('\n')]));
         const expected = runNative(text, input, s.trace);
         const lines = s.answers.map((a) => a.toString('utf8'));

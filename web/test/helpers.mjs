@@ -159,9 +159,35 @@ export async function nextPause(page) {
   return runState(page);
 }
 
-// Puts `text` into the editor as a paste would.
+// Puts `text` into the editor as a paste would (every byte as it is, a carriage return and a
+// NUL too, which a browser's clipboard would not carry).
 export async function setLesson(page, text) {
-  await page.fill('#editor', text);
+  await page.$eval('#editor', (editor, lesson) => editor.pasteLesson(lesson), text);
+}
+
+// The lesson in the editor.
+export function lessonText(page) {
+  return page.$eval('#editor', (editor) => editor.lessonText());
+}
+
+// The text selected in the editor.
+export function selectedText(page) {
+  return page.$eval('#editor', (editor) => editor.selectedText());
+}
+
+// Waits until the editor holds `text`.
+export async function waitForLesson(page, text) {
+  await page.waitForFunction((lesson) => document.getElementById('editor-box')?.shadowRoot
+    ?.getElementById('editor')?.lessonText() === lesson, text);
+}
+
+// The element that has the focus, inside the editor's shadow root too.
+export function focusedId(page) {
+  return page.evaluate(() => {
+    let at = document.activeElement;
+    while (at?.shadowRoot?.activeElement) at = at.shadowRoot.activeElement;
+    return at?.id || at?.ariaLabel || at?.textContent;
+  });
 }
 
 // Runs the lesson in the editor as a learner would: presses Run, types each answer when the

@@ -2,14 +2,26 @@
 // a bounded number of findings, and a paste past the lesson limits is refused with a message.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchBrowser, startServer } from './helpers.mjs';
+import { launchBrowser, lessonText, startServer } from './helpers.mjs';
 
 // The numbers in the gutter and the lines of the markers there.
 function gutter(page) {
-  return page.evaluate(() => ({
-    numbers: document.getElementById('numbers').textContent.split('\n').map(Number),
-    markers: [...document.querySelectorAll('#markers .marker')].map((m) => Number(m.dataset.line)),
-  }));
+  return page.evaluate(() => {
+    const root = document.getElementById('editor-box').shadowRoot;
+    const shown = (selector) => [...root.querySelectorAll(selector)]
+      .filter((e) => e.checkVisibility({ visibilityProperty: true }));
+    return {
+      numbers: shown('.cm-lineNumbers .cm-gutterElement').map((e) => Number(e.textContent)),
+      markers: shown('.marker').map((m) => Number(m.dataset.line)),
+    };
+  });
+}
+
+// Waits until the gutter shows line `line`.
+async function gutterShows(page, line) {
+  await page.waitForFunction((number) => [...document.getElementById('editor-box').shadowRoot
+    .querySelectorAll('.cm-lineNumbers .cm-gutterElement')].some((e) => e.textContent === number),
+  String(line));
 }
 
 async function paste(page, text) {
@@ -44,24 +56,24 @@ describe('a large lesson', () => {
     await page.keyboard.press('Control+A');
     await paste(page, lesson);
     await page.waitForSelector('#check-status[data-state="done"]');
-    assert.equal(await page.inputValue('#editor'), lesson);
+    assert.equal(await lessonText(page), lesson);
     assert.match(await page.textContent('#check-status'), /9,?999 warnings/);
     // The gutter numbers and marks the lines in view and a few more.
     await page.keyboard.press('Control+Home');
-    await page.waitForFunction(() => document.getElementById('numbers').textContent.startsWith('1\n'));
+    await gutterShows(page, 1);
     let shown = await gutter(page);
     assert.equal(shown.numbers[0], 1);
-    assert.ok(shown.numbers.length < 100, `${shown.numbers.length} numbers`);
+    assert.ok(shown.numbers.length < 300, `${shown.numbers.length} numbers`);
     assert.deepEqual(shown.markers, shown.numbers.filter((line) => line % 2 === 1 && line > 1));
     // The list holds the first findings and says how many there are.
     assert.equal(await page.locator('#check-findings li[data-source="check"]').count(), 200);
     assert.equal(await page.textContent('#check-findings li.more'),
-      'The first 200 of 9,999 are listed; the line numbers mark them all.');
+      'The first 200 of 9,999 are listed; the gutter marks them all.');
     // At the end, the gutter has the last lines.
     await page.keyboard.press('Control+End');
-    await page.waitForFunction(() => document.getElementById('numbers').textContent.endsWith('\n20001'));
+    await gutterShows(page, 20_001);
     shown = await gutter(page);
-    assert.ok(shown.numbers.length < 100, `${shown.numbers.length} numbers`);
+    assert.ok(shown.numbers.length < 300, `${shown.numbers.length} numbers`);
     assert.ok(shown.markers.includes(19_999), JSON.stringify(shown.markers));
     assert.deepEqual(page.errors, []);
   });
@@ -77,14 +89,14 @@ describe('a large lesson', () => {
       await page.keyboard.press('Control+End');
       await paste(page, line);
     }
-    assert.equal(await page.inputValue('#editor'), lesson + 'T:one more line\n');
+    assert.equal(await lessonText(page), lesson + 'T:one more line\n');
     assert.equal(await page.textContent('#load-message'), 'That was not put in: the lesson ' +
       'would be larger than a lesson may be here (1 MiB or 20,000 lines). The pilot command ' +
       'runs larger lessons.');
     // And so is a paste of more than 1 MiB in a few lines.
     await page.keyboard.press('Control+A');
     await paste(page, `R:${'x'.repeat(1 << 20)}\n`);
-    assert.equal(await page.inputValue('#editor'), lesson + 'T:one more line\n');
+    assert.equal(await lessonText(page), lesson + 'T:one more line\n');
     assert.deepEqual(page.errors, []);
   });
 });

@@ -7,20 +7,16 @@ import { join } from 'node:path';
 import { before, describe, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
 import { lessonFragment } from '../page/share.js';
-import { ROOT, nextPause, openPage, paneOutput, playLesson, runNative, runState, setLesson,
-  usePlayground } from './helpers.mjs';
+import { ROOT, focusedId, lessonText, nextPause, openPage, paneOutput, playLesson, runNative,
+  runState, selectedText, setLesson, usePlayground, waitForLesson } from './helpers.mjs';
 
 const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'), 'utf8');
 const QUIZ = readFileSync(join(ROOT, 'examples/quiz.pil'), 'utf8');
 
 // The markers beside the editor's lines: { line: severity }.
 function markers(page) {
-  return page.$$eval('#markers .marker', (all) =>
+  return page.$$eval('.marker', (all) =>
     Object.fromEntries(all.map((m) => [m.dataset.line, m.className.replace('marker ', '')])));
-}
-
-function selectedText(page) {
-  return page.$eval('#editor', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
 }
 
 // The interpreter's reports listed below the editor (the checker's are tested on their own).
@@ -36,10 +32,11 @@ describe('the playground page', () => {
   before(() => ({ server, browser, page } = shared));
 
   test('opens with the capitals lesson and the interpreter version', async () => {
-    assert.equal(await page.inputValue('#editor'), CAPITALS);
+    assert.equal(await lessonText(page), CAPITALS);
     await page.waitForFunction(() => /interpreter: \d/.test(document.getElementById('version').textContent));
-    const numbers = await page.textContent('#numbers');
-    assert.equal(numbers.split('\n').length, CAPITALS.split('\n').length);
+    const numbers = await page.$$eval('.cm-lineNumbers .cm-gutterElement',
+      (all) => all.filter((e) => e.checkVisibility({ visibilityProperty: true })).map((e) => e.textContent));
+    assert.deepEqual(numbers, CAPITALS.split('\n').map((_, i) => String(i + 1)));
     assert.equal(await page.textContent('#shown'), 'Your lesson, kept in this browser.');
   });
 
@@ -60,7 +57,7 @@ describe('the playground page', () => {
       // The examples and the lesson are kept for the visit all the same.
       await other.getByRole('button', { name: 'quiz.pil', exact: true }).click();
       await other.click('#mine');
-      assert.equal(await other.inputValue('#editor'), 'T:a lesson\n');
+      assert.equal(await lessonText(other), 'T:a lesson\n');
     } finally {
       await context.close();
     }
@@ -78,37 +75,37 @@ describe('the playground page', () => {
     try {
       await setLesson(other, mine);
       await example('quiz.pil').click();
-      assert.equal(await other.inputValue('#editor'), QUIZ);
+      assert.equal(await lessonText(other), QUIZ);
       assert.equal(await example('quiz.pil').getAttribute('aria-pressed'), 'true');
       assert.equal(await other.getAttribute('#mine', 'aria-pressed'), 'false');
       assert.equal(await other.textContent('#shown'),
         'The example quiz.pil. Your own lesson is kept: "Your lesson" brings it back.');
       await reload();
-      assert.equal(await other.inputValue('#editor'), QUIZ);
+      assert.equal(await lessonText(other), QUIZ);
       // The example changed is kept as such, apart from the teacher's lesson.
       await other.focus('#editor');
       await other.keyboard.type('R: tried\n');
       assert.equal(await other.textContent('#shown'), 'The example quiz.pil, with your ' +
         'changes, kept in this browser. Your own lesson is kept: "Your lesson" brings it back.');
       await other.click('#mine');
-      assert.equal(await other.inputValue('#editor'), mine);
+      assert.equal(await lessonText(other), mine);
       await reload();
-      assert.equal(await other.inputValue('#editor'), mine);
+      assert.equal(await lessonText(other), mine);
       await example('quiz.pil').click();
-      assert.equal(await other.inputValue('#editor'), `R: tried\n${QUIZ}`);
+      assert.equal(await lessonText(other), `R: tried\n${QUIZ}`);
       // Put back as it was, after a question; Ctrl+Z brings the changes back.
       other.once('dialog', (dialog) => dialog.accept());
       await other.click('#put-back');
-      assert.equal(await other.inputValue('#editor'), QUIZ);
+      assert.equal(await lessonText(other), QUIZ);
       assert.equal(await other.isVisible('#put-back'), false);
       await other.focus('#editor');
       await other.keyboard.press('Control+Z');
-      assert.equal(await other.inputValue('#editor'), `R: tried\n${QUIZ}`);
+      assert.equal(await lessonText(other), `R: tried\n${QUIZ}`);
       await example('capitals.pil').click();
-      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      assert.equal(await lessonText(other), CAPITALS);
       await reload();
       await other.click('#mine');
-      assert.equal(await other.inputValue('#editor'), mine);
+      assert.equal(await lessonText(other), mine);
       assert.deepEqual(other.errors, []);
     } finally {
       await other.context().close();
@@ -148,14 +145,14 @@ describe('the playground page', () => {
       assert.match(shown.output, /^\*\* Error: Unknown statement on line 2\n.*on line 3\n/);
       assert.deepEqual(await markers(page), { 1: 'error', 2: 'error', 4: 'fatal' });
       assert.deepEqual(await findingTexts(page), [
-        'Line 1: Error: Unknown statement',
+        'Line 1, column 256: Error: Unknown statement',
         "Line 2: Error: Undefined variable: '$WHO'",
         "Line 4: Fatal error: Label '*NOWHERE' not found in program",
       ]);
       // A report takes the cursor to its line.
       await page.locator('#run-findings li button').nth(2).click();
       assert.equal(await selectedText(page), 'J: *NOWHERE');
-      assert.equal(await page.evaluate(() => document.activeElement.id), 'editor');
+      assert.equal(await focusedId(page), 'editor');
       // Editing marks the reports as older than the text; they follow their lines.
       await page.keyboard.press('End');
       await page.keyboard.type(' ');
@@ -163,7 +160,7 @@ describe('the playground page', () => {
       await page.keyboard.press('Control+Home');
       await page.keyboard.insertText('R: a line put in above\n');  // as a paste
       assert.deepEqual(await findingTexts(page), [
-        'Line 2: Error: Unknown statement',
+        'Line 2, column 256: Error: Unknown statement',
         "Line 3: Error: Undefined variable: '$WHO'",
         "Line 5: Fatal error: Label '*NOWHERE' not found in program",
       ]);
@@ -176,7 +173,7 @@ describe('the playground page', () => {
       await page.keyboard.press('Enter');
       assert.deepEqual(await page.$$eval('#run-findings li', (all) => all.map((li) =>
         [li.firstElementChild.tagName, li.textContent])), [
-        ['BUTTON', 'Line 2: Error: Unknown statement'],
+        ['BUTTON', 'Line 2, column 256: Error: Unknown statement'],
         ['SPAN', "Line 3, changed since: Error: Undefined variable: '$WHO'"],
         ['BUTTON', "Line 6: Fatal error: Label '*NOWHERE' not found in program"],
       ]);
@@ -216,7 +213,7 @@ describe('the playground page', () => {
       assert.equal(await runState(page), 'running');
       // The page answers at once while the lesson runs.
       const started = Date.now();
-      await page.fill('#editor', await page.inputValue('#editor'));
+      await setLesson(page, await lessonText(page));
       assert.ok(Date.now() - started < 2000);
       await page.click('#stop');
       assert.equal(await runState(page), 'stopped');
@@ -262,13 +259,13 @@ describe('the playground page', () => {
     assert.equal(await page.evaluate(() => location.href), link);
     const other = await openPage(browser, link);
     try {
-      assert.equal(await other.inputValue('#editor'), lesson);
+      assert.equal(await lessonText(other), lesson);
       // Shown apart from the teacher's own lesson, and shown again after a reload.
       assert.equal(await other.getAttribute('#link-view', 'aria-pressed'), 'true');
       assert.equal(await other.textContent('#shown'),
         'The lesson of the link. Your own lesson is kept: "Your lesson" brings it back.');
       await other.click('#mine');
-      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      assert.equal(await lessonText(other), CAPITALS);
       await other.click('#link-view');
       const shown = await playLesson(other, { lines: ['Eva'] });
       assert.deepEqual(shown, runNative(lesson, Buffer.from('Eva\n'), false));
@@ -285,11 +282,11 @@ describe('the playground page', () => {
         if (!accept) {
           await other.waitForSelector('#load-message:visible');
           assert.equal(await other.textContent('#load-message'), 'The lesson of this link was not opened.');
-          assert.equal(await other.inputValue('#editor'), `${lesson}R: changed\n`);
+          assert.equal(await lessonText(other), `${lesson}R: changed\n`);
           await other.evaluate(() => { location.hash = ''; });
         }
       }
-      await other.waitForFunction(() => document.getElementById('editor').value === 'T:the next lesson\n');
+      await waitForLesson(other, 'T:the next lesson\n');
       assert.deepEqual(other.errors, []);
     } finally {
       await other.context().close();
@@ -301,7 +298,7 @@ describe('the playground page', () => {
     assert.equal(await page.evaluate(() => location.hash), '');
     await page.reload();
     await page.waitForSelector('body[data-ready="true"]');
-    assert.equal(await page.inputValue('#editor'), lesson + 'T:more\n');
+    assert.equal(await lessonText(page), lesson + 'T:more\n');
   });
 
   test('a damaged link says so and leaves the editor usable', async () => {
@@ -309,7 +306,7 @@ describe('the playground page', () => {
     try {
       assert.match(await other.textContent('#load-message'), /could not be read/);
       assert.equal(await other.isVisible('#load-message'), true);
-      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      assert.equal(await lessonText(other), CAPITALS);
     } finally {
       await other.context().close();
     }
@@ -326,12 +323,12 @@ describe('the playground page', () => {
       await other.evaluate((hash) => { location.hash = hash; }, bomb);
       await other.waitForSelector('#load-message:visible');
       assert.match(await other.textContent('#load-message'), refused);
-      assert.equal(await other.inputValue('#editor'), 'T:my own lesson\n');
+      assert.equal(await lessonText(other), 'T:my own lesson\n');
       // Opened with the link, the page says the same and shows the lesson it had.
       await other.reload();
       await other.waitForSelector('body[data-ready="true"]');
       assert.match(await other.textContent('#load-message'), refused);
-      assert.equal(await other.inputValue('#editor'), 'T:my own lesson\n');
+      assert.equal(await lessonText(other), 'T:my own lesson\n');
       assert.deepEqual(other.errors, []);
     } finally {
       await other.context().close();
@@ -368,9 +365,9 @@ describe('the playground page', () => {
       // The teacher's lesson holds the capitals lesson: opening a file asks first.
       assert.match(await asked(false, () => chosen(file('unit3.pil', lesson))),
         /^Replace your lesson with unit3\.pil\? What your lesson holds now is lost/);
-      assert.equal(await other.inputValue('#editor'), CAPITALS);
+      assert.equal(await lessonText(other), CAPITALS);
       await asked(true, () => chosen(file('unit3.pil', lesson)));
-      await other.waitForFunction((text) => document.getElementById('editor').value === text, lesson);
+      await waitForLesson(other, lesson);
       assert.equal(await other.textContent('#shown'), 'Your lesson (unit3.pil), kept in this browser.');
       // Saved under its name, with the edit, by the button or Ctrl+S.
       await other.focus('#editor');
@@ -381,10 +378,10 @@ describe('the playground page', () => {
         ['unit3.pil', `${lesson}R: more\n`]);
       // A file dropped on the editor is opened the same way.
       await asked(true, () => drop([['dropped.pil', Buffer.from('T:dropped\n')]]));
-      await other.waitForFunction(() => document.getElementById('editor').value === 'T:dropped\n');
+      await waitForLesson(other, 'T:dropped\n');
       await other.reload();
       await other.waitForSelector('body[data-ready="true"]');
-      assert.equal(await other.inputValue('#editor'), 'T:dropped\n');
+      assert.equal(await lessonText(other), 'T:dropped\n');
       // What cannot be a lesson is refused with a message, and the lesson stays.
       for (const [files, message] of [
         [[['latin1.pil', Buffer.from('T:Gr\xfc\xdfe\n', 'latin1')]],
@@ -397,13 +394,12 @@ describe('the playground page', () => {
         await drop(files);
         await other.waitForFunction(() => !document.getElementById('load-message').hidden);
         assert.equal(await other.textContent('#load-message'), message);
-        assert.equal(await other.inputValue('#editor'), 'T:dropped\n');
+        assert.equal(await lessonText(other), 'T:dropped\n');
       }
       // A file as long as a lesson may be is opened at once.
       const long = 'T:a line of a long lesson\n'.repeat(20_000);
       await asked(true, () => chosen(file('long.pil', long)));
-      await other.waitForFunction((length) => document.getElementById('editor').value.length === length,
-        long.length);
+      await waitForLesson(other, long);
       // An example is saved under its own name.
       await other.getByRole('button', { name: 'quiz.pil', exact: true }).click();
       assert.deepEqual(await saved(() => other.click('#save')), ['quiz.pil', QUIZ]);
@@ -420,18 +416,24 @@ describe('the playground page', () => {
       const reached = new Set();
       for (let i = 0; i < 20; i++) {
         await other.keyboard.press('Tab');
-        reached.add(await other.evaluate(() => document.activeElement.id ||
-          document.activeElement.ariaLabel || document.activeElement.textContent));
+        reached.add(await focusedId(other));
       }
       for (const id of ['mine', 'open', 'save', 'share', 'capitals.pil', 'quiz.pil', 'run', 'trace',
         'editor']) {
         assert.ok(reached.has(id), `Tab does not reach ${id}`);
       }
+      // Tab leaves the editor, Shift+Tab comes back, and neither types anything.
+      await other.focus('#editor');
+      await other.keyboard.press('Tab');
+      assert.notEqual(await focusedId(other), 'editor');
+      await other.keyboard.press('Shift+Tab');
+      assert.equal(await focusedId(other), 'editor');
+      assert.equal(await lessonText(other), CAPITALS);
       // Ctrl+Enter runs; the answer field has the focus; Enter answers.
       await other.focus('#editor');
       await other.keyboard.press('Control+Enter');
       assert.equal(await nextPause(other), 'waiting');
-      assert.equal(await other.evaluate(() => document.activeElement.id), 'answer');
+      assert.equal(await focusedId(other), 'answer');
       await other.keyboard.type('Ann');
       await other.keyboard.press('Enter');
       assert.equal(await nextPause(other), 'waiting');
@@ -441,19 +443,19 @@ describe('the playground page', () => {
       assert.equal(await paneOutput(other),
         runNative(CAPITALS, Buffer.from('Ann\nParis\n'), false).output);
       // The focus is not lost with the answer field.
-      assert.equal(await other.evaluate(() => document.activeElement.id), 'run');
+      assert.equal(await focusedId(other), 'run');
       // During a run, Stop is reached with Shift+Tab from the answer field; Enter stops.
       await other.focus('#editor');
       await other.keyboard.press('Control+A');
       await other.keyboard.type('*L\nJ: *L\n');
       await other.keyboard.press('Control+Enter');
       for (let i = 0; i < 20; i++) {
-        if (await other.evaluate(() => document.activeElement.id) === 'stop') break;
+        if (await focusedId(other) === 'stop') break;
         await other.keyboard.press('Shift+Tab');
       }
       await other.keyboard.press('Enter');
       assert.equal(await runState(other), 'stopped');
-      assert.equal(await other.evaluate(() => document.activeElement.id), 'run');
+      assert.equal(await focusedId(other), 'run');
     } finally {
       await other.context().close();
     }
@@ -467,7 +469,7 @@ describe('the playground page', () => {
       const widths = await other.evaluate(() => ({ scroll: document.documentElement.scrollWidth,
         client: document.documentElement.clientWidth }));
       assert.ok(widths.scroll <= widths.client, JSON.stringify(widths));
-      for (const selector of ['#run', '#stop', '#trace', '#share', '#editor', '#pane']) {
+      for (const selector of ['#run', '#stop', '#trace', '#share', '#editor-box', '#pane']) {
         const box = await other.locator(selector).boundingBox();
         assert.ok(box && box.x >= 0 && box.x + box.width <= 640, `${selector} ${JSON.stringify(box)}`);
       }
@@ -484,30 +486,34 @@ describe('the playground page', () => {
       { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
     try {
       const editor = () => phone.evaluate(() => {
-        const area = document.getElementById('editor');
-        const style = getComputedStyle(area);
+        const box = document.getElementById('editor-box');
+        const scroller = box.shadowRoot.querySelector('.cm-scroller');
+        const line = box.shadowRoot.querySelector('.cm-line');
+        const style = getComputedStyle(line);
         const context = document.createElement('canvas').getContext('2d');
         context.font = `${style.fontSize} ${style.fontFamily}`;
-        const room = area.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        const room = scroller.clientWidth - box.shadowRoot.querySelector('.cm-gutters').offsetWidth -
+          parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
         return { columns: Math.floor(room / context.measureText('x').width),
-          shaded: area.parentElement.classList.contains('more-right'),
+          shaded: box.classList.contains('more-right'),
           page: document.documentElement.scrollWidth - document.documentElement.clientWidth };
       });
+      await phone.waitForSelector('.editor.more-right');
       let shown = await editor();
       assert.equal(shown.page, 0);
       assert.ok(shown.columns >= 38, `${shown.columns} columns in view`);
       assert.equal(shown.shaded, true);
       // Scrolled to the end of its longest line, the editor has no shade.
-      await phone.$eval('#editor', (area) => { area.scrollLeft = area.scrollWidth; });
+      await phone.$eval('.cm-scroller', (scroller) => { scroller.scrollLeft = scroller.scrollWidth; });
       await phone.waitForFunction(() => !document.querySelector('.editor.more-right'));
       shown = await editor();
       assert.equal(shown.page, 0);
       assert.deepEqual(await phone.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
-        [false, false]);
+        [false, false, false]);
       assert.equal(await phone.innerText('#close-input'), 'Close input');
       // With a mouse and a keyboard they are shown.
       assert.deepEqual(await page.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
-        [true, true]);
+        [true, true, true]);
     } finally {
       await phone.context().close();
     }

@@ -1,59 +1,28 @@
-// The page's pure parts, in-process: the reports read from a run's output, the interpreter's
-// line numbers on the editor's lines, and the lesson in a link.
+// The page's pure parts, in-process: a report's column, lines followed through an edit (on
+// texts, and on the editor's documents and changes), and the lesson in a link.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { deflateRawSync } from 'node:zlib';
-import { MAX_LESSON_BYTES, MAX_LESSON_LINES } from '../page/lesson_size.js';
-import { ReportScanner, editorLines } from '../page/reports.js';
-import { changedLines, lineAfter } from '../page/line_map.js';
+import { ChangeSet, Text } from '@codemirror/state';
+import { MAX_LESSON_BYTES, MAX_LESSON_LINES, charColumnOfByte } from '../page/lesson_size.js';
+import { changedLines, changedLinesOf, lineAfter } from '../page/line_map.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from '../page/share.js';
 
-describe('reports in the output', () => {
-  test('ordinary and fatal reports, in pieces and after prompts', () => {
-    const scanner = new ReportScanner();
-    for (const piece of ['Hi\n** Err', "or: Undefined variable: '$A' on li", 'ne 12\n> > ** Error: ',
-      'Bad relational expression on line 3\n', '** FATAL Error: Attempt to divide by zero!\n']) {
-      scanner.add(piece);
-    }
-    assert.deepEqual(scanner.current().map((f) => f.line), [12, 3]);
-    assert.deepEqual(scanner.finish(7), [
-      { line: 12, severity: 'error', message: "Undefined variable: '$A'", source: 'run' },
-      { line: 3, severity: 'error', message: 'Bad relational expression', source: 'run' },
-      { line: 7, severity: 'fatal', message: 'Attempt to divide by zero!', source: 'run' },
-    ]);
-  });
-
-  test('text that only resembles a report is not one', () => {
-    const scanner = new ReportScanner();
-    scanner.add('say ** Error: x on line 2\n** Error: no line number\n  3 > T:** Error: y on line 3\n');
-    assert.deepEqual(scanner.finish(0), []);
-  });
-
-  test('a last line without its line feed is read at the end', () => {
-    const scanner = new ReportScanner();
-    scanner.add('** FATAL Error: Out of memory!');
-    assert.deepEqual(scanner.finish(4).map((f) => [f.line, f.severity]), [[4, 'fatal']]);
-  });
-});
-
-describe("the interpreter's lines on the editor's lines", () => {
-  // [text, editor line of each of the interpreter's lines]
+describe("a report's column, from the byte the module gives", () => {
+  // [text, line, byte column, column in characters]
   const cases = [
-    ['', []],
-    ['T:a\n', [1]],
-    ['T:a\nT:b', [1, 2]],
-    ['\n\n', [1, 2]],
-    [`${'x'.repeat(254)}\nT:b\n`, [1, 2]],          // 254 bytes and the line feed: one line
-    [`${'x'.repeat(255)}\nT:b\n`, [1, 1, 2]],       // the line feed alone is a second line
-    [`${'x'.repeat(510)}\nT:b\n`, [1, 1, 1, 2]],
-    [`${'x'.repeat(255)}`, [1]],                     // the text's end makes no line
-    [`${'é'.repeat(130)}\nT:b\n`, [1, 1, 2]],       // 260 bytes of UTF-8
-    [`${'😀'.repeat(64)}\nT:b\n`, [1, 1, 2]],       // 256 bytes: four a character
-    [`${'✓'.repeat(85)}\nT:b\n`, [1, 1, 2]],       // 255 bytes: three a character
+    ['T:a\n', 1, 1, 1],
+    [`R:${'x'.repeat(298)}\nT:b\n`, 1, 256, 256],
+    // Byte 256 continues the character whose lead byte ends the first piece: the column is
+    // the one after it, as the checker counts the characters of a piece.
+    [`T:a\nR:${'é'.repeat(200)}\n`, 2, 256, 130],   // two bytes a character
+    [`R:${'😀'.repeat(70)}\n`, 1, 256, 67],          // four, and two UTF-16 units
+    ['T:ab\n', 1, 9, 9],                             // behind the line's end, a byte a column
+    ['T:a', 5, 3, 3],                                // no such line
   ];
-  for (const [text, lines] of cases) {
-    test(`${JSON.stringify(text.slice(0, 12))}... (${text.length} characters)`, () => {
-      assert.deepEqual(editorLines(text), lines);
+  for (const [text, line, byte, column] of cases) {
+    test(`${JSON.stringify(text.slice(0, 12))} line ${line} byte ${byte}`, () => {
+      assert.equal(charColumnOfByte(text, line, byte), column);
     });
   }
 });
@@ -72,10 +41,23 @@ describe('lines through an edit', () => {
     ['T:a\nX:1\nX:2\nT:d', [1, 2, 3, 4]],                  // two lines replaced by two
     ['', [null, null, null, null]],
   ];
+  // The edit as the editor makes it: the part between the texts' common start and end.
+  const editOf = (after) => {
+    let start = 0;
+    while (start < Math.min(before.length, after.length) && before[start] === after[start]) start++;
+    let end = 0;
+    while (end < Math.min(before.length, after.length) - start &&
+      before[before.length - 1 - end] === after[after.length - 1 - end]) end++;
+    return ChangeSet.of({ from: start, to: before.length - end,
+      insert: after.slice(start, after.length - end) }, before.length);
+  };
   for (const [after, lines] of cases) {
     test(JSON.stringify(after), () => {
       const change = changedLines(before, after);
       assert.deepEqual([1, 2, 3, 4].map((line) => lineAfter(line, change)), lines);
+      const inEditor = changedLinesOf(Text.of(before.split('\n')), Text.of(after.split('\n')),
+        editOf(after));
+      assert.deepEqual([1, 2, 3, 4].map((line) => lineAfter(line, inEditor)), lines);
     });
   }
 });
