@@ -105,7 +105,9 @@ export function runNative(program, input, trace = false) {
       input: typed ?? undefined, stdio: [typed === null ? 'ignore' : 'pipe', 'pipe', 'pipe'],
       timeout: STEP_MS, maxBuffer: NATIVE_OUTPUT_BYTES,
     });
-    if (result.error) throw result.error;
+    // A run that ends before it reads all the answers closes the pipe under the answers not
+    // yet written: that is the run's own end, not a failure to run it.
+    if (result.error && !(result.error.code === 'EPIPE' && result.status !== null)) throw result.error;
     return { output: new TextDecoder().decode(result.stdout), status: result.status };
   } finally {
     rmSync(dir, { recursive: true, force: true });
