@@ -61,6 +61,37 @@ inline operand_parts cut_operand(const char* operand) {
   return parts;
 }
 
+// The letters that begin a statement, in either case: the one list of them. The instruction
+// table (run/instructions.h) holds a row for each instruction in this order, the guide's table
+// of instructions (docs/language.md) a line for each, the editors' completion offers them,
+// and the editor grammars are held to them by editors/test/letters.test.mjs.
+struct statement_letter {
+  char letter;  // upper case
+  statement_kind kind;
+  const char* name;  // what it does, as the grammars name their rules: "type"
+};
+constexpr statement_letter STATEMENT_LETTERS[] = {
+    {'T', statement_kind::instruction, "type"},  {'A', statement_kind::instruction, "accept"},
+    {'M', statement_kind::instruction, "match"}, {'C', statement_kind::instruction, "compute"},
+    {'J', statement_kind::instruction, "jump"},  {'U', statement_kind::instruction, "use"},
+    {'E', statement_kind::instruction, "end"},   {'R', statement_kind::remark, "remark"},
+};
+
+// The kind of statement each first byte makes, from the list above.
+struct statement_kinds {
+  statement_kind of[256] = {};
+  constexpr statement_kinds() {
+    for (statement_kind& kind : of) kind = statement_kind::unknown;
+    for (const statement_letter& l : STATEMENT_LETTERS) {
+      of[static_cast<unsigned char>(l.letter)] = l.kind;
+      of[static_cast<unsigned char>(l.letter - 'A' + 'a')] = l.kind;
+    }
+    of[static_cast<unsigned char>('*')] = statement_kind::label;
+    of[static_cast<unsigned char>(':')] = statement_kind::continuation;
+  }
+};
+inline constexpr statement_kinds STATEMENT_KINDS;
+
 // Reads a line (its text, without the line feed) as the dispatcher does. Both are defined
 // here, so the dispatcher, which runs them for every line, has them inlined.
 inline statement read_statement(const char* line) {
@@ -72,21 +103,11 @@ inline statement read_statement(const char* line) {
   st.operand = letter == '\0' ? start : start + 1;
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   st.letter = letter;
-  switch (letter) {
-    case 'T':
-    case 'A':
-    case 'M':
-    case 'C':
-    case 'J':
-    case 'U':
-    case 'E':
-      st.kind = statement_kind::instruction;
-      st.parts = cut_operand(st.operand);
-      break;
-    case 'R': st.kind = statement_kind::remark; break;
-    case '*': st.kind = statement_kind::label; break;
-    case ':': st.kind = statement_kind::continuation; break;
-    default: st.kind = line[0] == '\0' ? statement_kind::empty : statement_kind::unknown;
+  st.kind = STATEMENT_KINDS.of[static_cast<unsigned char>(letter)];
+  if (st.kind == statement_kind::instruction) {
+    st.parts = cut_operand(st.operand);
+  } else if (letter == '\0') {
+    st.kind = line[0] == '\0' ? statement_kind::empty : statement_kind::unknown;
   }
   return st;
 }

@@ -209,29 +209,6 @@ bool check_file(const std::string& path, const options& o, const check_process& 
 // How printing went: delivered, or the reader has gone (a closed pipe), or it failed.
 enum class delivery { done, reader_gone, failed };
 
-// A fix can make room for another (a keyword's comma, then its case), and a fix overlapping
-// one applied waits a round: rounds go on while any applies, this many at most.
-constexpr int MAX_FIX_ROUNDS = 8;
-
-// The lesson with its safe fixes applied, round after round, and the findings left after.
-struct fixing {
-  fixed_lesson lesson;
-  std::vector<fixed_lesson::applied> applied;
-  check_result left;
-};
-
-fixing fix_rounds(const std::string& name, const std::string& bytes, const options& o,
-                  check_result first) {
-  fixing f{fixed_lesson(bytes), {}, std::move(first)};
-  for (int round = 0; round < MAX_FIX_ROUNDS; round++) {
-    std::vector<fixed_lesson::applied> now = f.lesson.apply(f.left.findings);
-    if (now.empty()) break;
-    f.applied.insert(f.applied.end(), now.begin(), now.end());
-    f.left = check_lesson(name, f.lesson.bytes(), o.check);
-  }
-  return f;
-}
-
 // Hands what is printed to the sink; after a failure other than a closed pipe, says so.
 delivery deliver(output& out, output& err) {
   if (out.flush()) return delivery::done;
@@ -285,7 +262,7 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
       continue;
     }
     if (o.fix || o.diff) {
-      fixing f = fix_rounds(shown_name, bytes, o, std::move(result));
+      fixing f = fix_rounds(shown_name, bytes, o.check, std::move(result));
       if (o.diff) {
         std::string diff = f.lesson.unified_diff(visible(shown_name));
         differs = differs || !diff.empty();

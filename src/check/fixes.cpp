@@ -197,4 +197,16 @@ std::string fixed_lesson::unified_diff(const std::string& name) const {
   return out;
 }
 
+fixing fix_rounds(std::string_view name, std::string_view bytes, const check_options& options,
+                  check_result first) {
+  fixing f{fixed_lesson(bytes), {}, std::move(first)};
+  for (int round = 0; round < MAX_FIX_ROUNDS; round++) {
+    std::vector<fixed_lesson::applied> now = f.lesson.apply(f.left.findings);
+    if (now.empty()) break;
+    f.applied.insert(f.applied.end(), now.begin(), now.end());
+    f.left = check_lesson(name, f.lesson.bytes(), options);
+  }
+  return f;
+}
+
 }  // namespace pilot::check

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/checker.h"
 #include "check/finding.h"
 
 namespace pilot::check {
@@ -46,6 +47,21 @@ class fixed_lesson {
   std::string mark_;  // a byte-order mark at the start, which columns do not count
   std::vector<line> original_, lines_;
 };
+
+// A fix can make room for another (a keyword's comma, then its case), and a fix overlapping
+// one applied waits a round: rounds go on while any applies, this many at most.
+constexpr int MAX_FIX_ROUNDS = 8;
+
+// The lesson with its safe fixes applied, round after round, and the findings left after,
+// for pilot-check --fix and the editors' "fix all".
+struct fixing {
+  fixed_lesson lesson;
+  std::vector<fixed_lesson::applied> applied;
+  check_result left;
+};
+// `first` is what the checker found in `bytes`, named `name`, with `options`.
+fixing fix_rounds(std::string_view name, std::string_view bytes, const check_options& options,
+                  check_result first);
 
 // Lines of context around each change in the diff, as diff -u has.
 constexpr int DIFF_CONTEXT_LINES = 3;

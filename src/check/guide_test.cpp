@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "base/statement.h"
+
 namespace {
 
 using namespace pilot::check;
@@ -30,12 +32,16 @@ TEST(Guide, InstructionsAndConditionersInOneLine) {
             instruction_summary('T'));
   EXPECT_EQ("`J: *LABEL`: jumps to a label line", instruction_summary('J'));
   EXPECT_EQ("`*LABEL`: a label line: marks a place to jump to", instruction_summary('*'));
-  for (char letter : std::string("TAMCJUER*:")) {
+  // The guide's table has a line for each letter of the statement cut, and for no other.
+  for (int c = 1; c < 128; c++) {
+    char letter = static_cast<char>(c);
     SCOPED_TRACE(letter);
-    EXPECT_NE("", instruction_summary(letter));
+    bool listed = letter == '*' || letter == ':';
+    for (const pilot::statement_letter& l : pilot::STATEMENT_LETTERS)
+      listed = listed || l.letter == letter;
+    EXPECT_EQ(listed, !instruction_summary(letter).empty());
     EXPECT_EQ(std::string::npos, instruction_summary(letter).find('\n'));
   }
-  EXPECT_EQ("", instruction_summary('X'));
   EXPECT_EQ("`Y`, as in `TY:`: the instruction is carried out when the last `M:` found a keyword",
             conditioner_summary('Y'));
   EXPECT_NE("", conditioner_summary('N'));

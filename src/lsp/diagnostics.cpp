@@ -1,7 +1,5 @@
-// src/lsp/diagnostics.cpp: findings placed, graded and explained.
+// src/lsp/diagnostics.cpp: diagnostics graded and written.
 #include "lsp/diagnostics.h"
-
-#include "lsp/places.h"
 
 namespace pilot::lsp {
 
@@ -24,42 +22,30 @@ int severity_of(check::severity level) {
 
 }  // namespace
 
-json diagnostic_of(const document& doc, const check::finding& f, const client_options& client) {
-  json d{{"range", place_range(doc, f.line, f.column, f.end_column, client.encoding)},
-         {"severity", severity_of(f.level)},
-         {"code", check::rule_of(f.rule).name},
-         {"source", SOURCE},
-         {"message", f.message}};
-  if (f.rule == check::rule_id::unreachable) d["tags"] = json::array({TAG_UNNECESSARY});
-  if (!f.notes.empty()) {
-    if (client.related_information) {
-      json related = json::array();
-      for (const check::finding_note& note : f.notes) {
-        related.push_back(
-            json{{"location", location_json(doc, place_range(doc, note.line, note.column,
-                                                             note.column, client.encoding))},
-                 {"message", note.message}});
-      }
-      d["relatedInformation"] = std::move(related);
-    } else {
-      std::string message = f.message;
-      for (const check::finding_note& note : f.notes) message += "\n" + note.message;
-      d["message"] = message;
+json diagnostic_json(const document& doc, const assist::diagnostic& d,
+                     const client_options& client) {
+  json out{{"range", range_json(d.range)},
+           {"severity", severity_of(d.level)},
+           {"source", SOURCE},
+           {"message", d.message}};
+  if (!d.code.empty()) out["code"] = d.code;
+  if (d.unnecessary) out["tags"] = json::array({TAG_UNNECESSARY});
+  if (!d.notes.empty() && client.related_information) {
+    json related = json::array();
+    for (const assist::diagnostic_note& note : d.notes) {
+      related.push_back(
+          json{{"location", json{{"uri", doc.uri}, {"range", range_json(note.range)}}},
+               {"message", note.message}});
     }
+    out["relatedInformation"] = std::move(related);
   }
-  return d;
+  return out;
 }
 
 json diagnostics_params(const document& doc, const client_options& client) {
   json list = json::array();
-  if (!doc.result.problem.empty()) {
-    text_position start;
-    list.push_back(json{{"range", range_json(start, start)},
-                        {"severity", SEVERITY_ERROR},
-                        {"source", SOURCE},
-                        {"message", doc.file_name() + ": " + doc.result.problem}});
-  }
-  for (const check::finding& f : doc.result.findings) list.push_back(diagnostic_of(doc, f, client));
+  for (const assist::diagnostic& d : assist::diagnostics_of(doc.lesson, client.encoding))
+    list.push_back(diagnostic_json(doc, d, client));
   return json{{"uri", doc.uri}, {"version", doc.version}, {"diagnostics", std::move(list)}};
 }
 

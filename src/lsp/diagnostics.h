@@ -1,19 +1,21 @@
-// src/lsp/diagnostics.h: the checker's findings as the protocol's diagnostics.
+// src/lsp/diagnostics.h: the lesson's diagnostics (src/assist/diagnostics.h) as the
+// protocol's publishDiagnostics.
 #ifndef PILOT_LSP_DIAGNOSTICS_H
 #define PILOT_LSP_DIAGNOSTICS_H
 
-#include "check/finding.h"
+#include "assist/diagnostics.h"
 #include "lsp/document.h"
 #include "lsp/protocol.h"
 
 namespace pilot::lsp {
 
-// One finding: its place, its severity, its rule as the code, its message, and its notes as
-// related information (or, for a client without it, as lines of the message).
-json diagnostic_of(const document& doc, const check::finding& f, const client_options& client);
+// One diagnostic: its place, its severity, its rule as the code, its message with the notes
+// on lines of their own (the one text every client shows), and the notes as related
+// information too, for a client that can go to their places.
+json diagnostic_json(const document& doc, const assist::diagnostic& d,
+                     const client_options& client);
 
-// The parameters of textDocument/publishDiagnostics for the document's checked version; a
-// lesson the checker refuses gets one diagnostic that says why.
+// The parameters of textDocument/publishDiagnostics for the document as it is.
 json diagnostics_params(const document& doc, const client_options& client);
 
 }  // namespace pilot::lsp

@@ -6,11 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "lsp/positions.h"
+#include "assist/positions.h"
 
 namespace pilot::lsp {
 
 using json = nlohmann::json;
+using assist::position_encoding;
+using assist::text_position;
+using assist::text_range;
 
 // The error codes of JSON-RPC and of the protocol.
 constexpr int PARSE_ERROR = -32700;
@@ -33,10 +36,13 @@ struct reply {
   json result;  // null unless it worked
   int error = 0;
   std::string message;
+  // Said to the user beside a result (window/showMessage): why a rename was refused, which
+  // clients show more plainly than an error's message, with its code in front of it.
+  std::string notice;
 };
-inline reply answered(json result) { return reply{std::move(result), 0, std::string()}; }
+inline reply answered(json result) { return reply{std::move(result), 0, {}, {}}; }
 inline reply failed(int code, std::string message) {
-  return reply{json(), code, std::move(message)};
+  return reply{json(), code, std::move(message), {}};
 }
 
 // A member of an object, or null when `value` is no object or has no such member.
@@ -67,8 +73,11 @@ inline bool read_position(const json& value, text_position& out) {
 inline json position_json(text_position p) {
   return json{{"line", p.line}, {"character", p.character}};
 }
-inline json range_json(text_position start, text_position end) {
-  return json{{"start", position_json(start)}, {"end", position_json(end)}};
+inline json range_json(const text_range& range) {
+  return json{{"start", position_json(range.start)}, {"end", position_json(range.end)}};
+}
+inline json edit_json(const assist::text_edit& edit) {
+  return json{{"range", range_json(edit.range)}, {"newText", edit.new_text}};
 }
 
 }  // namespace pilot::lsp

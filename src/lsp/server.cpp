@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "check/warning_option.h"
-#include "lsp/code_actions.h"
-#include "lsp/completion.h"
 #include "lsp/diagnostics.h"
-#include "lsp/hover.h"
-#include "lsp/navigation.h"
-#include "lsp/rename.h"
+#include "lsp/requests.h"
 
 namespace pilot::lsp {
 
@@ -71,17 +67,13 @@ bool nests_within(std::string_view text, int limit) {
   return true;
 }
 
-bool position_param(const json& params, text_position& at) {
-  const json* position = member(params, "position");
-  return position != nullptr && read_position(*position, at);
-}
-
 json capabilities(const client_options& client) {
   return json{
       {"positionEncoding", encoding_name(client.encoding)},
       {"textDocumentSync", json{{"openClose", true}, {"change", SYNC_INCREMENTAL}}},
       {"definitionProvider", true},
       {"referencesProvider", true},
+      {"documentHighlightProvider", true},
       {"renameProvider", json{{"prepareProvider", true}}},
       {"documentSymbolProvider", true},
       {"hoverProvider", true},
@@ -238,9 +230,9 @@ void server::configure(const json& settings) {
     problems = "pilot.warnings is not a list of rule names";
   }
   if (!problems.empty()) show_message(MESSAGE_WARNING, "pilot-lsp: " + problems);
-  check_.rules = rules;
+  rules_ = rules;
   for (auto& [uri, doc] : documents_) {
-    doc.checked = -1;
+    doc.lesson.set_rules(rules_);
     doc.published = -1;
   }
 }
@@ -266,20 +258,20 @@ void server::open(const json& params) {
     return;
   }
   read_integer(*item, "version", version);
-  document& doc = documents_[uri];
-  doc.uri = uri;
-  doc.published = -1;
-  doc.refused = false;
-  doc.set_text(std::move(text), version);
+  documents_.erase(uri);
+  document& doc = documents_.emplace(uri, document(uri)).first->second;
+  doc.version = version;
+  doc.lesson.set_rules(rules_);
+  doc.lesson.set_text(std::move(text));
 }
 
 void server::change(const json& params) {
   document* doc = find_document(params);
   const json* changes = member(params, "contentChanges");
   if (doc == nullptr || changes == nullptr || !changes->is_array()) return;
-  std::vector<text_change> list;
+  std::vector<assist::text_change> list;
   for (const json& c : *changes) {
-    text_change change;
+    assist::text_change change;
     if (!read_string(c, "text", change.text)) continue;
     const json* range = member(c, "range");
     if (range != nullptr) {
@@ -296,7 +288,9 @@ void server::change(const json& params) {
   }
   int64_t version = doc->version + 1;
   read_integer(*member(params, "textDocument"), "version", version);
-  apply_changes(*doc, list, version, client_.encoding);
+  doc->lesson.apply_changes(list, client_.encoding);
+  doc->version = version;
+  if (doc->published == version) doc->published = -1;  // a client that keeps the version
 }
 
 void server::close(const json& params) {
@@ -308,100 +302,34 @@ void server::close(const json& params) {
 }
 
 reply server::answer(const std::string& method, const json& params, bool& known) {
-  using handler =
-      reply (*)(document&, const json&, const client_options&, const check::check_options&);
-  struct route {
-    const char* method;
-    handler run;
-  };
-  // Every request about a document: its position, where it has one, read first.
-  static const route routes[] = {
-      {"textDocument/definition",
-       [](document& d, const json& p, const client_options& c, const check::check_options&) {
-         text_position at;
-         if (!position_param(p, at)) return failed(INVALID_PARAMS, "no position");
-         survey_document(d);
-         return answered(find_definition(d, at, c));
-       }},
-      {"textDocument/references",
-       [](document& d, const json& p, const client_options& c, const check::check_options&) {
-         text_position at;
-         if (!position_param(p, at)) return failed(INVALID_PARAMS, "no position");
-         survey_document(d);
-         return answered(find_references(d, at, flag(p, {"context", "includeDeclaration"}), c));
-       }},
-      {"textDocument/prepareRename",
-       [](document& d, const json& p, const client_options& c, const check::check_options&) {
-         text_position at;
-         if (!position_param(p, at)) return failed(INVALID_PARAMS, "no position");
-         survey_document(d);
-         return prepare_rename(d, at, c);
-       }},
-      {"textDocument/rename",
-       [](document& d, const json& p, const client_options& c, const check::check_options&) {
-         text_position at;
-         std::string name;
-         if (!position_param(p, at) || !read_string(p, "newName", name)) {
-           return failed(INVALID_PARAMS, "no position or no new name");
-         }
-         survey_document(d);
-         return rename_at(d, at, name, c);
-       }},
-      {"textDocument/documentSymbol",
-       [](document& d, const json&, const client_options& c, const check::check_options&) {
-         survey_document(d);
-         return answered(outline(d, c));
-       }},
-      {"textDocument/hover",
-       [](document& d, const json& p, const client_options& c, const check::check_options& o) {
-         text_position at;
-         if (!position_param(p, at)) return failed(INVALID_PARAMS, "no position");
-         check_document(d, o);
-         survey_document(d);
-         return answered(hover_at(d, at, c));
-       }},
-      {"textDocument/completion",
-       [](document& d, const json& p, const client_options& c, const check::check_options&) {
-         text_position at;
-         if (!position_param(p, at)) return failed(INVALID_PARAMS, "no position");
-         survey_document(d);
-         return answered(complete_at(d, at, c));
-       }},
-      {"textDocument/codeAction",
-       [](document& d, const json& p, const client_options& c, const check::check_options& o) {
-         check_document(d, o);
-         return answered(code_actions(d, p, c));
-       }},
-  };
-  for (const route& r : routes) {
-    if (method != r.method) continue;
-    document* doc = find_document(params);
-    if (doc == nullptr) return reply{};
-    return r.run(*doc, params, client_, check_);
+  const request_route* route = find_route(method);
+  if (route == nullptr) {
+    known = false;
+    return reply{};
   }
-  known = false;
-  return reply{};
+  document* doc = find_document(params);
+  if (doc == nullptr) return reply{};
+  return route->run(*doc, params, client_);
 }
 
 void server::publish(document& doc) {
-  if (doc.too_large()) {
+  if (doc.lesson.too_large()) {
     if (!doc.refused) {
       show_message(MESSAGE_WARNING,
-                   "pilot-lsp does not check " + doc.file_name() + ": it is larger than " +
-                       std::to_string(MAX_DOCUMENT_BYTES / (1024 * 1024)) + " MiB");
+                   "pilot-lsp does not check " + doc.lesson.name() + ": it is larger than " +
+                       std::to_string(assist::MAX_LESSON_BYTES / (1024 * 1024)) + " MiB");
     }
     doc.refused = true;
   } else {
     doc.refused = false;
   }
-  check_document(doc, check_);
   notify("textDocument/publishDiagnostics", diagnostics_params(doc, client_));
   doc.published = doc.version;
 }
 
 void server::publish_pending() {
   for (auto& [uri, doc] : documents_) {
-    if (doc.published != doc.version || doc.checked != doc.version) publish(doc);
+    if (doc.published != doc.version) publish(doc);
   }
 }
 
@@ -413,6 +341,8 @@ void server::respond(const json& id, const reply& r) {
     message["result"] = r.result;
   }
   out_.send(message);
+  // As an error, which every client shows (ALE shows no other kind by default).
+  if (!r.notice.empty()) show_message(MESSAGE_ERROR, r.notice);
 }
 
 void server::notify(const char* method, json params) {

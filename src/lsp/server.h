@@ -58,7 +58,7 @@ class server {
 
   message_sink& out_;
   client_options client_;
-  check::check_options check_;
+  check::rule_set rules_;
   document_store documents_;
   bool offset_encoding_ = false;  // the client named its encodings as clangd's clients do
   bool initialized_ = false;

@@ -6,6 +6,10 @@
 #ifndef PILOT_RUN_INSTRUCTIONS_H
 #define PILOT_RUN_INSTRUCTIONS_H
 
+#include <cstddef>
+#include <iterator>
+
+#include "base/statement.h"
 #include "flow/jumps.h"
 #include "instr/handlers.h"
 #include "run/line_plan.h"
@@ -28,6 +32,20 @@ constexpr instruction INSTRUCTIONS[] = {
     {'C', do_compute, plan_compute}, {'J', do_jump, plan_jump}, {'U', do_use, nullptr},
     {'E', do_end, nullptr},
 };
+
+// The table holds the instructions of the statement cut's letters (base/statement.h), in
+// their order: a letter added there without a row here, or a row without its letter, fails
+// the build.
+constexpr bool rows_follow_the_letters() {
+  size_t row = 0;
+  for (const statement_letter& l : STATEMENT_LETTERS) {
+    if (l.kind != statement_kind::instruction) continue;
+    if (row == std::size(INSTRUCTIONS) || INSTRUCTIONS[row].letter != l.letter) return false;
+    row++;
+  }
+  return row == std::size(INSTRUCTIONS);
+}
+static_assert(rows_follow_the_letters(), "a row of INSTRUCTIONS for each instruction letter");
 
 // Whether a line that begins with this byte, the letter of an instruction in either case,
 // has a planner; derived from the table when the program starts (a build with the

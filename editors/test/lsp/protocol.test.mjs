@@ -54,7 +54,8 @@ function expectedDiagnostics(text, uri, findings, utf8 = false) {
       severity: SEVERITY[f.severity],
       code: f.rule,
       source: 'pilot-check',
-      message: f.message,
+      // The notes in the message too, for the clients that show no related information.
+      message: [f.message, ...f.notes.map((n) => n.message)].join('\n'),
     };
     if (f.rule === 'unreachable') d.tags = [1];
     if (f.notes.length > 0) {
@@ -128,12 +129,16 @@ describe('pilot-lsp', { skip }, () => {
     const actions = await server.request('textDocument/codeAction', {
       textDocument: { uri }, range: { start: { line: 2, character: 0 }, end: { line: 2, character: 10 } }, context: { diagnostics },
     });
-    assert.deepEqual(actions.map((a) => [a.kind, a.title, a.diagnostics.map((d) => d.code)]), [['quickfix', 'Replace `oui,non` with `oui non`', ['keyword-comma']]]);
+    // A plain request gets the fixes at its place and "fix all", which no client asks for by name.
+    assert.deepEqual(actions.map((a) => [a.kind, a.title, a.diagnostics?.map((d) => d.code)]), [
+      ['quickfix', 'Replace `oui,non` with `oui non`', ['keyword-comma']],
+      ['source.fixAll', 'Fix all safe pilot-check findings (3 fixes)', undefined],
+    ]);
     const fixed = applyEdits(MISTAKES, actions[0].edit.changes[uri]);
     assert.equal(fixed.split('\n')[2], 'M: oui non');
     // The jump's missing blank is a fix of its own too, and, being no guess, one of the safe ones.
     const [jump] = await server.request('textDocument/codeAction', {
-      textDocument: { uri }, range: { start: { line: 3, character: 3 }, end: { line: 3, character: 3 } }, context: { diagnostics },
+      textDocument: { uri }, range: { start: { line: 3, character: 3 }, end: { line: 3, character: 3 } }, context: { diagnostics, only: ['quickfix'] },
     });
     assert.equal(jump.title, 'Replace `*FIN` with ` *FIN`');
     const all = await server.request('textDocument/codeAction', {
@@ -142,6 +147,15 @@ describe('pilot-lsp', { skip }, () => {
     assert.deepEqual(all.map((a) => [a.kind, a.title]), [['source.fixAll', 'Fix all safe pilot-check findings (3 fixes)']]);
     const after = applyEdits(MISTAKES, all[0].edit.changes[uri]);
     assert.deepEqual(checkerFindings(after).map((f) => f.rule).filter((r) => ['keyword-comma', 'conditioner-case', 'label-not-found'].includes(r)), []);
+    // One application leaves nothing that fix all would fix: a fix that makes room for another
+    // (a keyword's comma, then its case) is applied with it.
+    const layered = 'A:\nM: yes, Yes\nTY:ok\n';
+    await server.open(uriOf('layered.pil'), layered);
+    const [once] = await server.request('textDocument/codeAction', {
+      textDocument: { uri: uriOf('layered.pil') }, range: { start: { line: 0, character: 0 }, end: { line: 0, character: 0 } }, context: { diagnostics: [], only: ['source'] },
+    });
+    const fixedOnce = applyEdits(layered, once.edit.changes[uriOf('layered.pil')]);
+    assert.deepEqual(checkerFindings(fixedOnce).filter((f) => f.fix?.safe), [], fixedOnce);
   });
 
   test('goes to definitions, lists references and renames labels and variables', async () => {
@@ -173,9 +187,18 @@ describe('pilot-lsp', { skip }, () => {
   test('refuses a new name the lesson cannot hold, saying why', async () => {
     const uri = uriOf('names.pil');
     await server.open(uri, 'C: $NAME = x\nC: #N = 1\nT:$NAME #N\n*A\n*B\nJ: *A\n');
-    const rename = (line, character, newName) => errorOf(server.request('textDocument/rename', { textDocument: { uri }, position: { line, character }, newName }));
+    // A refusal is a null edit, and its reason a message of its own, which every client
+    // shows as it is (an error's message comes with its code in front, and ALE shows none).
+    const rename = async (line, character, newName) => {
+      const before = server.messages.length;
+      const edit = await server.request('textDocument/rename', { textDocument: { uri }, position: { line, character }, newName });
+      if (edit !== null) return null;
+      await server.until(() => server.messages.length > before, 'the reason');
+      assert.equal(server.messages.length, before + 1);
+      return server.messages[before];
+    };
     const cases = [
-      [0, 4, 'FIRST NAME', 'a name holds no blanks: pilot ends a variable\'s name at the first'],
+      [0, 4, 'FIRST NAME', 'a variable\'s name holds no blanks: in a text, pilot ends the name at the first blank'],
       [0, 4, '#NAME', '`$NAME` holds a text, and a rename keeps that: its new name begins with `$` too'],
       [0, 4, 'A_NAME_MUCH_TOO_LONG', '`$A_NAME_MUCH_TOO_LONG` is too long: a variable\'s name has at most 19 characters, its `$` included'],
       [0, 4, 'É', '`$É` cannot be named in a text: a name is `$` or `#` followed by letters, digits and `_`'],
@@ -187,10 +210,10 @@ describe('pilot-lsp', { skip }, () => {
       [0, 0, 'X', 'there is nothing to rename here: put the cursor on a label or a variable'],
     ];
     for (const [line, character, name, message] of cases) {
-      assert.deepEqual(await rename(line, character, name), message === null ? null : [-32803, message], name);
+      assert.deepEqual(await rename(line, character, name), message === null ? null : { type: 1, message: `pilot-lsp cannot rename this: ${message}` }, name);
     }
-    assert.deepEqual(await errorOf(server.request('textDocument/prepareRename', { textDocument: { uri }, position: { line: 0, character: 0 } })),
-      [-32803, 'there is nothing to rename here: put the cursor on a label or a variable']);
+    // Nothing to rename: null, which the client says in its own words.
+    assert.equal(await server.request('textDocument/prepareRename', { textDocument: { uri }, position: { line: 0, character: 0 } }), null);
   });
 
   test('outlines the labels, with routines marked', async () => {
@@ -199,10 +222,10 @@ describe('pilot-lsp', { skip }, () => {
     await server.open(uri, text);
     const symbols = await server.request('textDocument/documentSymbol', { textDocument: { uri } });
     assert.deepEqual(symbols.map((s) => [s.name, s.kind, s.detail, s.selectionRange.start.line, s.range.start.line]), [
-      ['*QUESTION', 20, 'label, 1 jump', 4, 4],
-      ['*WRONG', 20, 'label, 1 jump', 13, 13],
-      ['*RIGHT', 20, 'label, 1 jump', 18, 18],
-      ['*DONE', 20, 'label, 1 jump', 21, 21],
+      ['*QUESTION', 2, 'label, 1 jump', 4, 4],
+      ['*WRONG', 2, 'label, 1 jump', 13, 13],
+      ['*RIGHT', 2, 'label, 1 jump', 18, 18],
+      ['*DONE', 2, 'label, 1 jump', 21, 21],
       ['*SCORE', 12, 'routine, 1 call', 26, 26],
     ]);
     assert.equal(symbols[0].range.end.line, 12, 'a label runs to the line before the next');
@@ -240,9 +263,10 @@ describe('pilot-lsp', { skip }, () => {
     await server.open(uri, text);
     const complete = async (line, character) => (await server.request('textDocument/completion', { textDocument: { uri }, position: { line, character } })).items;
     const labels = await complete(4, 4);
-    assert.deepEqual(labels.map((i) => [i.label, i.textEdit.newText, i.textEdit.range.start.character, i.textEdit.range.end.character]),
-      [['*START', ' *START', 2, 4], ['*LOOP', ' *LOOP', 2, 4]]);
-    assert.deepEqual((await complete(8, 2)).map((i) => i.textEdit.newText), [' *START', ' *LOOP']);
+    // Behind "J: ", the edit leaves the blank be; right behind "U:", it writes it.
+    assert.deepEqual(labels.map((i) => [i.label, i.filterText, i.textEdit.newText, i.textEdit.range.start.character, i.textEdit.range.end.character]),
+      [['*START', '*START', '*START', 3, 4], ['*LOOP', '*LOOP', '*LOOP', 3, 4]]);
+    assert.deepEqual((await complete(8, 2)).map((i) => [i.filterText, i.textEdit.newText, i.textEdit.range.start.character]), [['*START', ' *START', 2], ['*LOOP', ' *LOOP', 2]]);
     assert.deepEqual((await complete(5, 10)).map((i) => [i.label, i.detail, i.textEdit.range.start.character]), [['$NAME', 'text variable, created on line 2', 8]]);
     assert.deepEqual((await complete(6, 4)).map((i) => i.label), ['#COUNT']);
     assert.deepEqual((await complete(7, 1)).map((i) => i.label), ['T:', 'A:', 'M:', 'C:', 'J:', 'U:', 'E:', 'R:']);

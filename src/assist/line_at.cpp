@@ -1,18 +1,18 @@
-// src/lsp/line_at.cpp: one line read from its offset by the lesson reader.
-#include "lsp/line_at.h"
+// src/assist/line_at.cpp: one line read from its offset by the lesson reader.
+#include "assist/line_at.h"
 
+#include "assist/places.h"
 #include "base/byte_source.h"
-#include "lsp/places.h"
 
-namespace pilot::lsp {
+namespace pilot::assist {
 
-line_at read_line_at(const document& doc, text_position position, position_encoding encoding) {
+line_at read_line_at(const lesson& l, text_position position, position_encoding encoding) {
   line_at at;
   line_no line = 0;
   int column = 0;
-  place_of_position(doc, position, encoding, line, column);
-  size_t start = doc.lines.offset_of_place(doc.text, line, 1);
-  memory_source source(doc.text);
+  place_of_position(l, position, encoding, line, column);
+  size_t start = l.lines().offset_of_place(l.text(), line, 1);
+  memory_source source(l.text());
   line_splitter reader(source, start, line, 1);
   // A line longer than pilot reads at once comes in pieces: the cursor's is the one to read.
   while (reader.next(at.line)) {
@@ -28,4 +28,4 @@ line_at read_line_at(const document& doc, text_position position, position_encod
   return at;
 }
 
-}  // namespace pilot::lsp
+}  // namespace pilot::assist

@@ -1,12 +1,12 @@
-// Places converted between the client's count (UTF-16 code units or UTF-8 bytes, lines ended
+// Places converted between an editor's count (UTF-16 code units or UTF-8 bytes, lines ended
 // by "\n", "\r\n" or "\r") and the checker's (lines ended by "\n", byte columns).
-#include "lsp/positions.h"
+#include "assist/positions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace pilot::lsp {
+namespace pilot::assist {
 namespace {
 
 TEST(Positions, CharactersCountedInEitherEncoding) {
@@ -44,7 +44,7 @@ TEST(Positions, CharactersCountedInEitherEncoding) {
 }
 
 TEST(Positions, LineEndsOfTheProtocolAndOfPilot) {
-  // A lone carriage return ends a line for the client, not for pilot.
+  // A lone carriage return ends a line for an editor, not for pilot.
   const std::string text = "T:a\r\nT:b\rT:c\nT:d";
   line_index lines;
   lines.build(text);
@@ -53,7 +53,7 @@ TEST(Positions, LineEndsOfTheProtocolAndOfPilot) {
   EXPECT_EQ(3u, lines.line_end(text, 0));  // before "\r\n"
   EXPECT_EQ(8u, lines.line_end(text, 1));
   EXPECT_EQ(16u, lines.line_end(text, 3));
-  // The checker's line 2, column 5 is "T:c": the client's line 2.
+  // The checker's line 2, column 5 is "T:c": the editor's line 2.
   size_t offset = lines.offset_of_place(text, 2, 5);
   EXPECT_EQ(9u, offset);
   text_position p = lines.position_of(text, offset, position_encoding::utf16);
@@ -80,9 +80,9 @@ TEST(Positions, ByteOrderMarkLeftOutOfTheCheckersFirstLine) {
   int column = 0;
   lines.place_of(5, line, column);
   EXPECT_EQ(3, column);
-  // The client counts the mark as a character of its own (U+FEFF).
+  // An editor counts the mark as a character of its own (U+FEFF).
   EXPECT_EQ(3, lines.position_of(text, 5, position_encoding::utf16).character);
 }
 
 }  // namespace
-}  // namespace pilot::lsp
+}  // namespace pilot::assist

@@ -1,16 +1,16 @@
-// src/lsp/positions.cpp: lines, code units and bytes.
-#include "lsp/positions.h"
+// src/assist/positions.cpp: lines, code units and bytes.
+#include "assist/positions.h"
 
 #include <algorithm>
 
-namespace pilot::lsp {
+namespace pilot::assist {
 
 namespace {
 
 bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The bytes of the UTF-8 character at `at` (1 for a byte that begins none, which counts as one
-// character, as a client shows it as one), and its UTF-16 code units.
+// character, as an editor shows it as one), and its UTF-16 code units.
 size_t char_bytes(std::string_view text, size_t at, int& units) {
   unsigned char lead = static_cast<unsigned char>(text[at]);
   size_t length = lead < 0x80                    ? 1
@@ -129,4 +129,4 @@ void line_index::place_of(size_t offset, line_no& line, int& column) const {
   column = static_cast<int>(offset >= start ? offset - start : 0) + 1;
 }
 
-}  // namespace pilot::lsp
+}  // namespace pilot::assist

@@ -1,14 +1,14 @@
-// src/lsp/rename.cpp: new names checked against what a label or a variable can be.
-#include "lsp/rename.h"
+// src/assist/rename.cpp: new names checked against what a label or a variable can be.
+#include "assist/rename.h"
 
 #include <map>
 
+#include "assist/places.h"
 #include "base/char_class.h"
 #include "base/limits.h"
 #include "check/wording.h"
-#include "lsp/places.h"
 
-namespace pilot::lsp {
+namespace pilot::assist {
 
 namespace {
 
@@ -29,7 +29,8 @@ std::string variable_problem(const std::string& old_name, const std::string& nam
   }
   for (size_t i = 1; i < name.size(); i++) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    if (is_blank(c)) return "a name holds no blanks: pilot ends a variable's name at the first";
+    if (is_blank(c))
+      return "a variable's name holds no blanks: in a text, pilot ends the name at the first blank";
     if (!is_name_char(c)) {
       return check::quoted(name) +
              " cannot be named in a text: a name is `$` or `#` followed by letters, digits and `_`";
@@ -64,55 +65,65 @@ std::string label_problem(const std::string& name) {
 
 }  // namespace
 
-reply prepare_rename(const document& doc, text_position position, const client_options& client) {
-  const check::mention* at = mention_at(doc, position, client.encoding);
-  if (at == nullptr) return failed(REQUEST_FAILED, NOTHING_HERE);
-  return answered(json{{"range", mention_range(doc, *at, client.encoding)},
-                       {"placeholder", written_name(*at)}});
+rename_place prepare_rename(const lesson& l, text_position position, position_encoding encoding) {
+  rename_place p;
+  const check::mention* at = mention_at(l, position, encoding);
+  if (at == nullptr) {
+    p.refusal = NOTHING_HERE;
+    return p;
+  }
+  p.ok = true;
+  p.range = mention_range(l, *at, encoding);
+  p.name = written_name(*at);
+  return p;
 }
 
-reply rename_at(const document& doc, text_position position, const std::string& new_name,
-                const client_options& client) {
-  const check::mention* at = mention_at(doc, position, client.encoding);
-  if (at == nullptr) return failed(REQUEST_FAILED, NOTHING_HERE);
+rename_edits rename_at(const lesson& l, text_position position, const std::string& new_name,
+                       position_encoding encoding) {
+  rename_edits r;
+  auto refuse = [&r](std::string why) {
+    r.refusal = std::move(why);
+    return r;
+  };
+  const check::mention* at = mention_at(l, position, encoding);
+  if (at == nullptr) return refuse(NOTHING_HERE);
   bool label = check::is_label_mention(at->kind);
   std::string old_written = written_name(*at);
   std::string name = new_name;
-  if (name.empty()) return failed(REQUEST_FAILED, "the new name is empty");
+  if (name.empty()) return refuse("the new name is empty");
   if (label && name[0] != '*') name = "*" + name;
   if (!label && !is_sigil(static_cast<unsigned char>(name[0])))
     name = old_written.substr(0, 1) + name;
   std::string problem = label ? label_problem(name) : variable_problem(old_written, name);
-  if (!problem.empty()) return failed(REQUEST_FAILED, problem);
+  if (!problem.empty()) return refuse(problem);
   // The new name must be no other label's or variable's, nor make a line too long for pilot.
   std::map<line_no, int> growth;
-  for (const check::mention& m : doc.mentions) {
+  for (const check::mention& m : l.mentions()) {
     if (check::is_label_mention(m.kind) == label && written_name(m) == name &&
         !same_target(m, *at)) {
-      return failed(REQUEST_FAILED, check::quoted(name) + " is already " +
-                                        (label ? "a label" : "a variable") +
-                                        " of this lesson, on line " + std::to_string(m.line));
+      return refuse(check::quoted(name) + " is already " + (label ? "a label" : "a variable") +
+                    " of this lesson, on line " + std::to_string(m.line));
     }
     if (same_target(m, *at)) growth[m.line] += static_cast<int>(name.size()) - m.length;
   }
-  json edits = json::array();
-  for (const check::mention& m : doc.mentions) {
-    if (same_target(m, *at))
-      edits.push_back(json{{"range", mention_range(doc, m, client.encoding)}, {"newText", name}});
-  }
+  const std::string& text = l.text();
   for (const auto& [line, added] : growth) {
-    size_t start = doc.lines.offset_of_place(doc.text, line, 1);
-    size_t end = doc.text.find('\n', start);
-    if (end == std::string::npos) end = doc.text.size();
-    if (end > start && doc.text[end - 1] == '\r') end--;
+    size_t start = l.lines().offset_of_place(text, line, 1);
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') end--;
     int length = static_cast<int>(end - start);
     if (length <= MAX_RENAMED_LINE_CHARS && length + added > MAX_RENAMED_LINE_CHARS) {
-      return failed(REQUEST_FAILED, "line " + std::to_string(line) + " would be longer than " +
-                                        std::to_string(MAX_RENAMED_LINE_CHARS) +
-                                        " characters, which pilot reads as two lines");
+      return refuse("line " + std::to_string(line) + " would be longer than " +
+                    std::to_string(MAX_RENAMED_LINE_CHARS) +
+                    " characters, which pilot reads as two lines");
     }
   }
-  return answered(json{{"changes", json{{doc.uri, std::move(edits)}}}});
+  for (const check::mention& m : l.mentions()) {
+    if (same_target(m, *at)) r.edits.push_back(text_edit{mention_range(l, m, encoding), name});
+  }
+  r.ok = true;
+  return r;
 }
 
-}  // namespace pilot::lsp
+}  // namespace pilot::assist

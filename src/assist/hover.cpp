@@ -1,16 +1,15 @@
-// src/lsp/hover.cpp: labels, variables, letters and findings in a few lines each.
-#include "lsp/hover.h"
+// src/assist/hover.cpp: labels, variables, letters and findings in a few lines each.
+#include "assist/hover.h"
 
-#include <string>
 #include <vector>
 
+#include "assist/line_at.h"
+#include "assist/places.h"
 #include "base/statement.h"
 #include "check/guide.h"
 #include "check/wording.h"
-#include "lsp/line_at.h"
-#include "lsp/places.h"
 
-namespace pilot::lsp {
+namespace pilot::assist {
 
 namespace {
 
@@ -28,11 +27,11 @@ std::string lines_text(const std::vector<std::string>& places) {
   return out;
 }
 
-std::string about_label(const document& doc, const check::mention& at) {
+std::string about_label(const lesson& l, const check::mention& at) {
   const check::mention* first = nullptr;
   std::vector<std::string> again;
   int uses = 0, jumps = 0;
-  for (const check::mention& m : doc.mentions) {
+  for (const check::mention& m : l.mentions()) {
     if (!same_target(m, at)) continue;
     if (m.kind == check::mention_kind::use) uses++;
     if (m.kind == check::mention_kind::jump) jumps++;
@@ -59,9 +58,9 @@ std::string about_label(const document& doc, const check::mention& at) {
   return text;
 }
 
-std::string about_variable(const document& doc, const check::mention& at) {
+std::string about_variable(const lesson& l, const check::mention& at) {
   std::vector<std::string> creators;
-  for (const check::mention& m : doc.mentions) {
+  for (const check::mention& m : l.mentions()) {
     if (!same_target(m, at) || !check::is_creation(m.kind)) continue;
     creators.push_back(std::to_string(m.line) +
                        (m.kind == check::mention_kind::accept_target ? " (`A:`)" : " (`C:`)"));
@@ -72,19 +71,31 @@ std::string about_variable(const document& doc, const check::mention& at) {
   return text + ", created on " + lines_text(creators);
 }
 
-std::string about_finding(const check::finding& f) {
+std::string about_finding(const check::finding& f, text_format format) {
   const check::rule_info& rule = check::rule_of(f.rule);
-  std::string text = "**" + std::string(rule.name) + "** (" + check::severity_name(f.level) + ")";
+  std::string name = rule.name;
+  if (format == text_format::markdown) name = "**" + name + "**";
+  std::string text = name + " (" + check::severity_name(f.level) + ")";
   check::rule_guide guide = check::explain_rule(f.rule);
   if (!guide.explanation.empty()) text += ": " + guide.explanation;
-  if (!guide.example.empty()) text += "\n\n```pilot\n" + guide.example + "\n```";
+  if (guide.example.empty()) return text;
+  if (format == text_format::markdown) return text + "\n\n```pilot\n" + guide.example + "\n```";
+  // In plain text the example's lines stand out by their indent.
+  text += "\n\nFor example:\n";
+  size_t start = 0;
+  while (start <= guide.example.size()) {
+    size_t end = guide.example.find('\n', start);
+    if (end == std::string::npos) end = guide.example.size();
+    text += "    " + guide.example.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  text.pop_back();
   return text;
 }
 
 // The guide's line about the letter or the conditioner the cursor stands on.
-std::string about_letter(const document& doc, text_position position,
-                         const client_options& client) {
-  line_at at = read_line_at(doc, position, client.encoding);
+std::string about_letter(const lesson& l, text_position position, position_encoding encoding) {
+  line_at at = read_line_at(l, position, encoding);
   if (!at.found) return {};
   statement st = read_statement(at.line.text);
   int letter = static_cast<int>(st.start - at.line.text);
@@ -105,26 +116,28 @@ std::string about_letter(const document& doc, text_position position,
 
 }  // namespace
 
-json hover_at(const document& doc, text_position position, const client_options& client) {
+hover hover_at(const lesson& l, text_position position, position_encoding encoding,
+               text_format format) {
   std::vector<std::string> parts;
-  size_t cursor = doc.lines.offset_of(doc.text, position, client.encoding);
-  for (const check::finding& f : doc.result.findings) {
-    size_t from = finding_offset(doc, f.line, f.column);
-    size_t to = finding_offset(doc, f.line, f.end_column);
-    if (cursor == from || (cursor > from && cursor < to)) parts.push_back(about_finding(f));
+  size_t cursor = l.lines().offset_of(l.text(), position, encoding);
+  for (const check::finding& f : l.checked().findings) {
+    size_t from = finding_offset(l, f.line, f.column);
+    size_t to = finding_offset(l, f.line, f.end_column);
+    if (cursor == from || (cursor > from && cursor < to)) parts.push_back(about_finding(f, format));
   }
-  const check::mention* at = mention_at(doc, position, client.encoding);
+  const check::mention* at = mention_at(l, position, encoding);
   if (at != nullptr) {
-    parts.push_back(check::is_label_mention(at->kind) ? about_label(doc, *at)
-                                                      : about_variable(doc, *at));
-  } else if (std::string letter = about_letter(doc, position, client); !letter.empty()) {
+    parts.push_back(check::is_label_mention(at->kind) ? about_label(l, *at)
+                                                      : about_variable(l, *at));
+  } else if (std::string letter = about_letter(l, position, encoding); !letter.empty()) {
     parts.push_back(letter);
   }
-  if (parts.empty()) return json();
-  std::string value;
-  for (const std::string& part : parts) value += (value.empty() ? "" : "\n\n---\n\n") + part;
-  return json{
-      {"contents", json{{"kind", client.markdown ? "markdown" : "plaintext"}, {"value", value}}}};
+  hover h;
+  if (parts.empty()) return h;
+  h.found = true;
+  const char* between = format == text_format::markdown ? "\n\n---\n\n" : "\n\n";
+  for (const std::string& part : parts) h.text += (h.text.empty() ? "" : between) + part;
+  return h;
 }
 
-}  // namespace pilot::lsp
+}  // namespace pilot::assist
