@@ -2,6 +2,7 @@
 #include "tester/page_record.h"
 
 #include "base/byte_source.h"
+#include "base/json_text.h"
 #include "state/run_state.h"
 #include "tester/record.h"
 #include "tester/scenario_run.h"
@@ -43,11 +44,16 @@ std::string lesson_stem(const std::string& name) {
 
 std::string file_name_part(std::string_view text, std::string_view fallback) {
   std::string out;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size() && out.size() < MAX_NAME_PART_BYTES; i++) {
+    char c = text[i];
     bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     bool dash = c == ' ' || c == '\t' || c == '-' || c == '_';
+    size_t letter = utf8_length(text, i);  // a character outside ASCII, kept whole
     if (keep) {
       out += c;
+    } else if (letter > 0 && out.size() + letter <= MAX_NAME_PART_BYTES) {
+      out.append(text.substr(i, letter));
+      i += letter - 1;
     } else if (dash && !out.empty() && out.back() != '-') {
       out += '-';
     }

@@ -32,8 +32,13 @@ struct page_record {
 
 page_record make_page_record(const page_record_request& request);
 
-// A part of a file name: ASCII letters and digits kept, blanks and - _ as one -, all else
-// left out; `fallback` when nothing is left.
+// A part of a record's file name is at most this long, so that the name stays well under
+// the 255 bytes a file name may have: two parts, the date and ".scenarios".
+constexpr size_t MAX_NAME_PART_BYTES = 100;
+
+// A part of a file name: letters and digits kept (those outside ASCII too, whole), blanks and
+// - _ as one -, all else left out, at most MAX_NAME_PART_BYTES; `fallback` when nothing is
+// left.
 std::string file_name_part(std::string_view text, std::string_view fallback);
 
 }  // namespace pilot::tester

@@ -35,7 +35,7 @@ describe("the learner's record", () => {
         const answers = ['Zoë O\'Brien', 'Lyon', 'Paris'];
         const shown = await takeLesson(page, answers);
         const saved = await saveRecord(page);
-        assert.match(saved.name, /^capitals-Zo-OBrien-\d{8}-\d{4}\.scenarios$/);
+        assert.match(saved.name, /^capitals-Zoë-OBrien-\d{8}-\d{4}\.scenarios$/);
         const text = saved.bytes.toString('utf8');
         const lines = text.split('\n');
         assert.match(lines[0], /^# The record of one learner's run of "A short lesson: .*", saved by its learner page\.$/);
@@ -101,6 +101,21 @@ describe("the learner's record", () => {
       assert.equal(replay(dir, saved.name, saved.bytes).status, 0);
       assert.ok(text.endsWith('| done\n'));
       assert.equal(runNative(lesson, answers).status, 0);
+    } finally {
+      await page.context().close();
+    }
+  });
+
+  test('a long name makes a record file name under 255 bytes', async () => {
+    const page = await openLearner(browser, pathToFileURL(makePage(dir, 'capitals.pil', CAPITALS,
+      ['--learner', '$NAME'])).href);
+    try {
+      await learnerPause(page);
+      await answer(page, 'Ö'.repeat(127) + 'x');
+      await learnerPause(page);
+      const saved = await saveRecord(page);
+      assert.ok(Buffer.byteLength(saved.name) < 255, saved.name);
+      assert.match(saved.name, /^capitals-Ö{50}-\d{8}-\d{4}\.scenarios$/);
     } finally {
       await page.context().close();
     }
