@@ -40,6 +40,9 @@ void do_accept(run_state& run, const char* text) {
       target = run.symbols.insert(name);  // exists before the answer is read
     }
   }
+  if (run.observer != nullptr) {
+    run.observer->answer_awaited(run.program.line_number, target != nullptr ? target->name : "");
+  }
   run.out.text("> ");
   // The prompt is seen before the answer is awaited (an answer already at hand is not
   // awaited: the prompt goes out with what follows); a lesson whose output is lost ends.

@@ -1,24 +1,80 @@
-// src/page/learner_page.cpp: the title read from the lesson, the lesson's part of the
-// page compressed, and the page filled in.
+// src/page/learner_page.cpp: the settings line, and the page filled in.
 #include "page/learner_page.h"
 
-#include <zlib.h>
-
-#include <vector>
+#include <array>
 
 #include "base/json_text.h"
+#include "page/interface_texts.h"
 
 namespace pilot::page {
 
 namespace {
 
-// The marks web/learner/make-page.mjs leaves in the page for the title and the lesson.
+// The marks web/learner/make-page.mjs leaves in the page, in the order they stand there.
+constexpr std::string_view LANG_MARK = "@@PILOT_LANG@@";
 constexpr std::string_view TITLE_MARK = "@@PILOT_TITLE@@";
+constexpr std::string_view LOADING_MARK = "@@PILOT_LOADING@@";
+constexpr std::string_view DAMAGED_MARK = "@@PILOT_DAMAGED@@";
 constexpr std::string_view LESSON_MARK = "@@PILOT_LESSON@@";
 // Lines of base64 in the page are cut at this length, so editors and mail take the file.
 constexpr size_t BASE64_LINE_CHARS = 100;
 
-std::string base64(std::string_view bytes) {
+void append_optional_number(std::string& json, const std::optional<int>& value) {
+  json += value ? std::to_string(*value) : "null";
+}
+
+void append_optional_text(std::string& json, const std::string& value) {
+  if (value.empty()) {
+    json += "null";
+  } else {
+    append_json_string(json, value);
+  }
+}
+
+std::string_view texts_language(const page_settings& s) {
+  std::string_view code = interface_language(s.lang);
+  return code.empty() ? DEFAULT_PAGE_LANGUAGE : code;
+}
+
+std::string settings_json(const page_settings& s) {
+  std::string json = "{\"title\":";
+  append_json_string(json, s.title);
+  json += ",\"lesson\":";
+  append_json_string(json, s.lesson_name);
+  json += ",\"score\":";
+  append_optional_text(json, s.score);
+  json += ",\"outOf\":";
+  append_optional_number(json, s.out_of);
+  json += ",\"mastery\":";
+  append_optional_number(json, s.mastery);
+  json += ",\"learner\":";
+  append_optional_text(json, s.learner);
+  json += ",\"lang\":";
+  append_json_string(json, s.lang);
+  json += ",\"texts\":";
+  json += interface_texts_json(texts_language(s));
+  return json + "}";
+}
+
+// The length of the character at the start of `text`: a valid UTF-8 sequence, else one byte.
+size_t char_length(std::string_view text) {
+  size_t length = utf8_length(text, 0);
+  return length == 0 ? 1 : length;
+}
+
+bool is_noncharacter(std::string_view text, size_t length) {
+  return length == 3 && text.substr(0, 2) == "\xEF\xBF" && (text[2] == '\xBE' || text[2] == '\xBF');
+}
+
+}  // namespace
+
+std::string lesson_part(const page_settings& settings, std::string_view lesson) {
+  std::string part = settings_json(settings) + "\n";
+  part.append(lesson);
+  return part;
+}
+
+std::string base64_lines(std::string_view bytes) {
   static constexpr char DIGITS[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -39,74 +95,14 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-// zlib's format (what DecompressionStream("deflate") reads), at its best compression.
-bool compress_bytes(std::string_view bytes, std::string& packed) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::vector<Bytef> out(size);
-  int result = compress2(out.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                         static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
-  if (result != Z_OK) return false;
-  packed.assign(reinterpret_cast<const char*>(out.data()), size);
-  return true;
-}
-
-void append_optional_number(std::string& json, const std::optional<int>& value) {
-  json += value ? std::to_string(*value) : "null";
-}
-
-void append_optional_text(std::string& json, const std::string& value) {
-  if (value.empty()) {
-    json += "null";
-  } else {
-    append_json_string(json, value);
-  }
-}
-
-std::string settings_json(const page_settings& s) {
-  std::string json = "{\"title\":";
-  append_json_string(json, s.title);
-  json += ",\"lesson\":";
-  append_json_string(json, s.lesson_name);
-  json += ",\"score\":";
-  append_optional_text(json, s.score);
-  json += ",\"outOf\":";
-  append_optional_number(json, s.out_of);
-  json += ",\"mastery\":";
-  append_optional_number(json, s.mastery);
-  json += ",\"learner\":";
-  append_optional_text(json, s.learner);
-  return json + "}";
-}
-
-// The length of the valid UTF-8 character at the start of `text`, or 0.
-size_t utf8_length(std::string_view text) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char c = byte(0);
-  size_t length = c < 0x80                 ? 1
-                  : c >= 0xc2 && c <= 0xdf ? 2
-                  : c >= 0xe0 && c <= 0xef ? 3
-                  : c >= 0xf0 && c <= 0xf4 ? 4
-                                           : 0;
-  if (length == 0 || length > text.size()) return 0;
-  for (size_t i = 1; i < length; i++) {
-    if ((byte(i) & 0xc0) != 0x80) return 0;
-  }
-  // Overlong forms, surrogates and code points past U+10FFFF.
-  if (length == 3 && ((c == 0xe0 && byte(1) < 0xa0) || (c == 0xed && byte(1) >= 0xa0))) return 0;
-  if (length == 4 && ((c == 0xf0 && byte(1) < 0x90) || (c == 0xf4 && byte(1) >= 0x90))) return 0;
-  return length;
-}
-
-}  // namespace
-
 std::string markup_text(std::string_view text) {
   std::string out;
   while (!text.empty()) {
-    size_t length = utf8_length(text);
+    size_t length = utf8_length(text, 0);
     unsigned char c = static_cast<unsigned char>(text[0]);
-    if (length == 0 || (c < 0x20 && c != '\t') || c == 0x7f) {
+    if ((c >= 0x80 && length == 0) || (c < 0x20 && c != '\t') || c == 0x7f ||
+        is_noncharacter(text, length)) {
       out += "\xEF\xBF\xBD";
-      length = length == 0 ? 1 : length;
     } else if (c == '&') {
       out += "&amp;";
     } else if (c == '<') {
@@ -118,35 +114,44 @@ std::string markup_text(std::string_view text) {
     } else if (c == '\'') {
       out += "&#39;";
     } else {
-      out.append(text.substr(0, length));
+      out.append(text.substr(0, char_length(text)));
     }
-    text.remove_prefix(length);
+    text.remove_prefix(char_length(text));
   }
   return out;
 }
 
-std::string make_learner_page(std::string_view page_template, const page_settings& settings,
-                              std::string_view lesson, std::string& problem) {
-  size_t title_at = page_template.find(TITLE_MARK);
-  size_t lesson_at = page_template.find(LESSON_MARK);
-  if (title_at == std::string_view::npos || lesson_at == std::string_view::npos ||
-      lesson_at < title_at) {
-    problem = "the learner page it was built with has no place for the lesson";
-    return "";
+std::string_view first_chars(std::string_view text, size_t max_chars) {
+  size_t at = 0;
+  for (size_t count = 0; count < max_chars && at < text.size(); count++) {
+    at += char_length(text.substr(at));
   }
-  std::string part = settings_json(settings) + "\n";
-  part.append(lesson);
-  std::string packed;
-  if (!compress_bytes(part, packed)) {
-    problem = "the lesson could not be compressed";
-    return "";
+  return text.substr(0, at);
+}
+
+std::string fill_learner_page(std::string_view page_template, const page_settings& settings,
+                              std::string_view packed, std::string& problem) {
+  std::string_view language = texts_language(settings);
+  const std::array<std::pair<std::string_view, std::string>, 5> fills = {{
+      {LANG_MARK, markup_text(settings.lang)},
+      {TITLE_MARK, markup_text(settings.title)},
+      {LOADING_MARK, markup_text(interface_text(language, "loading"))},
+      {DAMAGED_MARK, markup_text(interface_text(language, "damaged"))},
+      {LESSON_MARK, base64_lines(packed)},
+  }};
+  std::string page;
+  size_t at = 0;
+  for (const auto& [mark, text] : fills) {
+    size_t found = page_template.find(mark, at);
+    if (found == std::string_view::npos) {
+      problem = "the learner page it was built with has no place for the lesson";
+      return "";
+    }
+    page.append(page_template.substr(at, found - at));
+    page += text;
+    at = found + mark.size();
   }
-  std::string page(page_template.substr(0, title_at));
-  page += markup_text(settings.title);
-  page +=
-      page_template.substr(title_at + TITLE_MARK.size(), lesson_at - title_at - TITLE_MARK.size());
-  page += base64(packed);
-  page += page_template.substr(lesson_at + LESSON_MARK.size());
+  page.append(page_template.substr(at));
   return page;
 }
 

@@ -2,11 +2,10 @@
 // says: each file deflated behind its local header, then the central directory and its end.
 #include "page/scorm_package.h"
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <vector>
 
+#include "page/deflate.h"
 #include "page/learner_page.h"
 
 namespace pilot::page {
@@ -26,23 +25,6 @@ void put16(std::string& out, uint32_t value) {
 void put32(std::string& out, uint32_t value) {
   put16(out, value & 0xffff);
   put16(out, value >> 16);
-}
-
-// Raw deflate, as a zip file holds it.
-bool deflate_raw(std::string_view bytes, std::string& packed) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
-    return false;
-  }
-  std::vector<Bytef> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  int result = deflate(&z, Z_FINISH);
-  packed.assign(reinterpret_cast<const char*>(out.data()), z.total_out);
-  deflateEnd(&z);
-  return result == Z_STREAM_END;
 }
 
 struct zip_entry {
@@ -81,10 +63,26 @@ std::string package_id(std::string_view stem) {
   return id.empty() ? "lesson" : id;
 }
 
+std::string platform_percent(int score, int out_of) {
+  long long s = score < 0 ? 0 : score > out_of ? out_of : score;
+  long long hundredths = (20000 * s + out_of) / (2LL * out_of);  // rounded half up
+  std::string text = std::to_string(hundredths / 100);
+  if (long long rest = hundredths % 100; rest != 0) {
+    text += '.';
+    text += static_cast<char>('0' + rest / 10);
+    if (rest % 10 != 0) text += static_cast<char>('0' + rest % 10);
+  }
+  return text;
+}
+
 std::string scorm_manifest(std::string_view title, std::string_view page_name,
-                           std::string_view id_part) {
+                           std::string_view id_part, std::string_view mastery_score) {
   std::string id(id_part);
-  std::string shown = markup_text(title);
+  std::string shown = markup_text(first_chars(title, MAX_MANIFEST_TITLE_CHARS));
+  std::string mastery =
+      mastery_score.empty()
+          ? std::string()
+          : "        <adlcp:masteryscore>" + std::string(mastery_score) + "</adlcp:masteryscore>\n";
   std::string href = markup_text(page_name);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<manifest identifier=\"pilot-" +
@@ -112,8 +110,7 @@ std::string scorm_manifest(std::string_view title, std::string_view page_name,
          id + "-item\" identifierref=\"pilot-" + id +
          "-page\">\n"
          "        <title>" +
-         shown +
-         "</title>\n"
+         shown + "</title>\n" + mastery +
          "      </item>\n"
          "    </organization>\n"
          "  </organizations>\n"
@@ -153,8 +150,7 @@ std::string scorm_package(std::string_view manifest, std::string_view page_name,
     }
     zip_entry e;
     e.name = std::string(name);
-    e.crc = static_cast<uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    e.crc = static_cast<uint32_t>(zip_crc32(bytes));
     e.packed_size = static_cast<uint32_t>(packed.size());
     e.size = static_cast<uint32_t>(bytes.size());
     e.offset = static_cast<uint32_t>(zip.size());
@@ -188,7 +184,8 @@ std::string scorm_package(std::string_view manifest, std::string_view page_name,
   put16(zip, static_cast<uint32_t>(entries.size()));
   put32(zip, directory_size);
   put32(zip, directory_at);
-  put16(zip, 0);
+  put16(zip, static_cast<uint32_t>(PACKAGE_COMMENT.size()));
+  zip += PACKAGE_COMMENT;
   return zip;
 }
 

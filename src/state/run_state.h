@@ -34,6 +34,8 @@ class run_observer {
   // A report was printed: error `code` with its `argument` (null for none), of `line` (the
   // line an ordinary report names, or for a fatal one the current line), fatal or not.
   virtual void reported(int /*code*/, const char* /*argument*/, line_no /*line*/, bool /*fatal*/) {}
+  // The A: on `line` is about to read an answer into the variable `target` ("" for none).
+  virtual void answer_awaited(line_no /*line*/, const char* /*target*/) {}
 };
 
 // How far a run has come.

@@ -24,6 +24,9 @@ EM_JS(void, print_on_page, (const char* data, size_t count),
 // The A: line of an answer just read; the last match on `line` that tested it, and its result.
 EM_JS(void, tell_page_answered, (int line), { Module.pilotAnswered(line); });
 EM_JS(void, tell_page_matched, (int line, int matched), { Module.pilotMatched(line, matched); });
+// The A: line about to read an answer, and the variable it reads it into ("" for none).
+EM_JS(void, tell_page_awaited, (int line, const char* target),
+      { Module.pilotAwaited(line, UTF8ToString(target)); });
 
 // A report: error `code`, fatal or not, with its message, of pilot's line `pilot_line`, at
 // `line` of the editor (0: no line of the lesson), from byte `column` of it (1 unless a long
@@ -61,6 +64,12 @@ void page_observer::answer_read() {
   tell_last_match();
   answer_seen_ = true;
   tell_page_answered(static_cast<int>(last_line_));
+}
+
+void page_observer::answer_awaited(line_no line, const char* target) {
+  // The matches of the answer before are done: a learner who leaves now keeps its result.
+  tell_last_match();
+  tell_page_awaited(static_cast<int>(line), target);
 }
 
 void page_observer::match_done(line_no line, bool matched) {

@@ -49,7 +49,7 @@ class page_answers : public answer_source {
 // Keeps the page up to date during a long stretch without answers: every so many lines it
 // hands over what is buffered, at most once per interval. Remembers the last line run, so
 // the page can place a fatal report, which names no line. Tells the page the A: line each
-// answer was read on and, when the next answer is read or the run is over, the last match
+// answer was read on and, when the next answer is awaited or the run is over, the last match
 // that tested it: whether it found a keyword, which a learner page reports to a learning
 // platform as right or wrong: the last match is the one that most lessons test the right
 // answer with, after matches for wrong ones ("M: not") that let it through. A loop of
@@ -64,6 +64,9 @@ class page_observer : public run_observer {
   void condition_tested(line_no, bool) override {}
   void match_done(line_no line, bool matched) override;
   void reported(int code, const char* argument, line_no line, bool fatal) override;
+  // Tells the page the A: line about to read an answer, and its variable: a learner page
+  // guards an answer for a "#" variable, and fills in the learner's name.
+  void answer_awaited(line_no line, const char* target) override;
   void answer_read();
   void run_over();
   line_no last_line() const { return last_line_; }

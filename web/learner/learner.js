@@ -1,10 +1,13 @@
 // web/learner/learner.js: the learner page, one file made by pilot-page or the playground: the
-// lesson's title and the lesson itself (web/learner/lesson_view.js), its answers kept in the
-// browser's storage, and a learning platform told how it goes when the page runs in one.
+// lesson's title and the lesson itself (web/learner/lesson_view.js), the answers of a run not
+// yet over kept in the browser's storage, and a learning platform told how it goes when the
+// page runs in one.
 import { LessonView } from './lesson_view.js';
 import { LearningPlatform, findApi } from './lms.js';
 import { DamagedPage, readPayload } from './payload.js';
 import { SavedAnswers, lessonDigest } from './saved_answers.js';
+import { packAnswers, unpackAnswers } from './suspend_data.js';
+import { interfaceText } from './interface_text.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -36,39 +39,72 @@ async function open() {
     return;
   }
   const { settings, lesson } = payload;
+  const say = (key, fill) => interfaceText(settings.texts, key, fill);
   const title = settings.title || settings.lesson || 'Lesson';
   document.title = title;
   $('title').textContent = title;
-  const saved = new SavedAnswers(lessonDigest(lesson));
+  const digest = lessonDigest(lesson);
+
+  let view = null;
+  const notes = new Set();
+  const note = (key) => {
+    notes.add(say(key));
+    view?.note([...notes].join(' '));
+  };
   const api = findApi();
-  const platform = api ? new LearningPlatform(api, settings) : null;
-  let platformAnswers = 0;       // answers reported to the platform in this session
+  let platform = api ? new LearningPlatform(api, settings, () => note('notReported')) : null;
+  const known = platform?.start() ?? null;
+  if (!known) platform = null;
+
+  const saved = new SavedAnswers(digest, known?.learnerId ?? '');
+  let platformAnswers = 0;          // answers reported to the platform in this session
   const platformIndex = new Map();  // the view's answer index: the platform's
-  const view = new LessonView($('lesson'), lesson, {
+  view = new LessonView($('lesson'), lesson, {
     title, lessonName: settings.lesson, learner: settings.learner, score: settings.score,
-    outOf: settings.outOf, workerSource: source,
+    outOf: settings.outOf, lang: settings.lang ?? 'en', texts: settings.texts,
+    learnerName: known?.learnerName || null, workerSource: source,
     events: {
-      answersChanged: (answers) => saved.save(answers),
-      restarted: () => saved.clear(),
+      answersChanged: (answers, name) => {
+        saved.save(answers, name);
+        if (platform) {
+          const packed = packAnswers(digest, answers);
+          packed.then(({ fits }) => { if (!fits) note('notTravelling'); });
+          platform.keep(packed.then(({ data }) => data));
+        }
+      },
+      restarted: () => {
+        saved.clear();
+        platform?.keep(Promise.resolve(''));
+      },
       answered: (index, line, text, replayed) => {
         if (!platform || replayed) return;
         platformIndex.set(index, platformAnswers);
         platform.answered(platformAnswers++, line, text);
       },
       graded: (index, matched) => {
-        if (platformIndex.has(index)) platform.graded(platformIndex.get(index), matched);
+        if (platformIndex.has(index)) platform?.graded(platformIndex.get(index), matched);
       },
-      ended: (status, values) => platform?.ended(values),
+      ended: (status, values) => {
+        saved.clear();  // a finished run is offered to no one
+        platform?.ended(values);
+      },
     },
   });
+  if (notes.size > 0) view.note([...notes].join(' '));
   $('loading').hidden = true;
   $('lesson').hidden = false;
-  if (platform) {
-    platform.start();
-    window.addEventListener('pagehide', () => platform.finish());
+  if (platform) window.addEventListener('pagehide', () => platform.finish());
+
+  // A platform that takes up a session left goes on from its answers, on any computer; one
+  // whose answers were too many to travel, from the browser's storage, as a plain page does.
+  const resumed = known?.resume ? await unpackAnswers(digest, known.resume) : null;
+  if (resumed?.answers) {
+    view.start(resumed.answers);
+  } else if (resumed?.local || !platform) {
+    view.offer(saved.load());
+  } else {
+    view.start([]);
   }
-  const kept = saved.load();
-  view.offer(kept.answers, kept.savedAt);
   document.body.dataset.ready = 'true';
 }
 

@@ -3,7 +3,8 @@
 //   SITE/learner.html   the learner page with everything in it but its lesson: pilot-page and
 //                       the playground fill in @@PILOT_TITLE@@ (the title, as HTML text) and
 //                       @@PILOT_LESSON@@ (the lesson part: web/learner/payload.js)
-//   SITE/pilot-lesson.js   the <pilot-lesson> element's one script
+//   SITE/pilot-lesson.js   the <pilot-lesson> element's one script, and its worker's,
+//                       learner-worker.js (worker.js with the learner's module)
 //
 //   node web/learner/make-page.mjs SITE     (SITE holds pilot-learner.js, pilot-learner.wasm,
 //                                           worker.js)
@@ -60,3 +61,5 @@ const element = bundle('pilot-lesson.js', FOLDERS,
   { 'learner_style.js': `export const LEARNER_STYLE = ${JSON.stringify(style)};\n` });
 writeFileSync(join(site, 'pilot-lesson.js'), '// Built by web/learner/make-page.mjs from web/learner/ ' +
   'and web/page/.\n' + element);
+writeFileSync(join(site, 'learner-worker.js'), '// Built by web/learner/make-page.mjs: the worker of ' +
+  '<pilot-lesson>, with the learner\'s module.\nimportScripts(\'pilot-learner.js\', \'worker.js\');\n');

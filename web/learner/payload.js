@@ -33,6 +33,21 @@ async function readPart(doc, id) {
   return splitHeader(await inflate(fromBase64(element.textContent)));
 }
 
+// The first line of a lesson file that pilot-page --element writes for <pilot-lesson>: the
+// lesson's part of a page follows, as the page holds it.
+export const LESSON_FILE_MARK = 'pilot-lesson 1\n';
+
+// { settings, lesson (bytes) } of such a file's `text` (behind its first line); throws
+// DamagedPage when it cannot be read.
+export async function readLessonFile(text) {
+  try {
+    const { header, rest } = splitHeader(await inflate(fromBase64(text)));
+    return { settings: header, lesson: rest };
+  } catch (error) {
+    throw error instanceof DamagedPage ? error : new DamagedPage(String(error?.message ?? error));
+  }
+}
+
 // { settings, lesson (bytes), files: { name: bytes } }; throws DamagedPage when anything of it
 // cannot be read.
 export async function readPayload(doc) {

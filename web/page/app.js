@@ -424,10 +424,14 @@ $('copy-link').addEventListener('click', async () => {
 });
 
 // ---- For learners: the lesson as a learner page of one file, downloaded ----
+// The languages its texts are written in, from the library's table.
+checker.languages().then((languages) => {
+  for (const { code, name } of languages) $('learner-lang').add(new Option(name, code));
+});
 $('for-learners').addEventListener('click', async () => {
   const lesson = editor.text;
   try {
-    await downloadLearnerPage(lesson, await checker.title(lesson));
+    await downloadLearnerPage(lesson, checker, $('learner-lang').value);
   } catch (error) {
     showMessage(`The page for learners could not be made: ${error.message}.`);
   }

@@ -32,6 +32,28 @@ export class Checker {
     });
   }
 
+  // The languages a learner page can be made in: a promise of [{ code, name }].
+  languages() {
+    if (!this.worker) this.makeWorker();
+    const id = ++this.nextId;
+    return new Promise((resolve) => {
+      this.titles.set(id, (json) => resolve(json ? JSON.parse(json) : []));
+      this.worker.postMessage({ type: 'languages', id });
+    });
+  }
+
+  // The learner page of `text` (web/page/export.js): a promise of its bytes ('' when the
+  // worker failed).
+  learnerPage(text, template, lessonName, lang) {
+    if (!this.worker) this.makeWorker();
+    const id = ++this.nextId;
+    return new Promise((resolve) => {
+      this.titles.set(id, resolve);
+      this.worker.postMessage({ type: 'learner-page', id, program: this.encoder.encode(text),
+        template, lessonName, lang });
+    });
+  }
+
   makeWorker() {
     this.worker = startWorker((worker, message) => this.receive(worker, message));
   }
@@ -51,8 +73,8 @@ export class Checker {
 
   receive(worker, message) {
     if (worker !== this.worker) return;
-    if (message.type === 'titled') {
-      this.titles.get(message.id)?.(message.title);
+    if (['titled', 'learner-page', 'languages'].includes(message.type)) {
+      this.titles.get(message.id)?.(message.title ?? message.bytes ?? message.json);
       this.titles.delete(message.id);
       return;
     }

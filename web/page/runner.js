@@ -10,7 +10,10 @@ import { PAGE_WORKER, startWorker } from './module_worker.js';
 export class Runner {
   // `events`: { output(text, skipped), waiting(), ended({ status, lastLine, runMs, values }),
   // crashed(message), version(text) }, and optionally answered(line), matched(line,
-  // matched) and reports(reports, untold) (worker.js says what each brings). `source`: where the worker comes from (module_worker.js).
+  // matched), reports(reports, untold) (worker.js says what each brings), and for answers
+  // sent with answer(): taken(text, target) and refused(text, dropped). waiting() is given
+  // { line, target }: the A: that waits, and its variable. `source`: where the worker comes
+  // from (module_worker.js).
   constructor(events, source = PAGE_WORKER) {
     this.events = events;
     this.source = source;
@@ -38,7 +41,11 @@ export class Runner {
     } else if (message.type === 'reports') {
       this.events.reports?.(message.reports, message.untold);
     } else if (message.type === 'waiting') {
-      this.events.waiting();
+      this.events.waiting({ line: message.line, target: message.target });
+    } else if (message.type === 'taken') {
+      this.events.taken?.(message.text, message.target);
+    } else if (message.type === 'refused') {
+      this.events.refused?.(message.text, message.dropped);
     } else if (message.type === 'answered') {
       this.events.answered?.(message.line);
     } else if (message.type === 'matched') {
@@ -68,6 +75,13 @@ export class Runner {
     if (this.running && text !== '') {
       this.worker.postMessage({ type: 'input', bytes: this.encoder.encode(text) });
     }
+  }
+
+  // Sends whole answers (without their line feeds), taken one by one as the lesson asks,
+  // each guarded as the worker guards an answer for a "#" variable.
+  answer(...texts) {
+    if (!this.running) return;
+    if (texts.length > 0) this.worker.postMessage({ type: 'answer', texts });
   }
 
   closeInput() {

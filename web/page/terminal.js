@@ -62,8 +62,25 @@ export class Terminal {
     return span;
   }
 
+  // Runs `write` (calls of write, echo and remark) with the pane's scroll looked at and kept
+  // once, not at each call: each look lays the pane out.
+  batch(write) {
+    const atBottom = this.atBottom();
+    this.batching = true;
+    try {
+      write();
+    } finally {
+      this.batching = false;
+    }
+    if (atBottom) this.pane.scrollTop = this.pane.scrollHeight;
+  }
+
+  atBottom() {
+    return this.pane.scrollHeight - this.pane.scrollTop - this.pane.clientHeight < 8;
+  }
+
   add(node) {
-    const atBottom = this.pane.scrollHeight - this.pane.scrollTop - this.pane.clientHeight < 8;
+    const atBottom = !this.batching && this.atBottom();
     const last = this.tail.lastChild;
     if (node.nodeType === Node.TEXT_NODE && last?.nodeType === Node.TEXT_NODE) {
       last.appendData(node.data);

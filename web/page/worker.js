@@ -7,7 +7,14 @@
 // "run" { program, trace, watch } names the variables whose values "ended" brings.
 // Another worker, which runs nothing, is sent "check" { id, program, name } and answers
 // "checked", or "record" { id, program, answers, lessonName, title, learner, score, outOf,
-// date } and answers "recorded". A page that is one file makes its workers from a blob: URL
+// date } and answers "recorded", or "learner-page" { id, program, template, lessonName, lang }
+// and answers "learner-page" { id, bytes }, or "texts" { lang } and answers "texts" { json }
+// (the learner page's interface texts in that language), or "languages" { id } and answers
+// "languages" { id, json } (those the texts are written in): the learner page of the lesson, made by the
+// library's builder (the lesson's part compressed here). A learner page sends its answers as
+// "answer" { texts }, whole answers, instead of "input": an answer for an A: that
+// reads a "#" variable is taken without the blanks around it, and one that is still no whole
+// number is not taken ("refused"). A page that is one file makes its workers from a blob: URL
 // of pilot-web.js and this script, with PILOT_WASM_BY_MESSAGE set, and sends the compiled
 // module first: { type: 'wasm', module }. Messages to the page:
 //   { type: 'ready', version }          the module is loaded
@@ -18,7 +25,12 @@
 //                                       { code, fatal, message, pilotLine, line, column }, at
 //                                       the editor's line and column (line 0: none); `untold`
 //                                       more were made than the module tells of (at the end)
-//   { type: 'waiting' }                 the lesson waits for an answer and has none queued
+//   { type: 'waiting', line, target }   the lesson waits for an answer and has none queued:
+//                                       the A: on `line`, reading into `target` ("": none)
+//   { type: 'taken', text, target }     an "answer" was taken, as `text`, for the A: reading
+//                                       into `target`, after the output that came before it
+//   { type: 'refused', text, dropped }  an "answer" was no whole number for a "#" variable:
+//                                       not taken, nor the `dropped` answers queued behind it
 //   { type: 'answered', line }          an answer was read by the A: on `line`
 //   { type: 'matched', line, matched }  the last match that tested that answer, on `line`,
 //                                       found a keyword (true) or none; told when the next
@@ -45,7 +57,9 @@ const OUTPUT_INTERVAL_MS = 50;
 const POST_CHARS = 16_000;
 const PANE_CHARS = 200_000;
 
-let input = { chunks: [], closed: false, wake: null };
+let input = { chunks: [], answers: [], next: 0, closed: false, wake: null };
+// The A: about to read an answer: { line, target }.
+let awaiting = { line: 0, target: '' };
 let decoder = new TextDecoder();
 let pendingText = '';
 let skipped = 0;
@@ -94,10 +108,38 @@ function takeInput(module, into, room) {
   return taken;
 }
 
+// The next whole answer queued by the page, guarded, made into the input's bytes; false when
+// none is queued.
+function takeAnswer(module) {
+  if (input.next === input.answers.length) return false;
+  let text = input.answers[input.next++];
+  postOutput();
+  if (awaiting.target.startsWith('#')) {
+    const at = copyIn(new TextEncoder().encode(text + '\0'));
+    const guarded = module._pilot_web_number_answer(at);
+    const taken = guarded === 0 ? null : module.UTF8ToString(guarded);
+    module._free(at);
+    if (taken === null) {
+      self.postMessage({ type: 'refused', text, dropped: input.answers.length - input.next });
+      input.answers = [];
+      input.next = 0;
+      return false;
+    }
+    text = taken;
+  }
+  if (input.next === input.answers.length) {
+    input.answers = [];
+    input.next = 0;
+  }
+  input.chunks.push(new TextEncoder().encode(text + '\n'));
+  self.postMessage({ type: 'taken', text, target: awaiting.target });
+  return true;
+}
+
 async function readInput(module, into, room) {
-  while (input.chunks.length === 0 && !input.closed) {
+  while (input.chunks.length === 0 && !input.closed && !takeAnswer(module)) {
     postOutput();
-    self.postMessage({ type: 'waiting' });
+    self.postMessage({ type: 'waiting', ...awaiting });
     await new Promise((resolve) => { input.wake = resolve; });
   }
   return takeInput(module, into, room);
@@ -127,6 +169,7 @@ function moduleOptions(wasm) {
     pilotPrint: print,
     pilotReadInput: (into, room) => readInput(module, into, room),
     pilotAnswered: (line) => self.postMessage({ type: 'answered', line }),
+    pilotAwaited: (line, target) => { awaiting = { line, target }; },
     pilotMatched: (line, matched) => self.postMessage({ type: 'matched', line, matched: matched !== 0 }),
     pilotValue: (name, text, number) => { values[name] = { text, number }; },
     pilotReport: (code, fatal, message, pilotLine, line, column) => {
@@ -215,6 +258,34 @@ async function check(id, programBytes, name) {
   self.postMessage({ type: 'checked', id, json, problem });
 }
 
+async function compress(bytes) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// The learner page of a lesson, by the library's builder, as pilot-page makes it; its title
+// is the lesson's (pilot-page's rule), else its file name.
+async function learnerPage(message) {
+  await moduleReady;
+  const made = (at) => module.HEAPU8.slice(at, at + module._pilot_web_made_length());
+  const program = copyIn(message.program);
+  const title = module.UTF8ToString(module._pilot_web_title(program, message.program.length)) ||
+    message.lessonName;
+  const part = made(module.ccall('pilot_web_lesson_part', 'number',
+    ['number', 'number', 'string', 'string', 'string'],
+    [program, message.program.length, title, message.lessonName, message.lang]));
+  module._free(program);
+  const packed = await compress(part);
+  const template = copyIn(message.template);
+  const lesson = copyIn(packed);
+  const bytes = made(module.ccall('pilot_web_learner_page', 'number',
+    ['number', 'number', 'string', 'string', 'number', 'number'],
+    [template, message.template.length, title, message.lang, lesson, packed.length]));
+  module._free(template);
+  module._free(lesson);
+  self.postMessage({ type: 'learner-page', id: message.id, bytes }, [bytes.buffer]);
+}
+
 // The title a page made of the lesson shows, by the library's rule (pilot-page's).
 async function title(id, programBytes) {
   await moduleReady;
@@ -225,6 +296,21 @@ async function title(id, programBytes) {
   self.postMessage({ type: 'titled', id, title: text });
 }
 
+// The languages of the learner page's interface texts: [{ code, name }] as JSON.
+async function languages(id) {
+  await moduleReady;
+  const json = module.UTF8ToString(module._pilot_web_interface_languages());
+  self.postMessage({ type: 'languages', id, json });
+}
+
+// The learner page's interface texts in a language, from the library's table.
+async function texts(lang) {
+  await moduleReady;
+  const json = module.UTF8ToString(module.ccall('pilot_web_interface_texts', 'number', ['string'],
+    [lang]));
+  self.postMessage({ type: 'texts', json });
+}
+
 self.onmessage = (event) => {
   const message = event.data;
   if (message.type === 'wasm') {
@@ -233,11 +319,17 @@ self.onmessage = (event) => {
     check(message.id, message.program, message.name).catch(crash);
   } else if (message.type === 'title') {
     title(message.id, message.program).catch(crash);
+  } else if (message.type === 'languages') {
+    languages(message.id).catch(crash);
+  } else if (message.type === 'texts') {
+    texts(message.lang).catch(crash);
+  } else if (message.type === 'learner-page') {
+    learnerPage(message).catch(crash);
   } else if (message.type === 'record') {
     record(message).catch(crash);
   } else if (message.type === 'run') {
     // Nothing of the run before reaches this one; answers typed ahead count from here on.
-    input = { chunks: [], closed: false, wake: null };
+    input = { chunks: [], answers: [], next: 0, closed: false, wake: null };
     decoder = new TextDecoder();
     pendingText = '';
     skipped = 0;
@@ -246,6 +338,9 @@ self.onmessage = (event) => {
     run(message.program, message.trace, message.watch).catch(crash);
   } else if (message.type === 'input') {
     if (!input.closed && message.bytes.length > 0) input.chunks.push(message.bytes);
+    wake();
+  } else if (message.type === 'answer') {
+    if (!input.closed) for (const text of message.texts) input.answers.push(text);
     wake();
   } else if (message.type === 'close') {
     input.closed = true;

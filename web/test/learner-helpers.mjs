@@ -34,14 +34,16 @@ export function makePage(dir, name, lesson, args = []) {
 }
 
 // The scripted learners of examples/LESSON.scenarios that a learner at the page can be: their
-// answers, when they are plain (no escapes) and the input does not end early.
+// answers, when they are plain (no escapes), the input does not end early, and no answer ends
+// the lesson for want of a whole number (the page asks again instead: learner-class.test.mjs).
 export function exampleLearners(lesson) {
   const text = readFileSync(join(ROOT, 'examples', lesson.replace(/\.pil$/, '.scenarios')), 'utf8');
   const learners = [];
   for (const block of text.split(/^scenario: /m).slice(1)) {
     const name = block.slice(0, block.indexOf('\n'));
     const answers = [...block.matchAll(/^\s*answer:(?: (.*))?$/gm)].map((m) => m[1] ?? '');
-    if (/^\s*input ends\s*$/m.test(block) || answers.some((a) => a.includes('\\'))) continue;
+    if (/^\s*input ends\s*$/m.test(block) || answers.some((a) => a.includes('\\')) ||
+      block.includes('Invalid format for numerical input')) continue;
     learners.push({ name, answers });
   }
   return learners;

@@ -106,18 +106,17 @@ describe('the learner page', () => {
       await page.reload();
       await page.waitForSelector('body[data-ready="true"]');
       assert.equal(await learnerState(page), 'offer');
-      assert.match(await page.textContent('[data-part="resume"]'), /gave 2 answers/);
+      assert.match(await page.textContent('[data-part="resume"]'),
+        /This lesson was left on .+ after 2 answers\. Go on from there, or start again\?/);
       assert.equal(await page.evaluate(() => document.activeElement.dataset.part), 'go-on');
+      // Until then the pane waits out of sight: no empty field under the offer.
+      assert.equal(await page.isVisible('[data-part="pane"]'), false);
       await page.keyboard.press('Enter');
       assert.equal(await learnerPause(page), 'waiting');
       assert.equal(await learnerOutput(page), shownBefore);
       assert.match(await page.textContent('[data-part="screen"]'), /> Ann\n[^]*> Lyon\n/);
-      const shown = await takeLesson(page, ['Paris']);
-      assert.deepEqual(shown, runNative(CAPITALS, ['Ann', 'Lyon', 'Paris']));
-      // Kept after the end too; Start again forgets them.
       await page.reload();
       await page.waitForSelector('body[data-ready="true"]');
-      assert.match(await page.textContent('[data-part="resume"]'), /gave 3 answers/);
       await page.click('[data-part="fresh"]');
       assert.equal(await learnerPause(page), 'waiting');
       assert.equal(await learnerOutput(page), 'Hello! What is your name?\n> ');

@@ -38,7 +38,8 @@ function moduleEntryPoints(html) {
 
 describe('pilot-page', () => {
   const dir = tempFolder();
-  writeFileSync(join(dir, 'lesson.pil'), 'R:\nR:   My first lesson  \nT:Hello\n');
+  const LESSON = 'R:\nR:   My first lesson  \nT:Hello\nA: $WHO\nC: #S = 1\n';
+  writeFileSync(join(dir, 'lesson.pil'), LESSON);
 
   test('--help and --version', () => {
     const help = pilotPage(['--help'], dir);
@@ -54,13 +55,16 @@ describe('pilot-page', () => {
     () => {
       const made = pilotPage(['lesson.pil', '--score=#S', '--out-of', '5', '--mastery', '3',
         '--learner', '$WHO'], dir);
-      assert.deepEqual(made, { status: 0, stdout: '', stderr: '' });
+      assert.deepEqual(made, { status: 0, stdout: 'wrote lesson.html\n', stderr: '' });
       const html = readFileSync(join(dir, 'lesson.html'), 'utf8');
       assert.match(html, /<title>My first lesson<\/title>/);
       const part = lessonPart(html);
-      assert.deepEqual(part.settings, { title: 'My first lesson', lesson: 'lesson.pil', score: '#S',
-        outOf: 5, mastery: 3, learner: '$WHO' });
-      assert.equal(part.lesson.toString(), 'R:\nR:   My first lesson  \nT:Hello\n');
+      const { texts, ...settings } = part.settings;
+      assert.deepEqual(settings, { title: 'My first lesson', lesson: 'lesson.pil', score: '#S',
+        outOf: 5, mastery: 3, learner: '$WHO', lang: 'en' });
+      assert.equal(texts.again, 'Start again');
+      assert.match(html, /<html lang="en">/);
+      assert.equal(part.lesson.toString(), LESSON);
     });
 
   test('the module of the page runs and records lessons, and leaves the checker out', () => {
