@@ -19,9 +19,9 @@
 #include "base/whole_file.h"
 #include "check/checker.h"
 #include "check/mentions.h"
+#include "learner/interface_texts.h"
+#include "learner/learner_page.h"
 #include "page/deflate.h"
-#include "page/interface_texts.h"
-#include "page/learner_page.h"
 #include "page/made_file.h"
 #include "page/scorm_package.h"
 
@@ -44,7 +44,7 @@ struct options {
   std::optional<int> out_of;
   std::optional<int> mastery;
   std::string learner;
-  std::string lang = std::string(DEFAULT_PAGE_LANGUAGE);
+  std::string lang = std::string(learner::DEFAULT_PAGE_LANGUAGE);
   bool scorm = false;
   bool element = false;
   bool force = false;
@@ -74,12 +74,12 @@ bool is_page_language(std::string_view tag) {
       return false;
     }
   }
-  return !interface_language(tag).empty();
+  return !learner::interface_language(tag).empty();
 }
 
 std::string page_languages() {
   std::string list;
-  std::vector<std::string_view> codes = interface_languages();
+  std::vector<std::string_view> codes = learner::interface_languages();
   for (size_t i = 0; i < codes.size(); i++) {
     list += i == 0 ? "" : i + 1 == codes.size() ? " or " : ", ";
     list += codes[i];
@@ -298,16 +298,16 @@ std::string variable_fault(const std::vector<check::mention>& mentions, const st
 
 // The file's bytes: the page, the package of the page, or the lesson for the element. "" and
 // `problem` set when it cannot be made.
-std::string made_bytes(const options& o, const page_settings& settings, std::string_view lesson,
-                       const std::string& stem, std::time_t now, std::string_view page_template,
-                       std::string& problem) {
+std::string made_bytes(const options& o, const learner::page_settings& settings,
+                       std::string_view lesson, const std::string& stem, std::time_t now,
+                       std::string_view page_template, std::string& problem) {
   std::string packed;
-  if (!zlib_compress(lesson_part(settings, lesson), packed)) {
+  if (!zlib_compress(learner::lesson_part(settings, lesson), packed)) {
     problem = "the lesson could not be compressed";
     return "";
   }
   if (o.element) return lesson_file(packed);
-  std::string page = fill_learner_page(page_template, settings, packed, problem);
+  std::string page = learner::fill_learner_page(page_template, settings, packed, problem);
   if (page.empty() || !o.scorm) return page;
   std::string id = package_id(stem);
   std::string page_name = id + ".html";
@@ -340,7 +340,7 @@ int run_pilot_page(const std::vector<std::string>& args, std::string_view page_t
     }
   }
 
-  page_settings settings;
+  learner::page_settings settings;
   settings.lesson_name = base_name(o.lesson_path);
   std::string stem = stem_of(settings.lesson_name);
   settings.title = o.title ? *o.title : lesson_title(lesson);

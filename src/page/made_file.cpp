@@ -1,7 +1,7 @@
 // src/page/made_file.cpp: pilot-page's own files, by what each says at its start or end.
 #include "page/made_file.h"
 
-#include "page/learner_page.h"
+#include "learner/learner_page.h"
 #include "page/scorm_package.h"
 
 namespace pilot::page {
@@ -27,7 +27,7 @@ bool is_package(std::string_view bytes) {
 }  // namespace
 
 std::string lesson_file(std::string_view packed) {
-  return std::string(LESSON_FILE_MARK) + base64_lines(packed) + "\n";
+  return std::string(LESSON_FILE_MARK) + learner::base64_lines(packed) + "\n";
 }
 
 bool made_by_pilot_page(std::string_view bytes) {

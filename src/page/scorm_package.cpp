@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "learner/learner_page.h"
 #include "page/deflate.h"
-#include "page/learner_page.h"
 
 namespace pilot::page {
 
@@ -78,12 +78,12 @@ std::string platform_percent(int score, int out_of) {
 std::string scorm_manifest(std::string_view title, std::string_view page_name,
                            std::string_view id_part, std::string_view mastery_score) {
   std::string id(id_part);
-  std::string shown = markup_text(first_chars(title, MAX_MANIFEST_TITLE_CHARS));
+  std::string shown = learner::markup_text(learner::first_chars(title, MAX_MANIFEST_TITLE_CHARS));
   std::string mastery =
       mastery_score.empty()
           ? std::string()
           : "        <adlcp:masteryscore>" + std::string(mastery_score) + "</adlcp:masteryscore>\n";
-  std::string href = markup_text(page_name);
+  std::string href = learner::markup_text(page_name);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<manifest identifier=\"pilot-" +
          id +

@@ -1,5 +1,5 @@
 // tools/pilot-web/learner_exports.cpp: the learner's side of the library for the page: the
-// learner page's one builder (src/page/learner_page.h: the playground's "For learners" makes
+// learner page's one builder (src/learner/learner_page.h: the playground's "For learners" makes
 // its pages with it, as pilot-page does), the page's interface texts, and the guard of an
 // answer for a "#" variable. In both modules.
 #include <emscripten.h>
@@ -10,8 +10,8 @@
 
 #include "base/char_class.h"
 #include "base/number.h"
-#include "page/interface_texts.h"
-#include "page/learner_page.h"
+#include "learner/interface_texts.h"
+#include "learner/learner_page.h"
 
 namespace pilot::web {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 // The last text made, kept for the page to read with pilot_web_made_length.
 std::string made;
 
-page::page_settings settings_for(const char* title, const char* lesson_name, const char* lang) {
-  page::page_settings settings;
+learner::page_settings settings_for(const char* title, const char* lesson_name, const char* lang) {
+  learner::page_settings settings;
   settings.title = title;
   settings.lesson_name = lesson_name;
   settings.lang = lang;
@@ -37,8 +37,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_lesson_part(const char* lesson, size_t length,
                                                        const char* title, const char* lesson_name,
                                                        const char* lang) {
-  made =
-      page::lesson_part(settings_for(title, lesson_name, lang), std::string_view(lesson, length));
+  made = learner::lesson_part(settings_for(title, lesson_name, lang),
+                              std::string_view(lesson, length));
   return made.data();
 }
 
@@ -50,9 +50,9 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_learner_page(const char* page_templat
                                                         const char* lang, const char* packed,
                                                         size_t packed_length) {
   std::string problem;
-  made = page::fill_learner_page(std::string_view(page_template, template_length),
-                                 settings_for(title, "", lang),
-                                 std::string_view(packed, packed_length), problem);
+  made = learner::fill_learner_page(std::string_view(page_template, template_length),
+                                    settings_for(title, "", lang),
+                                    std::string_view(packed, packed_length), problem);
   return made.data();
 }
 
@@ -61,14 +61,14 @@ EMSCRIPTEN_KEEPALIVE size_t pilot_web_made_length() { return made.size(); }
 // The interface texts of a page in the language `lang` (a tag such as "fr"), as a JSON
 // object; English when the table has no such language.
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_interface_texts(const char* lang) {
-  std::string_view code = page::interface_language(lang);
-  made = page::interface_texts_json(code.empty() ? page::DEFAULT_PAGE_LANGUAGE : code);
+  std::string_view code = learner::interface_language(lang);
+  made = learner::interface_texts_json(code.empty() ? learner::DEFAULT_PAGE_LANGUAGE : code);
   return made.c_str();
 }
 
 // The languages the interface texts are written in, as a JSON array of { code, name }.
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_interface_languages() {
-  made = page::interface_languages_json();
+  made = learner::interface_languages_json();
   return made.c_str();
 }
 

@@ -50,7 +50,7 @@ const TEMPLATE = `
 export class LessonView {
   // `root`: the element to fill. `lesson`: the lesson's bytes. `options`: { title, lessonName,
   // learner, score, outOf, lang, texts, learnerName, focusAtStart, workerSource, events }:
-  // `texts` the interface texts of the page's language (src/page/interface_texts.cpp),
+  // `texts` the interface texts of the page's language (src/learner/interface_texts.cpp),
   // `learnerName` the name the answer for `learner` starts filled with, `focusAtStart` false
   // for a view that leaves the focus where it is until the learner starts it again, and the
   // events optional functions:

@@ -1,5 +1,5 @@
 // web/page/export.js: the playground's "For learners": the lesson in the editor made into a
-// learner page of one file, by the library's own builder (src/page/learner_page.h, the one
+// learner page of one file, by the library's own builder (src/learner/learner_page.h, the one
 // pilot-page uses), which the checker's worker holds: the page built with the module
 // (learner.html, from web/learner/make-page.mjs) is filled in there with the title, the
 // language and the lesson's part, compressed with the browser's CompressionStream. The page

@@ -1,18 +1,18 @@
-// src/page/learner_page.h: a learner page made from the page built with the browser module
+// src/learner/learner_page.h: a learner page made from the page built with the browser module
 // (web/learner/, with everything in it but the lesson) and one lesson: the one builder of
 // pilot-page and of the playground's "For learners", which reaches it through the module.
 //
 // The builder needs no compression of its own: the caller compresses the lesson's part (zlib's
 // format, as DecompressionStream("deflate") reads it): pilot-page with zlib, the playground
 // with the browser's CompressionStream.
-#ifndef PILOT_PAGE_LEARNER_PAGE_H
-#define PILOT_PAGE_LEARNER_PAGE_H
+#ifndef PILOT_LEARNER_LEARNER_PAGE_H
+#define PILOT_LEARNER_LEARNER_PAGE_H
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace pilot::page {
+namespace pilot::learner {
 
 // What the page is told beside the lesson (web/learner/payload.js reads it back).
 struct page_settings {
@@ -47,6 +47,6 @@ std::string markup_text(std::string_view text);
 // byte of any other), all of it when it has no more.
 std::string_view first_chars(std::string_view text, size_t max_chars);
 
-}  // namespace pilot::page
+}  // namespace pilot::learner
 
-#endif  // PILOT_PAGE_LEARNER_PAGE_H
+#endif  // PILOT_LEARNER_LEARNER_PAGE_H

@@ -1,18 +1,18 @@
-// src/page/interface_texts.h: what the learner page and <pilot-lesson> say around a lesson (its
+// src/learner/interface_texts.h: what the learner page and <pilot-lesson> say around a lesson (its
 // buttons, its status line, its notes), in each language a page can be made in: one table for
 // pilot-page, the playground's "For learners" and the element, which read it through the
 // browser module.
 //
 // A text may hold places that the page fills in: {title}, {count}, {n}, {when}, {name},
 // {file}, {message}.
-#ifndef PILOT_PAGE_INTERFACE_TEXTS_H
-#define PILOT_PAGE_INTERFACE_TEXTS_H
+#ifndef PILOT_LEARNER_INTERFACE_TEXTS_H
+#define PILOT_LEARNER_INTERFACE_TEXTS_H
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace pilot::page {
+namespace pilot::learner {
 
 // The language a page is made in when none is asked for.
 constexpr std::string_view DEFAULT_PAGE_LANGUAGE = "en";
@@ -37,6 +37,6 @@ std::string interface_languages_json();
 // Every text of the language `code` as one JSON object, key: text.
 std::string interface_texts_json(std::string_view code);
 
-}  // namespace pilot::page
+}  // namespace pilot::learner
 
-#endif  // PILOT_PAGE_INTERFACE_TEXTS_H
+#endif  // PILOT_LEARNER_INTERFACE_TEXTS_H

@@ -1,7 +1,7 @@
 // The learner page's builder and its texts: a small template filled in, text made safe for
 // HTML and XML whatever bytes it holds, the settings line, and a table of texts with every
 // text in every language.
-#include "page/learner_page.h"
+#include "learner/learner_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "page/interface_texts.h"
+#include "learner/interface_texts.h"
 
-namespace pilot::page {
+namespace pilot::learner {
 
 namespace {
 
@@ -133,4 +133,4 @@ TEST(InterfaceTexts, ALanguageTagFindsItsLanguage) {
 
 }  // namespace
 
-}  // namespace pilot::page
+}  // namespace pilot::learner

@@ -1,12 +1,12 @@
-// src/page/learner_page.cpp: the settings line, and the page filled in.
-#include "page/learner_page.h"
+// src/learner/learner_page.cpp: the settings line, and the page filled in.
+#include "learner/learner_page.h"
 
 #include <array>
 
 #include "base/json_text.h"
-#include "page/interface_texts.h"
+#include "learner/interface_texts.h"
 
-namespace pilot::page {
+namespace pilot::learner {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::string fill_learner_page(std::string_view page_template, const page_setting
   return page;
 }
 
-}  // namespace pilot::page
+}  // namespace pilot::learner

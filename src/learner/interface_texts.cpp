@@ -1,12 +1,12 @@
-// src/page/interface_texts.cpp: the learner page's texts, a row for each language.
-#include "page/interface_texts.h"
+// src/learner/interface_texts.cpp: the learner page's texts, a row for each language.
+#include "learner/interface_texts.h"
 
 #include <array>
 #include <cstddef>
 
 #include "base/json_text.h"
 
-namespace pilot::page {
+namespace pilot::learner {
 
 namespace {
 
@@ -388,4 +388,4 @@ std::string interface_texts_json(std::string_view code) {
   return json + "}";
 }
 
-}  // namespace pilot::page
+}  // namespace pilot::learner
