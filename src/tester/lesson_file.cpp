@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/byte_source.h"
+#include "base/digest.h"
 #include "base/line_splitter.h"
 #include "base/statement.h"
 #include "base/visible_text.h"
@@ -56,18 +57,41 @@ line_kind classify_line(const std::string& line) {
   }
 }
 
+std::string_view typed_text(const std::string& line) {
+  statement st = read_statement(line.c_str());
+  if (st.kind == statement_kind::continuation) return st.operand;
+  if (st.kind == statement_kind::instruction && st.letter == 'T') return st.parts.text;
+  return {};
+}
+
+std::string lesson_digest(std::string_view bytes) {
+  uint64_t h = add_to_digest(DIGEST_START, reinterpret_cast<const unsigned char*>(bytes.data()),
+                             bytes.size());
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; i--, h >>= 4) text[static_cast<size_t>(i)] = "0123456789abcdef"[h & 0xF];
+  return text;
+}
+
 lesson_file load_lesson(const std::string& path, const std::string& shown) {
-  lesson_file lesson;
-  lesson.path = shown;
   std::error_code ignored;
   std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ignored);
-  lesson.key = canonical.empty() ? path : canonical.string();
+  std::string key = canonical.empty() ? path : canonical.string();
   std::string bytes;
   std::string problem = read_whole(path, bytes);
   if (!problem.empty()) {
+    lesson_file lesson;
+    lesson.path = shown;
+    lesson.key = key;
     lesson.problem = "cannot read the lesson '" + visible(shown) + "': " + problem;
     return lesson;
   }
+  return lesson_from_bytes(std::move(bytes), key, shown);
+}
+
+lesson_file lesson_from_bytes(std::string bytes, const std::string& key, const std::string& shown) {
+  lesson_file lesson;
+  lesson.path = shown;
+  lesson.key = key;
   size_t nul = bytes.find('\0');
   if (nul != std::string::npos) {
     size_t line = 1;
@@ -78,7 +102,20 @@ lesson_file load_lesson(const std::string& path, const std::string& shown) {
   }
   lesson.lines = split_lesson_lines(bytes);
   lesson.kinds.reserve(lesson.lines.size());
-  for (const std::string& line : lesson.lines) lesson.kinds.push_back(classify_line(line));
+  lesson.typing.reserve(lesson.lines.size() + 1);
+  lesson.typing.push_back(typing_kind::none);
+  for (const std::string& line : lesson.lines) {
+    lesson.kinds.push_back(classify_line(line));
+    statement st = read_statement(line.c_str());
+    bool types = st.kind == statement_kind::continuation ||
+                 (st.kind == statement_kind::instruction && st.letter == 'T');
+    lesson.typing.push_back(!types ? typing_kind::none
+                            : typed_text(line).find('?') != std::string_view::npos
+                                ? typing_kind::question
+                                : typing_kind::text);
+  }
+  lesson.digest = lesson_digest(bytes);
+  lesson.bytes = std::move(bytes);
   return lesson;
 }
 

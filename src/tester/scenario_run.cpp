@@ -16,6 +16,8 @@ namespace pilot::tester {
 
 namespace {
 
+constexpr size_t MAX_QUESTION_SHOWN_BYTES = 1024;  // of a question's printed text, kept
+
 // Keeps what the run prints, up to a limit; past it the output fails, so the run stops as
 // it would on a full disk.
 class captured_output : public output {
@@ -45,15 +47,123 @@ class captured_output : public output {
   bool overflowed_ = false;
 };
 
+// Counts the lines run and the conditions' results, keeps the last lines run, grades each
+// answer by the last match that tested it, and, when it knows the lines that type, finds the
+// question each answer was given to.
+class run_watcher : public run_observer {
+ public:
+  run_watcher(line_counts* counts, run_outcome& outcome, captured_output& out,
+              const std::vector<typing_kind>* typing)
+      : counts_(counts), outcome_(outcome), out_(out), typing_(typing) {
+    recent_.resize(RECENT_LINES_KEPT);
+  }
+
+  void attach(const run_state& run) { run_ = &run; }
+
+  void line_run(line_no line) override {
+    last_ = line;
+    recent_[next_ % RECENT_LINES_KEPT] = line;
+    next_++;
+    if (typing_ != nullptr) watch_typing(line);
+    if (counts_ == nullptr) return;
+    counts_->grow_to(line);
+    counts_->runs[static_cast<size_t>(line)]++;
+  }
+
+  void condition_tested(line_no line, bool held) override {
+    if (counts_ == nullptr) return;
+    counts_->grow_to(line);
+    (held ? counts_->held : counts_->failed)[static_cast<size_t>(line)]++;
+  }
+
+  void match_done(line_no, bool matched) override {
+    if (!outcome_.marks.empty()) {
+      outcome_.marks.back().grade = matched ? answer_grade::right : answer_grade::wrong;
+    }
+  }
+
+  // The line run last, kept up to date as the run goes.
+  const line_no& last_line() const { return last_; }
+
+  // Fills in the question of the answer just read, and starts looking for the next one.
+  void find_question(answer_mark& mark) {
+    if (typing_ == nullptr) return;
+    note_typed();
+    if (asked_.line != 0) {
+      mark.question_line = asked_.line;
+      size_t length = std::min(asked_.end - asked_.start, MAX_QUESTION_SHOWN_BYTES);
+      mark.question_shown = out_.text().substr(asked_.start, length);
+      if (!mark.question_shown.empty() && mark.question_shown.back() == '\n') {
+        mark.question_shown.pop_back();
+      }
+    }
+    for (int i = 0; run_ != nullptr && i < run_->routine_depth; i++) {
+      mark.routine_calls.push_back(run_->routine_stack[i].line);
+    }
+    asked_ = typed_line();
+  }
+
+  // Keeps the lines of the last stretch of a budget of `max_lines`: its second half, at most
+  // RECENT_LINES_KEPT, where a loop has long left the lines that led into it.
+  void keep_recent(int64_t max_lines) {
+    size_t half = static_cast<size_t>(max_lines / 2 > 0 ? max_lines / 2 : 1);
+    size_t kept = std::min({next_, RECENT_LINES_KEPT, half});
+    for (size_t i = next_ - kept; i < next_; i++) {
+      outcome_.recent_lines.push_back(recent_[i % RECENT_LINES_KEPT]);
+    }
+  }
+
+ private:
+  // A line that typed a text, and where its text lies in the output.
+  struct typed_line {
+    line_no line = 0;
+    size_t start = 0;
+    size_t end = 0;
+    bool asks = false;  // its text holds a question mark
+  };
+
+  // A line that types: whether it typed anything is known once the next line runs (its
+  // condition may not have held), by whether the output grew.
+  void watch_typing(line_no line) {
+    note_typed();
+    size_t index = static_cast<size_t>(line);
+    if (index < typing_->size() && (*typing_)[index] != typing_kind::none) {
+      pending_ = line;
+      pending_start_ = out_.text().size();
+    }
+  }
+
+  void note_typed() {
+    if (pending_ == 0) return;
+    size_t end = out_.text().size();
+    bool asks = (*typing_)[static_cast<size_t>(pending_)] == typing_kind::question;
+    if (end > pending_start_ && (asks || !asked_.asks))
+      asked_ = {pending_, pending_start_, end, asks};
+    pending_ = 0;
+  }
+
+  line_counts* counts_;
+  run_outcome& outcome_;
+  captured_output& out_;
+  const std::vector<typing_kind>* typing_;
+  const run_state* run_ = nullptr;
+  std::vector<line_no> recent_;
+  size_t next_ = 0;
+  line_no last_ = 0;
+  line_no pending_ = 0;  // a line that types, run last
+  size_t pending_start_ = 0;
+  typed_line asked_;  // the question so far, since the answer before
+};
+
 // The scenario's answers, read by the interpreter's rules as from a pipe. Notes where each
 // was typed, by the output printed before it and the line that asked; when they run out and
 // the input does not end, there is no answer yet, and the run stops where the lesson would
 // wait for the learner.
 class scripted_answers : public answer_source {
  public:
-  scripted_answers(const scenario& s, captured_output& out, const line_no& asking,
+  scripted_answers(const scenario& s, captured_output& out, run_watcher& watcher,
                    run_outcome& outcome)
-      : input_ends_(s.input_ends), out_(out), asking_(asking), outcome_(outcome) {
+      : input_ends_(s.input_ends), out_(out), watcher_(watcher), outcome_(outcome) {
     for (const std::string& answer : s.answers) text_ += answer + '\n';
   }
 
@@ -72,10 +182,15 @@ class scripted_answers : public answer_source {
   void answer_taken(answer_read result, const char*) override {
     size_t offset = out_.text().size();
     if (result == answer_read::answer) {
-      outcome_.marks.push_back({offset, outcome_.answers_read++, asking_});
+      answer_mark mark;
+      mark.output_offset = offset;
+      mark.answer = outcome_.answers_read++;
+      mark.line = watcher_.last_line();  // the line run last: the A: that reads
+      watcher_.find_question(mark);
+      outcome_.marks.push_back(std::move(mark));
     } else if (result == answer_read::none_yet && !outcome_.waited) {
       outcome_.waited = true;
-      outcome_.waited_line = asking_;
+      outcome_.waited_line = watcher_.last_line();
       output_at_wait_ = offset;
     }
   }
@@ -85,52 +200,9 @@ class scripted_answers : public answer_source {
   size_t pos_ = 0;
   bool input_ends_;
   captured_output& out_;
-  const line_no& asking_;  // the line run last: the A: that reads
+  run_watcher& watcher_;
   run_outcome& outcome_;
   size_t output_at_wait_ = 0;
-};
-
-// Counts the lines run and the conditions' results, and keeps the last lines run.
-class run_watcher : public run_observer {
- public:
-  run_watcher(line_counts* counts, run_outcome& outcome) : counts_(counts), outcome_(outcome) {
-    recent_.resize(RECENT_LINES_KEPT);
-  }
-
-  void line_run(line_no line) override {
-    last_ = line;
-    recent_[next_ % RECENT_LINES_KEPT] = line;
-    next_++;
-    if (counts_ == nullptr) return;
-    counts_->grow_to(line);
-    counts_->runs[static_cast<size_t>(line)]++;
-  }
-
-  void condition_tested(line_no line, bool held) override {
-    if (counts_ == nullptr) return;
-    counts_->grow_to(line);
-    (held ? counts_->held : counts_->failed)[static_cast<size_t>(line)]++;
-  }
-
-  // Keeps the lines of the last stretch of a budget of `max_lines`: its second half, at most
-  // RECENT_LINES_KEPT, where a loop has long left the lines that led into it.
-  // The line run last, kept up to date as the run goes.
-  const line_no& last_line() const { return last_; }
-
-  void keep_recent(int64_t max_lines) {
-    size_t half = static_cast<size_t>(max_lines / 2 > 0 ? max_lines / 2 : 1);
-    size_t kept = std::min({next_, RECENT_LINES_KEPT, half});
-    for (size_t i = next_ - kept; i < next_; i++) {
-      outcome_.recent_lines.push_back(recent_[i % RECENT_LINES_KEPT]);
-    }
-  }
-
- private:
-  line_counts* counts_;
-  run_outcome& outcome_;
-  std::vector<line_no> recent_;
-  size_t next_ = 0;
-  line_no last_ = 0;
 };
 
 }  // namespace
@@ -157,12 +229,14 @@ bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max
 
 void run_scenario_on(const scenario& s, byte_source& program, int64_t max_lines,
                      line_counts* counts, run_outcome& outcome,
-                     const std::function<void(run_state&)>& at_end) {
+                     const std::function<void(run_state&)>& at_end,
+                     const std::vector<typing_kind>* typing) {
   outcome = run_outcome();
   captured_output out(MAX_CAPTURED_BYTES);
-  run_watcher watcher(counts, outcome);
-  scripted_answers answers(s, out, watcher.last_line(), outcome);
+  run_watcher watcher(counts, outcome, out, typing);
+  scripted_answers answers(s, out, watcher, outcome);
   run_state run(out, answers);
+  watcher.attach(run);
   run.observer = &watcher;
   run.trace = s.trace;
   run.line_budget = max_lines;

@@ -12,6 +12,7 @@
 #include "base/byte_source.h"
 #include "base/limits.h"
 #include "state/run_state.h"
+#include "tester/lesson_file.h"
 #include "tester/scenario.h"
 
 namespace pilot::tester {
@@ -23,11 +24,21 @@ constexpr size_t MAX_CAPTURED_BYTES = size_t{16} << 20;
 // The lines run last, at most, kept to name the loop of a run that never ends.
 constexpr size_t RECENT_LINES_KEPT = 4096;
 
+// What the last match that tested an answer found: a keyword (right), none (wrong), or no
+// match tested it.
+enum class answer_grade : unsigned char { none, right, wrong };
+
 // Where the learner typed an answer.
 struct answer_mark {
   size_t output_offset = 0;  // the output printed before it was read
   size_t answer = 0;         // index into the scenario's answers
   line_no line = 0;          // the A: line that read it
+  answer_grade grade = answer_grade::none;
+  // The question, when the run was asked to find it: of the lines that typed a text since the
+  // answer before, the last whose text holds a question mark, else the last (0: none typed).
+  line_no question_line = 0;
+  std::string question_shown;          // what that line printed, without its line feed
+  std::vector<line_no> routine_calls;  // the U: lines of the routines open, the outermost first
 };
 
 // How often each line ran and how its condition went, summed over runs.
@@ -59,10 +70,12 @@ bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max
                   line_counts* counts, run_outcome& outcome);
 
 // Runs `s` on the lesson's bytes in `program`, as run_scenario runs a file. `at_end`, when
-// set, is shown the run once it has ended: the variables it made.
+// set, is shown the run once it has ended: the variables it made. With `typing` (the lesson's
+// lines that type, lesson_file::typing), each answer's mark names its question.
 void run_scenario_on(const scenario& s, byte_source& program, int64_t max_lines,
                      line_counts* counts, run_outcome& outcome,
-                     const std::function<void(run_state&)>& at_end = {});
+                     const std::function<void(run_state&)>& at_end = {},
+                     const std::vector<typing_kind>* typing = nullptr);
 
 }  // namespace pilot::tester
 
