@@ -2,6 +2,7 @@
 #include "tester/command.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -15,15 +16,19 @@
 #include "base/tool_text.h"
 #include "base/visible_text.h"
 #include "base/whole_file.h"
+#include "tester/class_results.h"
 #include "tester/coverage.h"
 #include "tester/escapes.h"
 #include "tester/lesson_file.h"
 #include "tester/record.h"
+#include "tester/record_inputs.h"
+#include "tester/report.h"
 #include "tester/results.h"
 #include "tester/scenario_files.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
 #include "tester/update.h"
+#include "tester/variable_name.h"
 #include "tester/verdict.h"
 
 namespace pilot::tester {
@@ -32,6 +37,8 @@ namespace {
 
 constexpr const char* REPORT_INDENT = "     ";  // under "FAIL ", the reports of a scenario
 constexpr int64_t MAX_MAX_LINES = INT64_C(1000000000000000);  // far beyond any lesson's need
+constexpr int MAX_SCORE = 32767;  // a score is a number variable's value
+constexpr int MIN_SCORE = -32768;
 
 enum class coverage_form { none, text, json };
 
@@ -44,9 +51,28 @@ struct options {
   int64_t max_lines = DEFAULT_MAX_LINES;
   std::string record;  // --record FILE
   bool force = false;
+  std::string learner;  // --record's variables and settings, as pilot-page takes them
+  std::string score;
+  std::optional<int> out_of;
+  std::optional<int> mastery;
   bool results = false;
+  std::string report;  // --report FILE
+  std::string lesson;  // --lesson FILE
   std::vector<std::string> files;
 };
+
+// A whole number from `low` to `high` for `option`; "" or the fault.
+std::string take_number(const std::string& value, int low, int high, const char* option,
+                        std::optional<int>& into) {
+  int n = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (error != std::errc() || end != value.data() + value.size() || n < low || n > high) {
+    return std::string(option) + " needs a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not '" + value + "'";
+  }
+  into = n;
+  return "";
+}
 
 using row = option_row<options>;
 
@@ -102,8 +128,52 @@ constexpr row OPTIONS[] = {
                }),
     row::flag("--force", "with --record, replace a FILE that exists",
               [](options& o) { o.force = true; }),
+    row::value("--learner", "'$VAR'", "a text variable, such as '$NAME'",
+               "with --record, the variable that holds the learner's name",
+               [](options& o, const std::string& v) -> std::string {
+                 if (!is_variable_name(v, '$')) {
+                   return "--learner needs a text variable, such as '$NAME', not '" + v + "'";
+                 }
+                 o.learner = v;
+                 return "";
+               }),
+    row::value("--score", "'#VAR'", "a number variable, such as '#SCORE'",
+               "with --record, the number variable that holds the score at the end",
+               [](options& o, const std::string& v) -> std::string {
+                 if (!is_variable_name(v, '#')) {
+                   return "--score needs a number variable, such as '#SCORE', not '" + v + "'";
+                 }
+                 o.score = v;
+                 return "";
+               }),
+    row::value("--out-of", "N", "a whole number from 1 to 32767",
+               "with --record and --score, the score's maximum",
+               [](options& o, const std::string& v) -> std::string {
+                 return take_number(v, 1, MAX_SCORE, "--out-of", o.out_of);
+               }),
+    row::value("--mastery", "N", "a whole number from -32768 to 32767",
+               "with --record and --score, the score that passes",
+               [](options& o, const std::string& v) -> std::string {
+                 return take_number(v, MIN_SCORE, MAX_SCORE, "--mastery", o.mastery);
+               }),
     row::flag("--results", "print the RECORDs as CSV on standard output",
               [](options& o) { o.results = true; }),
+    row::value("--report", "FILE", "a FILE for the page",
+               "write the RECORDs' results to FILE as a page (HTML): the class,\n"
+               "each question, charts",
+               [](options& o, const std::string& file) -> std::string {
+                 if (!o.report.empty()) return "--report names one FILE";
+                 o.report = file;
+                 return "";
+               }),
+    row::value("--lesson", "FILE", "the lesson FILE",
+               "with --results or --report, mark every RECORD on the lesson FILE,\n"
+               "whatever lesson it names",
+               [](options& o, const std::string& file) -> std::string {
+                 if (!o.lesson.empty()) return "--lesson names one FILE";
+                 o.lesson = file;
+                 return "";
+               }),
     row::flag("--help", "print this help and exit", [](options& o) { o.help = true; }),
     row::flag("--version", "print the version and exit", [](options& o) { o.version = true; }),
 };
@@ -111,8 +181,8 @@ constexpr row OPTIONS[] = {
 constexpr tool_about TOOL = {
     "pilot-test",
     "Usage: pilot-test [OPTIONS] FILE...\n"
-    "       pilot-test --record FILE [--force] LESSON\n"
-    "       pilot-test --results RECORD...\n",
+    "       pilot-test --record FILE [--force] [--learner '$VAR'] [--score '#VAR'] LESSON\n"
+    "       pilot-test --results|--report FILE [--lesson FILE] RECORD...\n",
     "Runs the scenarios of each scenario FILE: scripted learners for a lesson, and what the\n"
     "lesson must print for them. Prints ok or FAIL for each scenario, with what went wrong,\n"
     "and last \"N passed, N failed\".\n"
@@ -121,7 +191,10 @@ constexpr tool_about TOOL = {
     "a scenario (a record): the answers typed, the whole output, the status. --force lets it\n"
     "replace a FILE that exists.\n"
     "--results prints one CSV row for each RECORD (a learner's run, saved by a learner page\n"
-    "or by --record): the learner, the date, the score, and the answers by their A: lines.\n",
+    "or by --record; a folder or a zip of them): the learner, the date, whether the lesson\n"
+    "was finished, the score, and each answer under its question, marked right or wrong.\n"
+    "--report writes the same as a page. Each record is replayed on its lesson (or on the\n"
+    "--lesson), and marked again where the lesson changed.\n",
     "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
     "shows line:, never shows: and status:; input ends lets the answers run out, input\n"
     "waits stops the run where the lesson asks for one more):\n"
@@ -145,15 +218,35 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
   if (std::string fault = read_options(args, OPTIONS, o); !fault.empty()) return fault;
   bool plain = o.coverage == coverage_form::none && !o.update && o.name_parts.empty() &&
                o.max_lines == DEFAULT_MAX_LINES;
+  bool reading = o.results || !o.report.empty();
+  bool record_settings = !o.learner.empty() || !o.score.empty() || o.out_of || o.mastery;
   if (!o.record.empty()) {
-    if (!plain || o.results) return "--record takes no other option but --force";
+    if (!plain || reading || !o.lesson.empty()) {
+      return "--record takes no other option but --force, --learner, --score, --out-of and "
+             "--mastery";
+    }
     if (o.files.size() != 1) return "--record plays one LESSON: pilot-test --record FILE LESSON";
-  } else if (o.force) {
-    return "--force goes with --record";
+    if ((o.out_of || o.mastery) && o.score.empty()) {
+      return std::string(o.out_of ? "--out-of" : "--mastery") +
+             " needs --score, the variable that holds the score";
+    }
+    if (o.out_of && o.mastery && *o.mastery > *o.out_of) {
+      return "--mastery " + std::to_string(*o.mastery) + " is more than --out-of " +
+             std::to_string(*o.out_of) + ": no learner could pass";
+    }
+  } else if (o.force || record_settings) {
+    return std::string(o.force              ? "--force"
+                       : !o.learner.empty() ? "--learner"
+                       : !o.score.empty()   ? "--score"
+                       : o.out_of           ? "--out-of"
+                                            : "--mastery") +
+           " goes with --record";
   }
-  if (o.results && (!plain || o.files.empty())) {
-    return o.files.empty() ? "--results needs the records: pilot-test --results RECORD..."
-                           : "--results takes no other option";
+  if (!o.lesson.empty() && !reading) return "--lesson goes with --results or --report";
+  if (reading && (!plain || o.files.empty())) {
+    return o.files.empty() ? "--results and --report need the records: pilot-test --results "
+                             "RECORD..."
+                           : "--results and --report take no other option but --lesson";
   }
   return "";
 }
@@ -350,6 +443,26 @@ int usage_error(output& err, const std::string& message) {
   return TEST_USAGE_ERROR;
 }
 
+// --results and --report: the records read once, for the CSV, the page, or both.
+int show_class(const options& o, const test_process& process, output& out, output& err) {
+  class_request request;
+  gather_records(o.files, request.inputs);
+  if (!o.lesson.empty()) {
+    request.lesson = load_lesson(o.lesson, o.lesson);
+    if (!request.lesson->problem.empty()) {
+      err.text(std::string("pilot-test: ") + request.lesson->problem + "\n");
+      return TEST_USAGE_ERROR;
+    }
+  }
+  request.read_lesson = [](const std::string& path) { return load_lesson(path, path); };
+  class_results results = read_class(request, err);
+  int status = results.status;
+  if (o.results) status = std::max(status, show_results(results, out, err));
+  if (!o.report.empty())
+    status = std::max(status, write_report(results, o.report, process.now, err));
+  return status;
+}
+
 }  // namespace
 
 int run_pilot_test(const std::vector<std::string>& args, output& out, output& err) {
@@ -369,11 +482,20 @@ int run_pilot_test(const std::vector<std::string>& args, const test_process& pro
     return TEST_PASSED;
   }
   if (!o.record.empty()) {
-    return record_at_terminal({o.record, o.files[0], o.force, process.input_fd, process.now}, out,
-                              err);
+    record_request request;
+    request.record_path = o.record;
+    request.lesson_path = o.files[0];
+    request.force = o.force;
+    request.input_fd = process.input_fd;
+    request.when = process.now;
+    request.learner_variable = o.learner;
+    request.score_variable = o.score;
+    request.out_of = o.out_of;
+    request.mastery = o.mastery;
+    return record_at_terminal(request, out, err);
   }
   if (o.files.empty()) return usage_error(err, "no scenario file named");
-  if (o.results) return show_results(o.files, out, err);
+  if (o.results || !o.report.empty()) return show_class(o, process, out, err);
 
   // Every file is read before any scenario runs: a fault anywhere runs nothing.
   std::vector<std::unique_ptr<loaded_file>> files;

@@ -6,12 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/output.h"
 #include "command_run.h"
 #include "scratch_folder.h"
+#include "tester/lesson_file.h"
+#include "tester/page_record.h"
+#include "tester/zip_fixture.h"
 
 namespace pilot::tester {
 
@@ -51,9 +56,25 @@ class PilotTest : public testing::Test {
 // What follows the message of a usage error, as every tool prints it.
 const std::string USAGE_TAIL =
     "Usage: pilot-test [OPTIONS] FILE...\n"
-    "       pilot-test --record FILE [--force] LESSON\n"
-    "       pilot-test --results RECORD...\n"
+    "       pilot-test --record FILE [--force] [--learner '$VAR'] [--score '#VAR'] LESSON\n"
+    "       pilot-test --results|--report FILE [--lesson FILE] RECORD...\n"
     "Try 'pilot-test --help' for more.\n";
+
+// A quiz of two questions with a score, and a third question that the quiz-takers below
+// never reach.
+constexpr const char* QUIZ =
+    "T:Name?\n"
+    "A: $NAME\n"
+    "C: #SCORE = 0\n"
+    "T:Capital of France?\n"
+    "A:\n"
+    "M: Paris\n"
+    "CY: #SCORE = #SCORE + 1\n"
+    "T:$NAME, the capital of Italy?\n"
+    "A:\n"
+    "M: Rome\n"
+    "CY: #SCORE = #SCORE + 1\n"
+    "T:$NAME, you scored #SCORE.\n";
 
 constexpr const char* GREETING =
     "T:Name?\n"
@@ -297,6 +318,7 @@ TEST_F(PilotTest, RecordARunAtTheTerminal) {
       "# The record of a run of \"greeting.pil\" at the terminal, saved by pilot-test --record.\n"
       "# Replay it with: pilot-test ann.scenarios\n"
       "lesson: lessons/greeting.pil\n"
+      "digest: 3197f9a08510f77a\n"
       "scenario: at the terminal, 2026-12-25 17:40\n"
       "date: 2026-12-25T17:40:12Z\n"
       "answer: Ann\n"
@@ -307,7 +329,7 @@ TEST_F(PilotTest, RecordARunAtTheTerminal) {
       "| Capital of France?\n"
       "| > No, Paris.\n",
       folder.read("ann.scenarios"));
-  EXPECT_EQ("ok   ann.scenarios:4: at the terminal, 2026-12-25 17:40\n1 passed, 0 failed\n",
+  EXPECT_EQ("ok   ann.scenarios:5: at the terminal, 2026-12-25 17:40\n1 passed, 0 failed\n",
             run({"ann.scenarios"}).out);
 
   // Input that ends before the lesson does, as pilot takes it: the last answer again.
@@ -317,6 +339,7 @@ TEST_F(PilotTest, RecordARunAtTheTerminal) {
   EXPECT_EQ(TEST_PASSED, r.status) << r.err;
   EXPECT_EQ(
       "lesson: ../twice.pil\n"
+      "digest: 05d7064882880bc8\n"
       "scenario: at the terminal, 2026-12-25 17:40\n"
       "date: 2026-12-25T17:40:12Z\n"
       "answer: once\n"
@@ -326,6 +349,27 @@ TEST_F(PilotTest, RecordARunAtTheTerminal) {
       folder.read("records/twice.scenarios")
           .substr(folder.read("records/twice.scenarios").find("lesson:")));
   EXPECT_EQ(TEST_PASSED, run({"records/twice.scenarios"}).status);
+
+  // The variables a learner page would name: the record says their values and names them.
+  folder.write("quiz.pil", QUIZ);
+  r = run_typed({"--record", "bo.scenarios", "--learner", "$NAME", "--score", "#SCORE", "--out-of",
+                 "2", "--mastery", "1", "quiz.pil"},
+                "Bo\nParis\n");
+  EXPECT_EQ(TEST_PASSED, r.status) << r.err;
+  std::string bo = folder.read("bo.scenarios");
+  EXPECT_EQ(
+      "scenario: at the terminal, 2026-12-25 17:40\n"
+      "learner: Bo\n"
+      "learner variable: $NAME\n"
+      "date: 2026-12-25T17:40:12Z\n"
+      "score: 1 of 2\n"
+      "score variable: #SCORE\n"
+      "mastery: 1\n"
+      "answer: Bo\n"
+      "answer: Paris\n"
+      "input ends\n",
+      bo.substr(bo.find("scenario:"), bo.find("status:") - bo.find("scenario:")));
+  EXPECT_EQ(TEST_PASSED, run({"bo.scenarios"}).status);  // Italy took Paris again, as pilot does
 }
 
 TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
@@ -345,14 +389,28 @@ TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
 
   const std::pair<std::vector<std::string>, std::string> refused[] = {
       {{"--record", "new.scenarios", "missing.pil"},
-       "pilot-test: cannot open the lesson 'missing.pil': No such file or directory\n"},
+       "pilot-test: cannot read the lesson 'missing.pil': No such file or directory\n"},
       {{"--record", "no/such/folder/new.scenarios", "greeting.pil"},
        "pilot-test: cannot write the record 'no/such/folder/new.scenarios' in the folder "
        "'no/such/folder': No such file or directory\n"},
       {{"--record", "new.scenarios"},
        "pilot-test: --record plays one LESSON: pilot-test --record FILE LESSON\n" + USAGE_TAIL},
       {{"--record", "new.scenarios", "--update", "greeting.pil"},
-       "pilot-test: --record takes no other option but --force\n" + USAGE_TAIL},
+       "pilot-test: --record takes no other option but --force, --learner, --score, --out-of "
+       "and --mastery\n" +
+           USAGE_TAIL},
+      {{"--record", "new.scenarios", "--out-of", "8", "greeting.pil"},
+       "pilot-test: --out-of needs --score, the variable that holds the score\n" + USAGE_TAIL},
+      {{"--record", "new.scenarios", "--score", "#S", "--out-of", "8", "--mastery", "9",
+        "greeting.pil"},
+       "pilot-test: --mastery 9 is more than --out-of 8: no learner could pass\n" + USAGE_TAIL},
+      {{"--record", "new.scenarios", "--score", "$S", "greeting.pil"},
+       "pilot-test: --score needs a number variable, such as '#SCORE', not '$S'\n" + USAGE_TAIL},
+      {{"--record", "new.scenarios", "--learner", "NAME", "greeting.pil"},
+       "pilot-test: --learner needs a text variable, such as '$NAME', not 'NAME'\n" + USAGE_TAIL},
+      {{"--record", "new.scenarios", "--score", "#S", "--out-of", "0", "greeting.pil"},
+       "pilot-test: --out-of needs a whole number from 1 to 32767, not '0'\n" + USAGE_TAIL},
+      {{"--score", "#S", "greeting.pil"}, "pilot-test: --score goes with --record\n" + USAGE_TAIL},
       {{"--force", "kept.scenarios"}, "pilot-test: --force goes with --record\n" + USAGE_TAIL},
   };
   for (const auto& [args, message] : refused) {
@@ -365,70 +423,178 @@ TEST_F(PilotTest, ARecordNeverReplacesAFileUnlessForced) {
   EXPECT_EQ("", folder.read("new.scenarios"));
 }
 
-// The results of a class: one row a record, the answers by the A: line that read them.
-TEST_F(PilotTest, ResultsPlaceEveryAnswerByItsLine) {
-  folder.write("greeting.pil", GREETING);
-  folder.write("ann.scenarios",
-               "lesson: greeting.pil\n"
-               "scenario: Ann, 2026-12-25 17:40\n"
-               "learner: Ann\n"
-               "date: 2026-12-25T17:40:12Z\n"
-               "score: 1 of 1\n"
-               "answer: Ann\n"
-               "answer: Paris\n"
-               "status: 0\n"
-               "| Name?\n"
-               "| > Hello, Ann.\n"
-               "| Capital of France?\n"
-               "| > Right!\n");
-  folder.write("bo.scenarios",
-               "lesson: greeting.pil\n"
-               "scenario: Bo, stopped at the second question\n"
-               "learner: =Bo\n"
-               "answer: Bo\n"
-               "input waits\n");
-  folder.write("gone.scenarios",
-               "lesson: gone.pil\n"
-               "scenario: Cy\n"
-               "learner: Cy\n"
-               "score: 0\n"
-               "answer: Cy\n");
-  folder.write("changed.scenarios",
-               "lesson: greeting.pil\n"
-               "scenario: Di\n"
-               "learner: Di\n"
-               "answer: Di\n"
-               "answer: Rome\n"
-               "answer: Paris\n");
-  folder.write("bad.scenarios", "lesson: greeting.pil\nscenario: x\nscore: many\n");
-  command_result r = run({"--results", "ann.scenarios", "bo.scenarios", "gone.scenarios",
-                          "changed.scenarios", "bad.scenarios"});
-  EXPECT_EQ(
-      "learner,date,score,out of,line 2,line 5,answers not placed\r\n"
-      "Ann,2026-12-25T17:40:12Z,1,1,Ann,Paris,\r\n"
-      "'=Bo,,,,Bo,,\r\n"
-      "Cy,,0,,,,Cy\r\n"
-      "Di,,,,Di,Rome,Paris\r\n",
-      r.out);
-  EXPECT_EQ(
-      "pilot-test: gone.scenarios:2: Cy: cannot read the lesson 'gone.pil': No such file or "
-      "directory; its answers are under 'answers not placed'\n"
-      "pilot-test: changed.scenarios:2: Di: it does not replay on its lesson as it was recorded "
-      "(pilot-test changed.scenarios shows how); its answers are placed by the lesson as it is "
-      "now\n"
-      "bad.scenarios:3: the score is a whole number, or one 'of' another as in 'score: 4 of 5', "
-      "not 'many'\n",
-      r.err);
-  EXPECT_EQ(TEST_USAGE_ERROR, r.status);
-  r = run({"--results", "ann.scenarios", "changed.scenarios"});
-  EXPECT_EQ(TEST_FAILED, r.status);
-  r = run({"--results", "ann.scenarios", "bo.scenarios"});
-  EXPECT_EQ("", r.err);
-  EXPECT_EQ(TEST_PASSED, r.status);
-  r = run({"--results"});
-  EXPECT_EQ(
-      "pilot-test: --results needs the records: pilot-test --results RECORD...\n" + USAGE_TAIL,
-      r.err);
+// A drill whose routine asks each word at one T: and one A:, a retry going back to it.
+constexpr const char* DRILL =
+    "T:Translate each word.\n"
+    "C: $W=la maison\n"
+    "C: $K=house\n"
+    "U: *ASK\n"
+    "C: $W=le chien\n"
+    "C: $K=dog\n"
+    "U: *ASK\n"
+    "E:\n"
+    "*ASK\n"
+    "T:What is \"$W\" in English?\n"
+    "A:\n"
+    "M: $K\n"
+    "TN:Try again.\n"
+    "JN: *ASK\n"
+    "E:\n";
+
+// A learner's record as the learner page writes it (the tester's own writer), at 17:40 on
+// 2026-12-25 plus `minute` minutes.
+std::string page_record_of(const std::string& lesson, const std::string& name,
+                           const std::vector<std::string>& answers, int minute,
+                           std::optional<int> mastery = 1) {
+  page_record_request request;
+  request.lesson = lesson;
+  request.answers = answers;
+  request.lesson_name = name;
+  request.title = name;
+  request.learner_variable = "$NAME";
+  request.score_variable = lesson.find("#SCORE") != std::string::npos ? "#SCORE" : "";
+  request.out_of = request.score_variable.empty() ? -1 : 2;
+  request.mastery = request.score_variable.empty() ? std::nullopt : mastery;
+  request.date = "2026-12-25T17:" + std::to_string(40 + minute) + ":12Z";
+  page_record record = make_page_record(request);
+  EXPECT_EQ("", record.problem);
+  return record.text;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(std::string::npos, at) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The class's results as a spreadsheet takes them: a case a teacher meets, the files in a
+// folder, the command, and what it prints.
+TEST_F(PilotTest, TheClassResultsAsCsv) {
+  const std::string quiz_changed = replaced(QUIZ, "M: Rome\n", "M: Rome Milan\n");
+  const std::string ann = page_record_of(QUIZ, "quiz.pil", {"Ann", "Paris", "Rome"}, 0);
+  const std::string bo = page_record_of(QUIZ, "quiz.pil", {"Bo", "Lyon"}, 1);
+  const std::string cy = page_record_of(QUIZ, "quiz.pil", {"Cy", "Paris", "Milan"}, 2);
+  const std::string header =
+      "learner,date,finished,score,out of,passed,Name?,Capital of France?,"
+      "Capital of France? (mark),\"$NAME, the capital of Italy?\","
+      "\"$NAME, the capital of Italy? (mark)\"";
+  const std::string ann_row = "Ann,2026-12-25T17:40:12Z,yes,2,2,yes,Ann,Paris,right,Rome,right";
+  const std::string bo_row = "Bo,2026-12-25T17:41:12Z,no,0,2,no,Bo,Lyon,wrong,,";
+  const std::string cy_row = "Cy,2026-12-25T17:42:12Z,yes,1,2,yes,Cy,Paris,right,Milan,wrong";
+  struct csv_case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const csv_case cases[] = {
+      {"graded and ungraded answers, an unfinished learner, $NAME left as written",
+       {{"quiz.pil", QUIZ}, {"ann.scenarios", ann}, {"bo.scenarios", bo}, {"cy.scenarios", cy}},
+       {"--results", "ann.scenarios", "bo.scenarios", "cy.scenarios"},
+       header + "\r\n" + ann_row + "\r\n" + bo_row + "\r\n" + cy_row + "\r\n",
+       "",
+       TEST_PASSED},
+      {"a routine's questions, one column each, named by what they printed; a retry shares its "
+       "cell",
+       {{"drill.pil", DRILL},
+        {"di.scenarios", page_record_of(DRILL, "drill.pil", {"house", "cat", "dog"}, 3)}},
+       {"--results", "di.scenarios"},
+       "learner,date,finished,score,out of,\"What is \"\"la maison\"\" in English?\","
+       "\"What is \"\"la maison\"\" in English? (mark)\",\"What is \"\"le chien\"\" in English?\","
+       "\"What is \"\"le chien\"\" in English? (mark)\"\r\n"
+       ",2026-12-25T17:43:12Z,yes,,,house,right,\"cat\ndog\",\"wrong\nright\"\r\n",
+       "",
+       TEST_PASSED},
+      {"a lesson mended since: marked again, the changed marks said",
+       {{"quiz.pil", quiz_changed},
+        {"ann.scenarios", ann},
+        {"bo.scenarios", bo},
+        {"cy.scenarios", cy}},
+       {"--results", "ann.scenarios", "bo.scenarios", "cy.scenarios"},
+       header + ",note\r\n" + ann_row + ",marked again on the lesson as it is now\r\n" + bo_row +
+           ",marked again on the lesson as it is now\r\n" +
+           replaced(cy_row, "yes,1,2,yes,Cy,Paris,right,Milan,wrong",
+                    "yes,2,2,yes,Cy,Paris,right,Milan,right") +
+           ",marked again on the lesson as it is now: 1 -> 2\r\n",
+       "pilot-test: 'quiz.pil' has changed since 3 of its records were made: they are marked "
+       "again on it as it is now\nCy 1 -> 2\n",
+       TEST_PASSED},
+      {"a score edited by hand",
+       {{"quiz.pil", QUIZ},
+        {"ann.scenarios", ann},
+        {"bo.scenarios", replaced(bo, "score: 0 of 2", "score: 2 of 2")}},
+       {"--results", "ann.scenarios", "bo.scenarios"},
+       header + ",note\r\n" + ann_row + ",\r\n" + bo_row +
+           ",\"edited by hand: it says the score is 2, the run ends with 0\"\r\n",
+       "pilot-test: bo.scenarios:5: Bo, 2026-12-25 17:41: it does not stand against its replay "
+       "on the lesson it was made on (the same digest), so it was edited by hand: it says the "
+       "score is 2, the run ends with 0\n",
+       TEST_FAILED},
+      {"two lessons mixed: no table",
+       {{"quiz.pil", QUIZ},
+        {"drill.pil", DRILL},
+        {"ann.scenarios", ann},
+        {"di.scenarios", page_record_of(DRILL, "drill.pil", {"house", "dog"}, 3)}},
+       {"--results", "ann.scenarios", "di.scenarios"},
+       "",
+       "pilot-test: the records are of 2 lessons, and a table has the questions of one:\n"
+       "  'quiz.pil': 'ann.scenarios'\n"
+       "  'drill.pil': 'di.scenarios'\n"
+       "pilot-test: give the records of one lesson at a time, or --lesson FILE to mark them all "
+       "on one; --report shows each lesson apart\n",
+       TEST_USAGE_ERROR},
+      {"two versions of one lesson: refused, unless --lesson marks them on one",
+       {{"quiz.pil", quiz_changed},
+        {"ann.scenarios", ann},
+        {"cy.scenarios", page_record_of(quiz_changed, "quiz.pil", {"Cy", "Paris", "Milan"}, 2)}},
+       {"--results", "ann.scenarios", "cy.scenarios"},
+       "learner,date,finished,score,out of\r\n",
+       "pilot-test: the records of 'quiz.pil' were made on 2 versions of it, which are not one "
+       "class's (digest " +
+           lesson_digest(quiz_changed) + ": 'cy.scenarios'; digest " + lesson_digest(QUIZ) +
+           ": 'ann.scenarios'): give --lesson quiz.pil to mark them all on it as it is now\n",
+       TEST_USAGE_ERROR},
+      {"records kept elsewhere, zipped in folders as a platform hands them over, and --lesson",
+       {{"lessons/quiz.pil", QUIZ},
+        {"downloads/class.zip",
+         fixture::make_zip({fixture::deflated("Ann_1/quiz-Ann.scenarios", ann),
+                            fixture::stored("Bo_2/quiz-Bo.scenarios", bo),
+                            fixture::stored("Bo_2/notes.txt", "not a record"),
+                            fixture::stored("__MACOSX/Bo_2/._quiz-Bo.scenarios", "\x00\x05")})}},
+       {"--results", "--lesson", "lessons/quiz.pil", "downloads/class.zip"},
+       header + "\r\n" + ann_row + "\r\n" + bo_row + "\r\n",
+       "",
+       TEST_PASSED},
+      {"a record's lesson not where it says, and a scenario file that is no record",
+       {{"ann.scenarios", ann}, {"quiz.scenarios", "lesson: quiz.pil\nscenario: a\nanswer: x\n"}},
+       {"--results", "ann.scenarios", "quiz.scenarios"},
+       "learner,date,finished,score,out of,passed,answers not placed,note\r\n"
+       "Ann,2026-12-25T17:40:12Z,yes,2,2,yes,\"Ann\nParis\nRome\",cannot read the lesson "
+       "'quiz.pil': No such file or directory; its answers are under 'answers not placed'\r\n",
+       "pilot-test: 'quiz.scenarios' is no record of a learner's run (it has no learner:, date:, "
+       "score: or digest:), so it is left out\n"
+       "pilot-test: ann.scenarios:5: Ann, 2026-12-25 17:40: cannot read the lesson 'quiz.pil': No "
+       "such file or directory; its answers are under 'answers not placed'\n",
+       TEST_USAGE_ERROR},
+  };
+  int n = 0;
+  for (const csv_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string here = "case" + std::to_string(++n);
+    for (const auto& [name, bytes] : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(here + "/" + name).parent_path());
+      folder.write(here + "/" + name, bytes);
+    }
+    ASSERT_EQ(0, chdir(here.c_str()));
+    command_result r = run(c.args);
+    ASSERT_EQ(0, chdir(".."));
+    EXPECT_EQ(c.out, r.out);
+    EXPECT_EQ(c.err, r.err);
+    EXPECT_EQ(c.status, r.status);
+  }
 }
 
 TEST_F(PilotTest, ARunawayIsStoppedAndItsLoopNamed) {
@@ -749,7 +915,7 @@ TEST_F(PilotTest, BytesQuotedFromFilesAndNamesAreShownEscaped) {
       "bad.scenarios:3: not a line of a scenario file: '\\x1b]0;PWNED\\x07' (a line is blank, "
       "a # comment, a line of the whole output after |, or begins with lesson:, trace:, "
       "scenario:, answer:, input ends, input waits, status:, shows:, shows line:, never shows:, "
-      "learner:, date: or score:)\n"
+      "learner:, date:, score:, digest:, score variable:, learner variable: or mastery:)\n"
       "bad.scenarios:4: the status is a number from 0 to 255, not '\\x1b]0;PWNED\\x07'\n"
       "bad.scenarios:5: unknown escape \\\\x1b (the escapes are \\\\ \\s \\t \\r \\n \\xNN; "
       "write \\\\ for a backslash)\n"

@@ -67,8 +67,8 @@ std::string_view typed_text(const std::string& line) {
 std::string lesson_digest(std::string_view bytes) {
   uint64_t h = add_to_digest(DIGEST_START, reinterpret_cast<const unsigned char*>(bytes.data()),
                              bytes.size());
-  std::string text(16, '0');
-  for (int i = 15; i >= 0; i--, h >>= 4) text[static_cast<size_t>(i)] = "0123456789abcdef"[h & 0xF];
+  std::string text(LESSON_DIGEST_DIGITS, '0');
+  for (size_t i = LESSON_DIGEST_DIGITS; i-- > 0; h >>= 4) text[i] = "0123456789abcdef"[h & 0xF];
   return text;
 }
 

@@ -48,7 +48,8 @@ lesson_file load_lesson(const std::string& path, const std::string& shown);
 // `key` naming it; a NUL byte sets `problem` as load_lesson does.
 lesson_file lesson_from_bytes(std::string bytes, const std::string& key, const std::string& shown);
 
-// The digest a record names its lesson by: 16 lower-case hex digits.
+// The digest a record names its lesson by: LESSON_DIGEST_DIGITS lower-case hex digits.
+constexpr size_t LESSON_DIGEST_DIGITS = 16;
 std::string lesson_digest(std::string_view bytes);
 
 // The text a T: or continuation line types, as the lesson writes it (references to variables

@@ -4,6 +4,7 @@
 #include "base/byte_source.h"
 #include "base/json_text.h"
 #include "state/run_state.h"
+#include "tester/lesson_file.h"
 #include "tester/record.h"
 #include "tester/scenario_run.h"
 
@@ -68,19 +69,16 @@ page_record make_page_record(const page_record_request& request) {
   s.answers = request.answers;
   memory_source program(request.lesson);
   run_outcome outcome;
-  std::string learner;
-  std::optional<record_score> score;
+  ended_values values;
   run_scenario_on(s, program, DEFAULT_MAX_LINES, nullptr, outcome, [&](run_state& run) {
-    if (!request.learner_variable.empty()) {
-      if (const symbol* v = run.symbols.find(request.learner_variable)) learner = v->text;
-    }
-    if (!request.score_variable.empty()) {
-      if (const symbol* v = run.symbols.find(request.score_variable)) {
-        score = record_score{v->number, std::nullopt};
-        if (request.out_of >= 0) score->out_of = request.out_of;
-      }
-    }
+    values = values_at_end(run, request.learner_variable, request.score_variable);
   });
+  std::string learner = values.learner.value_or("");
+  std::optional<record_score> score;
+  if (values.score) {
+    score = record_score{*values.score, std::nullopt};
+    if (request.out_of >= 0) score->out_of = request.out_of;
+  }
   if (outcome.output_overflowed) {
     record.problem = "the lesson printed more than pilot-test keeps of a run";
     return record;
@@ -98,11 +96,15 @@ page_record make_page_record(const page_record_request& request) {
                     "\", saved by its learner page.",
                 "Replay it with: pilot-test " + record.file_name};
   r.lesson = comment_text(request.lesson_name);
+  r.digest = lesson_digest(request.lesson);
   r.name = comment_text((learner.empty() ? std::string("learner") : learner) + ", " +
                         shown_minute(request.date));
   r.learner = learner;
+  r.learner_variable = request.learner_variable;
   r.date = request.date;
   r.score = score;
+  r.score_variable = request.score_variable;
+  if (request.mastery) r.mastery = *request.mastery;
   r.answers = request.answers;
   r.output = outcome.output;
   if (outcome.waited) {

@@ -3,10 +3,13 @@
 //
 // The run is deterministic, so it prints what the learner saw. When the answers run out before
 // the lesson ends, the run stops where the lesson asks for the next one and the record says so
-// ("input waits").
+// ("input waits"). The record names the lesson's digest, and the variables its learner and its
+// score were taken from (their values where the run ended or stopped), so that a replay can
+// hold them to the run.
 #ifndef PILOT_TESTER_PAGE_RECORD_H
 #define PILOT_TESTER_PAGE_RECORD_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,7 @@ struct page_record_request {
   std::string learner_variable;      // the variable holding the learner's name, or ""
   std::string score_variable;        // the numeric variable holding the score, or ""
   int out_of = -1;                   // the score's maximum, or -1
+  std::optional<int> mastery;        // the score that passes
   std::string date;                  // when the record is saved: 2026-12-25T17:40:12Z
 };
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "base/file_source.h"
+#include "base/byte_source.h"
 #include "base/safe_write.h"
 #include "base/tool_text.h"
 #include "base/visible_text.h"
@@ -18,6 +18,7 @@
 #include "state/run_state.h"
 #include "tester/escapes.h"
 #include "tester/exit_status.h"
+#include "tester/lesson_file.h"
 #include "tester/scenario_files.h"
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
@@ -87,14 +88,18 @@ std::string record_text(const record_fields& r) {
   std::string out;
   for (const std::string& comment : r.comments) out += "# " + visible(comment) + "\n";
   out += "lesson: " + r.lesson + "\n";
+  if (!r.digest.empty()) out += "digest: " + r.digest + "\n";
   out += "scenario: " + encode_value(r.name) + "\n";
   if (!r.learner.empty()) out += "learner: " + encode_value(r.learner) + "\n";
+  if (!r.learner_variable.empty()) out += "learner variable: " + r.learner_variable + "\n";
   if (!r.date.empty()) out += "date: " + encode_value(r.date) + "\n";
   if (r.score) {
     out += "score: " + std::to_string(r.score->points);
     if (r.score->out_of) out += " of " + std::to_string(*r.score->out_of);
     out += "\n";
   }
+  if (!r.score_variable.empty()) out += "score variable: " + r.score_variable + "\n";
+  if (r.mastery) out += "mastery: " + std::to_string(*r.mastery) + "\n";
   for (const std::string& answer : r.answers) {
     std::string value = encode_value(answer);
     out += value.empty() ? "answer:\n" : "answer: " + value + "\n";
@@ -104,6 +109,18 @@ std::string record_text(const record_fields& r) {
   if (r.status) out += "status: " + std::to_string(*r.status) + "\n";
   for (const std::string& line : scenario_output_lines(r.output)) out += line + "\n";
   return out;
+}
+
+ended_values values_at_end(run_state& run, const std::string& learner_variable,
+                           const std::string& score_variable) {
+  ended_values values;
+  if (!learner_variable.empty()) {
+    if (const symbol* v = run.symbols.find(learner_variable)) values.learner = v->text;
+  }
+  if (!score_variable.empty()) {
+    if (const symbol* v = run.symbols.find(score_variable)) values.score = v->number;
+  }
+  return values;
 }
 
 std::string record_date(std::time_t when) {
@@ -120,14 +137,11 @@ std::string record_minute(std::time_t when) {
   return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &utc));
 }
 
-bool play_lesson(const std::string& lesson_path, int input_fd, output& terminal, played_run& run,
-                 int& open_error) {
+void play_lesson(std::string_view lesson, int input_fd, output& terminal,
+                 const std::string& learner_variable, const std::string& score_variable,
+                 played_run& run) {
   run = played_run();
-  file_source program;
-  if (!program.open(lesson_path.c_str())) {
-    open_error = program.open_error();
-    return false;
-  }
+  memory_source program(lesson);
   terminal_copy out(terminal);
   kept_answers answers(input_fd, run);
   run_state state(out, answers);
@@ -136,8 +150,7 @@ bool play_lesson(const std::string& lesson_path, int input_fd, output& terminal,
   run.output = out.copy();
   run.output_kept_whole = out.kept_whole();
   run.output_failed = out.failed();
-  run.read_error = program.read_error();
-  return true;
+  run.values = values_at_end(state, learner_variable, score_variable);
 }
 
 namespace {
@@ -208,29 +221,25 @@ int record_at_terminal(const record_request& request, output& terminal, output& 
     return refuse("cannot write the record '" + shown + "' in the folder '" + visible(folder) +
                   "': " + std::strerror(errno));
   }
-  std::string lesson = path_from_record(request.record_path, request.lesson_path);
-  std::string path_problem = record_path_problem(lesson);
+  std::string lesson_name = path_from_record(request.record_path, request.lesson_path);
+  std::string path_problem = record_path_problem(lesson_name);
   if (!path_problem.empty()) {
-    return refuse("the lesson's path '" + visible(lesson) +
+    return refuse("the lesson's path '" + visible(lesson_name) +
                   "' cannot be written in a record: " + path_problem);
   }
 
+  // Played from its bytes read whole, so that the record's digest names what was played.
+  lesson_file lesson = load_lesson(request.lesson_path, request.lesson_path);
+  if (!lesson.problem.empty()) return refuse(lesson.problem);
   played_run run;
-  int open_error = 0;
-  if (!play_lesson(request.lesson_path, request.input_fd, terminal, run, open_error)) {
-    return refuse("cannot open the lesson '" + visible(request.lesson_path) +
-                  "': " + std::strerror(open_error));
-  }
+  play_lesson(lesson.bytes, request.input_fd, terminal, request.learner_variable,
+              request.score_variable, run);
   terminal.flush();
   const std::string nothing = "; no record was written";
   if (run.output_failed) return refuse("the lesson's output could not be written" + nothing);
   if (!run.output_kept_whole) {
     return refuse("the lesson printed more than " + std::to_string(MAX_CAPTURED_BYTES >> 20) +
                   " MiB, more than a record keeps" + nothing);
-  }
-  if (run.read_error != 0) {
-    return refuse("the lesson could not be read to its end: " +
-                  std::string(std::strerror(run.read_error)) + nothing);
   }
 
   record_fields r;
@@ -239,9 +248,18 @@ int record_at_terminal(const record_request& request, output& terminal, output& 
                     std::filesystem::path(request.lesson_path).filename().string() +
                     "\" at the terminal, saved by pilot-test --record.",
                 "Replay it with: pilot-test " + file_name};
-  r.lesson = lesson;
+  r.lesson = lesson_name;
+  r.digest = lesson.digest;
   r.name = "at the terminal, " + record_minute(request.when);
+  r.learner = run.values.learner.value_or("");
+  r.learner_variable = request.learner_variable;
   r.date = record_date(request.when);
+  if (run.values.score) {
+    r.score = record_score{*run.values.score, std::nullopt};
+    if (request.out_of) r.score->out_of = *request.out_of;
+  }
+  r.score_variable = request.score_variable;
+  if (request.mastery) r.mastery = *request.mastery;
   r.answers = run.answers;
   r.input_ends = run.input_ended;
   r.output = run.output;

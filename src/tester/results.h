@@ -1,51 +1,43 @@
-// src/tester/results.h: the results of a class, from the records of the learners' runs
-// (pilot-test --results): one CSV row a record, ready for a spreadsheet.
+// src/tester/results.h: the results of a class as CSV, ready for a spreadsheet
+// (pilot-test --results).
 //
-// The columns: learner, date, score, out of, then one "line N" column for each A: line that
-// took an answer in some record, in the order of the lines; the answers an A: took again
-// (retries) share its cell, one a line. An answer the replay did not read (its lesson is
-// missing, or changed and ended sooner) goes under "answers not placed", a column there only
-// when a record needs it. The text follows RFC 4180 (CRLF row ends, a field with a comma, a
+// One row a record. The columns: learner, date, finished (yes, or no when the learner stopped
+// before the lesson ended), score, out of, passed (when the records give a mastery score), then
+// each question (class_results.h) with the answers given to it, a retry one a line, and beside
+// a question that a match tested, its mark: right or wrong for each answer. An answer no A: of
+// the replay read goes under "answers not placed", and what a teacher should know of a record
+// (marked again, edited by hand, its lesson missing) under "note": both columns are there only
+// when a record needs them. The text follows RFC 4180 (CRLF row ends, a field with a comma, a
 // quote, a CR or a LF quoted, quotes doubled). A cell shows every byte safely: a backslash as
 // \\, a control byte and a byte that is no part of valid UTF-8 as \xNN (the escapes of a
-// scenario file), and a cell that would begin with =, +, -, @, a tab or a CR gets a ' in front,
-// so that no spreadsheet takes it for a formula.
+// scenario file); a cell that would begin with =, +, -, @, a tab or a CR gets a ' in front, so
+// that no spreadsheet takes it for a formula; a cell longer than a spreadsheet holds is cut,
+// and says so.
 #ifndef PILOT_TESTER_RESULTS_H
 #define PILOT_TESTER_RESULTS_H
 
-#include <map>
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "base/limits.h"
 #include "base/output.h"
-#include "tester/scenario.h"
+#include "tester/class_results.h"
 
 namespace pilot::tester {
 
-// A record's row.
-struct result_row {
-  std::string learner;
-  std::string date;
-  std::optional<record_score> score;
-  std::map<line_no, std::vector<std::string>> answers_by_line;  // by the A: line that read them
-  std::vector<std::string> unplaced;                            // read by no A: of the replay
-};
+// The most characters (UTF-16 code units, as spreadsheets count them) a cell holds.
+constexpr size_t MAX_CELL_CHARS = 32767;
 
-// The CSV text of the rows, with its header row.
-std::string results_csv(const std::vector<result_row>& rows);
+// The CSV text of one lesson's results, with its header row.
+std::string results_csv(const lesson_results& results);
 
 // A text as a cell shows it, before the CSV quoting.
 std::string cell_text(std::string_view text);
 
-// pilot-test --results RECORD...: every record replayed on its lesson to place its answers, the
-// CSV on `out`. A record that cannot be read is reported on `err` and has no row; one whose
-// lesson is missing or that does not replay as recorded is reported on `err` and keeps its
-// row from what it says. Returns the exit status: 0, 1 when a record did not replay, 2 when
-// one could not be read.
-int show_results(const std::vector<std::string>& files, output& out, output& err);
+// pilot-test --results: the CSV of the records read and marked (read_class) on `out`. Records
+// of more than one lesson make no table: they are refused, naming the files of each. Returns
+// the exit status, the reading's or 2.
+int show_results(const class_results& results, output& out, output& err);
 
 }  // namespace pilot::tester
 

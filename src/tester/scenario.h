@@ -53,10 +53,21 @@ struct scenario {
   int date_line = 0;
   std::optional<record_score> score;
   int score_line = 0;
+  std::string digest;  // of the lesson the record was made on: 16 hex digits, "" when not known
+  std::string score_variable;  // the number variable the score was taken from ("#SCORE"), or ""
+  int score_variable_line = 0;
+  std::string learner_variable;  // the text variable the learner's name was taken from, or ""
+  int learner_variable_line = 0;
+  std::optional<int64_t> mastery;  // the score that passes
+  int mastery_line = 0;
   int last_line = 0;  // the last line that belongs to the scenario, blank lines and comments aside
 
   // True when nothing but the exit status is checked: --update gives it output lines.
   bool expects_nothing() const { return !output && checks.empty(); }
+  // True when the scenario is a record of a learner's run: it says who, when or how it went.
+  bool is_record() const {
+    return learner_line != 0 || date_line != 0 || score_line != 0 || !digest.empty();
+  }
 };
 
 struct scenario_file {

@@ -10,6 +10,8 @@
 #include "base/line_rules.h"
 #include "base/visible_text.h"
 #include "tester/escapes.h"
+#include "tester/lesson_file.h"
+#include "tester/variable_name.h"
 
 namespace pilot::tester {
 
@@ -32,7 +34,8 @@ constexpr size_t SHORT_NAME_CHARS = 5;
 const char* const KNOWN_LINES =
     "a line is blank, a # comment, a line of the whole output after |, or begins with "
     "lesson:, trace:, scenario:, answer:, input ends, input waits, status:, shows:, "
-    "shows line:, never shows:, learner:, date: or score:";
+    "shows line:, never shows:, learner:, date:, score:, digest:, score variable:, "
+    "learner variable: or mastery:";
 
 std::string_view trim_blanks(std::string_view s) {
   size_t start = s.find_first_not_of(" \t");
@@ -65,7 +68,11 @@ enum class key {
   never_shows,
   learner,
   date,
-  score
+  score,
+  digest,
+  score_variable,
+  learner_variable,
+  mastery,
 };
 
 struct key_name {
@@ -74,12 +81,21 @@ struct key_name {
 };
 
 constexpr key_name KEYS[] = {
-    {"lesson", key::lesson},         {"trace", key::trace},
-    {"scenario", key::scenario},     {"answer", key::answer},
-    {"status", key::status},         {"shows", key::shows},
-    {"shows line", key::shows_line}, {"never shows", key::never_shows},
-    {"learner", key::learner},       {"date", key::date},
+    {"lesson", key::lesson},
+    {"trace", key::trace},
+    {"scenario", key::scenario},
+    {"answer", key::answer},
+    {"status", key::status},
+    {"shows", key::shows},
+    {"shows line", key::shows_line},
+    {"never shows", key::never_shows},
+    {"learner", key::learner},
+    {"date", key::date},
     {"score", key::score},
+    {"digest", key::digest},
+    {"score variable", key::score_variable},
+    {"learner variable", key::learner_variable},
+    {"mastery", key::mastery},
 };
 
 // KEYS[k] names the statement k.
@@ -293,6 +309,7 @@ class parser {
     if (k == key::scenario) return start_scenario(number, value);
     if (k == key::lesson) return take_lesson(number, value);
     if (k == key::trace) return take_trace(number, value);
+    if (k == key::digest) return take_digest(number, value);
     if (!need_scenario(number, std::string(KEYS[static_cast<int>(k)].name) + ":")) return false;
     scenario& s = *current();
     s.last_line = number;
@@ -303,6 +320,13 @@ class parser {
         return take_record_text(number, "learner:", value, s.learner_line, s.learner);
       case key::date: return take_record_text(number, "date:", value, s.date_line, s.date);
       case key::score: return take_score(number, s, value);
+      case key::score_variable:
+        return take_variable(number, "score variable:", '#', value, s.score_variable_line,
+                             s.score_variable);
+      case key::learner_variable:
+        return take_variable(number, "learner variable:", '$', value, s.learner_variable_line,
+                             s.learner_variable);
+      case key::mastery: return take_mastery(number, s, value);
       default: break;
     }
     output_check check;
@@ -391,6 +415,64 @@ class parser {
     return true;
   }
 
+  // "#SCORE" or "$NAME": the variable a record took a value from, once.
+  bool take_variable(int number, const char* what, char sigil, std::string_view value, int& seen,
+                     std::string& into) {
+    if (seen != 0) return second(number, what, seen);
+    seen = number;
+    if (!is_variable_name(value, sigil)) {
+      return fail(number, std::string("'") + what + "' names a " +
+                              (sigil == '#' ? "number variable, such as #SCORE"
+                                            : "text variable, such as $NAME") +
+                              ", not " + quoted(value));
+    }
+    into = std::string(value);
+    return true;
+  }
+
+  bool take_mastery(int number, scenario& s, std::string_view value) {
+    if (s.mastery_line != 0) return second(number, "mastery:", s.mastery_line);
+    s.mastery_line = number;
+    int64_t mastery = 0;
+    if (!whole_number(value, mastery)) {
+      return fail(number, "the mastery score is a whole number, not " + quoted(value));
+    }
+    s.mastery = mastery;
+    return true;
+  }
+
+  // The lesson's digest: 16 hex digits, scoped as "lesson:".
+  bool take_digest(int number, std::string_view value) {
+    int& seen = in_scenario_ ? scenario_digest_line_ : file_digest_line_;
+    if (seen != 0) {
+      return fail(number, std::string("a second 'digest:' ") +
+                              (in_scenario_ ? "in the scenario" : "above the first scenario") +
+                              " (the first is at line " + std::to_string(seen) + ")");
+    }
+    seen = number;
+    bool hex = value.size() == LESSON_DIGEST_DIGITS &&
+               value.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    if (!hex) {
+      return fail(number, "a digest is " + std::to_string(LESSON_DIGEST_DIGITS) +
+                              " hex digits in lower case, as pilot-test and the learner page "
+                              "write it, not " +
+                              quoted(value));
+    }
+    if (in_scenario_) {
+      current()->digest = std::string(value);
+      current()->last_line = number;
+    } else {
+      file_digest_ = std::string(value);
+    }
+    return true;
+  }
+
+  bool second(int number, const char* what, int first) {
+    return fail(number, std::string("a second '") + what +
+                            "' in the scenario (the first is at line " + std::to_string(first) +
+                            ")");
+  }
+
   static bool whole_number(std::string_view text, int64_t& into) {
     bool negative = !text.empty() && text[0] == '-';
     std::string_view digits = negative ? text.substr(1) : text;
@@ -457,6 +539,7 @@ class parser {
     in_scenario_ = true;
     scenario_lesson_line_ = 0;
     scenario_trace_line_ = 0;
+    scenario_digest_line_ = 0;
     return true;
   }
 
@@ -469,6 +552,7 @@ class parser {
                                "): a lesson that waits for an answer has not ended");
     }
     if (scenario_lesson_line_ == 0) s->lesson = file_lesson_;
+    if (scenario_digest_line_ == 0) s->digest = file_digest_;
     if (s->lesson.empty()) {
       return fail(s->line, "the scenario " + quoted(s->name) +
                                " has no lesson: write 'lesson: FILE' above the first scenario "
@@ -488,6 +572,9 @@ class parser {
   int file_trace_line_ = 0;
   int scenario_lesson_line_ = 0;
   int scenario_trace_line_ = 0;
+  std::string file_digest_;
+  int file_digest_line_ = 0;
+  int scenario_digest_line_ = 0;
   std::map<std::string, int> names_;  // scenario names, with their lines
 };
 

@@ -125,13 +125,13 @@ TEST(ScenarioParser, FaultsNameTheirLine) {
       {"lesson: a.pil\nscenario: s\nreply: Ann\n", 3,
        "not a line of a scenario file: 'reply: Ann' (a line is blank, a # comment, a line of "
        "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, input "
-       "ends, input waits, status:, shows:, shows line:, never shows:, learner:, date: or "
-       "score:)"},
+       "ends, input waits, status:, shows:, shows line:, never shows:, learner:, date:, "
+       "score:, digest:, score variable:, learner variable: or mastery:)"},
       {"lesson: a.pil\nscenario: s\nHello! What is your name?\n", 3,
        "not a line of a scenario file: 'Hello! What is your name?' (a line is blank, a # "
        "comment, a line of the whole output after |, or begins with lesson:, trace:, "
        "scenario:, answer:, input ends, input waits, status:, shows:, shows line:, never shows:, "
-       "learner:, date: or score:)"},
+       "learner:, date:, score:, digest:, score variable:, learner variable: or mastery:)"},
       {"lesson: a.pil\nscenario: s\nAnswer: Ann\n", 3,
        "write 'answer:' in lower case, with its colon"},
       {"lesson: a.pil\nscenario: s\nInput Ends\n", 3, "write 'input ends' in lower case"},
@@ -221,8 +221,8 @@ TEST(ScenarioParser, EveryFaultIsReportedInTheOrderOfItsLines) {
   EXPECT_EQ(
       "100: not a line of a scenario file: 'junk' (a line is blank, a # comment, a line of "
       "the whole output after |, or begins with lesson:, trace:, scenario:, answer:, "
-      "input ends, input waits, status:, shows:, shows line:, never shows:, learner:, date: "
-      "or score:)",
+      "input ends, input waits, status:, shows:, shows line:, never shows:, learner:, date:, "
+      "score:, digest:, score variable:, learner variable: or mastery:)",
       faults[99]);
   EXPECT_EQ("0: 900 more faults are not reported: correct these first", faults[100]);
 }
@@ -240,7 +240,12 @@ TEST(ScenarioParser, ARecordOfALearnersRun) {
       "| Hello! What is your name?\n"
       "scenario: no score out of\n"
       "score: -3\n"
-      "scenario: nothing of a record\n");
+      "scenario: nothing of a record\n"
+      "scenario: what the learner page writes now\n"
+      "digest: 0123456789abcdef\n"
+      "learner variable: $NAME\n"
+      "score variable: #SCORE\n"
+      "mastery: -2\n");
   const scenario& s = f.scenarios[0];
   EXPECT_EQ("Ann \x1b ", s.learner);
   EXPECT_EQ("2026-12-25T17:40:12Z", s.date);
@@ -255,6 +260,19 @@ TEST(ScenarioParser, ARecordOfALearnersRun) {
   EXPECT_FALSE(f.scenarios[1].score->out_of.has_value());
   EXPECT_FALSE(f.scenarios[2].score.has_value());
   EXPECT_EQ("", f.scenarios[2].learner);
+  EXPECT_FALSE(f.scenarios[2].is_record());
+  const scenario& now = f.scenarios[3];
+  EXPECT_TRUE(now.is_record());
+  EXPECT_EQ("0123456789abcdef", now.digest);
+  EXPECT_EQ("$NAME", now.learner_variable);
+  EXPECT_EQ("#SCORE", now.score_variable);
+  EXPECT_EQ(std::optional<int64_t>(-2), now.mastery);
+  // A digest above the first scenario is every scenario's, as a lesson is.
+  scenario_file top = parse_ok(
+      "lesson: a.pil\ndigest: 00000000ffffffff\nscenario: a\nscenario: b\n"
+      "digest: 1111111111111111\n");
+  EXPECT_EQ("00000000ffffffff", top.scenarios[0].digest);
+  EXPECT_EQ("1111111111111111", top.scenarios[1].digest);
 }
 
 TEST(ScenarioParser, FaultsOfARecord) {
@@ -281,6 +299,25 @@ TEST(ScenarioParser, FaultsOfARecord) {
       {"status: 0\ninput waits",
        "3: 'status:' with 'input waits' (line 4): a lesson that waits for an answer has not "
        "ended"},
+      {"digest: 0123456789ABCDEF",
+       "3: a digest is 16 hex digits in lower case, as pilot-test and the learner page write "
+       "it, not '0123456789ABCDEF'"},
+      {"digest: 0123",
+       "3: a digest is 16 hex digits in lower case, as pilot-test and the "
+       "learner page write it, not '0123'"},
+      {"digest: 0123456789abcdef\ndigest: 0123456789abcdef",
+       "4: a second 'digest:' in the scenario (the first is at line 3)"},
+      {"score variable: SCORE",
+       "3: 'score variable:' names a number variable, such as #SCORE, not 'SCORE'"},
+      {"score variable: $NAME",
+       "3: 'score variable:' names a number variable, such as #SCORE, not '$NAME'"},
+      {"learner variable: #A_VERY_LONG_NAME_OF_20",
+       "3: 'learner variable:' names a text variable, such as $NAME, not "
+       "'#A_VERY_LONG_NAME_OF_20'"},
+      {"learner variable: $N-1",
+       "3: 'learner variable:' names a text variable, such as $NAME, not '$N-1'"},
+      {"mastery: most", "3: the mastery score is a whole number, not 'most'"},
+      {"mastery: 1\nmastery: 2", "4: a second 'mastery:' in the scenario (the first is at line 3)"},
   };
   for (const auto& [lines, fault] : cases) {
     SCOPED_TRACE(lines);

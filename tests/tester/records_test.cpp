@@ -73,20 +73,52 @@ TEST(Records, TheExampleLessonsRecordsReplayAndGiveTheResults) {
       replay.out);
   EXPECT_EQ("exit status 0", replay.status_text());
 
+  // Each lesson's table: a column for each question, named by its text, or by what it printed
+  // where a routine asks several at one line; each answer a match tested marked beside it.
+  const std::pair<std::string, std::string> tables[] = {
+      {records[0],
+       "learner,date,finished,score,out of,What is 7 plus 8?,What is 6 times 9?,"
+       "What is 3 minus 8?,What is 56 divided by 7?,What is 25 plus 17?\r\n"
+       "Bo,2026-12-25T17:42:05Z,yes,9,10,15,\"63\n54\",'-5,8,42\r\n"},
+      {records[1],
+       "learner,date,finished,score,out of,Hello! What is your name?,"
+       "What is the capital of France?,What is the capital of France? (mark)\r\n"
+       "Ann,2026-12-25T17:40:12Z,yes,4,8,Ann,\"Lyon\nParis\",\"wrong\nright\"\r\n"},
+      {records[2],
+       "learner,date,finished,score,out of,1. Which planet is closest to the sun?,"
+       "1. Which planet is closest to the sun? (mark),2. Which planet is called the red planet?,"
+       "2. Which planet is called the red planet? (mark),3. Which planet has the largest rings?,"
+       "3. Which planet has the largest rings? (mark),4. Which is the largest planet?,"
+       "4. Which is the largest planet? (mark),"
+       "5. What is the star at the centre of the solar system?,"
+       "5. What is the star at the centre of the solar system? (mark)\r\n"
+       "Cy,2026-12-25T17:45:51Z,yes,4,5,Mercury,right,Venus,wrong,Saturn,right,Jupiter,right,"
+       "the Sun,right\r\n"},
+      {records[3],
+       "learner,date,finished,score,out of,Type left or right.,Type left or right. (mark),"
+       "Type row or swim.,Type row or swim. (mark)\r\n"
+       "Di,2026-12-25T17:51:30Z,yes,,,right,right,swim,right\r\n"},
+      {records[4],
+       "learner,date,finished,score,out of,\"What is \"\"la maison\"\" in English?\","
+       "\"What is \"\"la maison\"\" in English? (mark)\",\"What is \"\"le chien\"\" in English?\","
+       "\"What is \"\"le chien\"\" in English? (mark)\"\r\n"
+       "Ed,2026-12-25T17:55:02Z,no,,,\"home\nHouse\",\"wrong\nright\",\"cat\ncow\","
+       "\"wrong\nwrong\"\r\n"},
+  };
+  for (const auto& [record, table] : tables) {
+    SCOPED_TRACE(record);
+    transcript::run_result results = run_pilot_test({"--results", record}, PILOT_RECORDS_DIR);
+    EXPECT_EQ(table, results.out);
+    EXPECT_EQ("", results.err);
+    EXPECT_EQ("exit status 0", results.status_text());
+  }
+  // The five lessons' records together make no one table.
   std::vector<std::string> args = {"--results"};
   args.insert(args.end(), records.begin(), records.end());
-  transcript::run_result results = run_pilot_test(args, PILOT_RECORDS_DIR);
-  EXPECT_EQ(
-      "learner,date,score,out of,line 3,line 8,line 13,line 18,line 23,line 28,line 39,line 44,"
-      "line 54\r\n"
-      "Bo,2026-12-25T17:42:05Z,9,10,,,,,,,,,\"15\n63\n54\n-5\n8\n42\"\r\n"
-      "Ann,2026-12-25T17:40:12Z,4,8,Ann,\"Lyon\nParis\",,,,,,,\r\n"
-      "Cy,2026-12-25T17:45:51Z,4,5,,Mercury,Venus,Saturn,Jupiter,the Sun,,,\r\n"
-      "Di,2026-12-25T17:51:30Z,,,,,,,,,,\"right\nswim\",\r\n"
-      "Ed,2026-12-25T17:55:02Z,,,,,,,,,\"home\nHouse\ncat\ncow\",,\r\n",
-      results.out);
-  EXPECT_EQ("", results.err);
-  EXPECT_EQ("exit status 0", results.status_text());
+  transcript::run_result mixed = run_pilot_test(args, PILOT_RECORDS_DIR);
+  EXPECT_EQ("", mixed.out);
+  EXPECT_EQ(0u, mixed.err.find("pilot-test: the records are of 5 lessons"));
+  EXPECT_EQ("exit status 2", mixed.status_text());
 }
 
 TEST(Records, ARecordFailsWhereItsLessonChanged) {

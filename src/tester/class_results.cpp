@@ -1,0 +1,410 @@
+// src/tester/class_results.cpp: records parsed, grouped by lesson, replayed and marked.
+#include "tester/class_results.h"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <set>
+
+#include "base/byte_source.h"
+#include "base/visible_text.h"
+#include "tester/exit_status.h"
+#include "tester/record.h"
+#include "tester/scenario_parser.h"
+#include "tester/verdict.h"
+
+namespace pilot::tester {
+
+namespace {
+
+constexpr size_t MAX_FILES_NAMED = 5;  // of a lesson, in a message about records that mix
+
+std::string trimmed(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return "";
+  return std::string(text.substr(start, text.find_last_not_of(" \t") - start + 1));
+}
+
+std::string file_name(const std::string& path) {
+  std::string name = std::filesystem::path(path).filename().string();
+  return name.empty() ? path : name;
+}
+
+// A record to mark: a scenario of one of the files.
+struct record_ref {
+  size_t file = 0;  // into the inputs
+  scenario s;
+};
+
+// The records of one lesson.
+struct lesson_group {
+  const lesson_file* lesson = nullptr;
+  std::vector<record_ref> records;
+};
+
+// A question's place among the others: its identity, and the order the lesson asks them in.
+struct question_key {
+  std::vector<line_no> identity;  // the U: lines, the line that asked, the A:
+  std::vector<line_no> order;     // the same, with the A: in place of a line that asked
+};
+
+question_key key_of(const answer_mark& mark) {
+  question_key key;
+  key.identity = mark.routine_calls;
+  key.identity.push_back(mark.question_line);
+  key.identity.push_back(mark.line);
+  key.order = mark.routine_calls;
+  key.order.push_back(mark.question_line != 0 ? mark.question_line : mark.line);
+  key.order.push_back(mark.line);
+  return key;
+}
+
+class class_reader {
+ public:
+  class_reader(const class_request& request, output& err) : request_(request), err_(err) {}
+
+  class_results read() {
+    for (const std::string& problem : request_.inputs.problems) {
+      say(problem);
+      fail(TEST_USAGE_ERROR);
+    }
+    std::vector<record_ref> records = take_records();
+    for (lesson_group& group : group_records(std::move(records))) mark_group(group);
+    return std::move(results_);
+  }
+
+ private:
+  void say(const std::string& line) { err_.text("pilot-test: " + line + "\n"); }
+  void fail(int status) { results_.status = std::max(results_.status, status); }
+
+  // Every scenario of the files that is a record; the faults of a file, and a file that holds
+  // no record, reported.
+  std::vector<record_ref> take_records() {
+    std::vector<record_ref> records;
+    const std::vector<record_input>& files = request_.inputs.files;
+    for (size_t i = 0; i < files.size(); i++) {
+      scenario_file parsed;
+      std::vector<format_error> faults;
+      std::string shown = visible(files[i].shown);
+      if (!parse_scenario_file(files[i].text, parsed, faults)) {
+        for (const format_error& fault : faults) {
+          std::string where = fault.line == 0 ? shown : shown + ":" + std::to_string(fault.line);
+          err_.text(where + ": " + fault.message + "\n");
+        }
+        fail(TEST_USAGE_ERROR);
+        continue;
+      }
+      size_t before = records.size();
+      for (scenario& s : parsed.scenarios) {
+        if (s.is_record()) records.push_back({i, std::move(s)});
+      }
+      if (records.size() == before) {
+        say("'" + shown +
+            "' is no record of a learner's run (it has no learner:, date:, score: or digest:), "
+            "so it is left out");
+        if (files[i].named) fail(TEST_USAGE_ERROR);
+      }
+    }
+    return records;
+  }
+
+  // The lesson a record names, read once for all the records that name it by the same path.
+  const lesson_file* lesson_named(const record_input& file, const scenario& s) {
+    if (request_.lesson) return &*request_.lesson;
+    std::string path =
+        file.folder.empty()
+            ? s.lesson
+            : (std::filesystem::path(file.folder) / s.lesson).lexically_normal().string();
+    auto known = by_path_.find(path);
+    if (known != by_path_.end()) return known->second;
+    if (request_.read_lesson && !file.folder.empty()) {
+      read_.push_back(request_.read_lesson(path));
+    } else {
+      lesson_file missing;
+      missing.path = path;
+      missing.key = path;
+      missing.problem = "its lesson '" + visible(s.lesson) + "' was not given";
+      read_.push_back(std::move(missing));
+    }
+    by_path_[path] = &read_.back();
+    return &read_.back();
+  }
+
+  // The records grouped by the lesson file they were made on (one group with --lesson); a
+  // lesson whose records were made on versions of it that differ is refused, naming them.
+  std::vector<lesson_group> group_records(std::vector<record_ref> records) {
+    std::vector<lesson_group> groups;
+    std::map<std::string, size_t> by_key;
+    for (record_ref& r : records) {
+      const lesson_file* lesson = lesson_named(request_.inputs.files[r.file], r.s);
+      auto [at, added] = by_key.emplace(lesson->key, groups.size());
+      if (added) groups.push_back({lesson, {}});
+      groups[at->second].records.push_back(std::move(r));
+    }
+    if (request_.lesson) return groups;
+    std::vector<lesson_group> kept;
+    for (lesson_group& group : groups) {
+      std::map<std::string, std::vector<std::string>> by_digest;
+      for (const record_ref& r : group.records) {
+        if (!r.s.digest.empty())
+          by_digest[r.s.digest].push_back(request_.inputs.files[r.file].shown);
+      }
+      if (by_digest.size() <= 1) {
+        kept.push_back(std::move(group));
+        continue;
+      }
+      std::string versions;
+      for (const auto& [digest, files] : by_digest) {
+        versions += (versions.empty() ? "" : "; ") + std::string("digest ") + digest + ": " +
+                    name_files(files);
+      }
+      say("the records of '" + visible(group.lesson->path) + "' were made on " +
+          std::to_string(by_digest.size()) + " versions of it, which are not one class's (" +
+          versions + "): give --lesson " + visible(group.lesson->path) +
+          " to mark them all on it as it is now");
+      fail(TEST_USAGE_ERROR);
+    }
+    return kept;
+  }
+
+  void mark_group(lesson_group& group) {
+    const lesson_file& lesson = *group.lesson;
+    lesson_results results;
+    results.path = lesson.path;
+    results.name = file_name(lesson.path);
+    results.digest = lesson.digest;
+    std::map<std::vector<line_no>, size_t> question_at;  // by the key's identity
+    std::vector<question_key> keys;
+    std::optional<int64_t> out_of;  // the class's, for a record that says no score
+    for (const record_ref& r : group.records) {
+      if (r.s.score && r.s.score->out_of && !out_of) out_of = r.s.score->out_of;
+    }
+    size_t marked_again = 0;
+    for (const record_ref& r : group.records) {
+      learner_result row =
+          mark(lesson, request_.inputs.files[r.file], r.s, out_of, [&](const answer_mark& m) {
+            question_key key = key_of(m);
+            auto [at, added] = question_at.emplace(key.identity, results.questions.size());
+            if (added) {
+              question q;
+              q.answer_line = m.line;
+              q.question_line = m.question_line;
+              q.routine_calls = m.routine_calls;
+              q.shown = m.question_shown;
+              results.questions.push_back(std::move(q));
+              keys.push_back(std::move(key));
+            }
+            if (m.grade != answer_grade::none) results.questions[at->second].graded = true;
+            return at->second;
+          });
+      if (row.check == record_check::marked_again) {
+        marked_again++;
+        if (row.score.has_value() != row.recorded_score.has_value() ||
+            (row.score && row.score->points != row.recorded_score->points)) {
+          results.mark_changes.push_back(mark_change(row));
+        }
+      }
+      results.learners.push_back(std::move(row));
+    }
+    order_questions(results, keys, lesson);
+    if (marked_again > 0) {
+      say(request_.lesson
+              ? "the records are marked on '" + visible(lesson.path) + "' as it is now"
+              : "'" + visible(lesson.path) + "' has changed since " + std::to_string(marked_again) +
+                    " of its records were made: " + (marked_again == 1 ? "it is" : "they are") +
+                    " marked again on it as it is now");
+      for (const std::string& change : results.mark_changes) err_.text(change + "\n");
+    }
+    results_.lessons.push_back(std::move(results));
+  }
+
+  // One record replayed on its lesson and marked; `place` gives the question of each answer.
+  learner_result mark(const lesson_file& lesson, const record_input& file, const scenario& s,
+                      const std::optional<int64_t>& out_of,
+                      const std::function<size_t(const answer_mark&)>& place) {
+    learner_result row;
+    row.file = file.shown;
+    row.line = s.line;
+    row.scenario_name = s.name;
+    row.learner = s.learner;
+    row.date = s.date;
+    row.recorded_score = s.score;
+    row.score = s.score;
+    row.mastery = s.mastery;
+    std::string where = visible(file.shown) + ":" + std::to_string(s.line) + ": " + visible(s.name);
+    if (!lesson.problem.empty()) {
+      row.check = record_check::no_lesson;
+      row.finished = !s.input_waits;
+      row.unplaced = s.answers;
+      row.note = lesson.problem + "; its answers are under 'answers not placed'";
+      say(where + ": " + row.note);
+      fail(TEST_FAILED);
+      return row;
+    }
+    memory_source program(lesson.bytes);
+    run_outcome outcome;
+    ended_values values;
+    run_scenario_on(
+        s, program, request_.max_lines, nullptr, outcome,
+        [&](run_state& run) { values = values_at_end(run, s.learner_variable, s.score_variable); },
+        &lesson.typing);
+    std::vector<bool> placed(s.answers.size(), false);
+    for (const answer_mark& mark : outcome.marks) {
+      if (mark.answer >= s.answers.size()) continue;
+      row.answers[place(mark)].push_back({s.answers[mark.answer], mark.grade});
+      placed[mark.answer] = true;
+    }
+    for (size_t i = 0; i < s.answers.size(); i++) {
+      if (!placed[i]) row.unplaced.push_back(s.answers[i]);
+    }
+    row.finished = !outcome.cut_short();
+    if (!s.score_variable.empty()) {
+      row.score.reset();
+      if (values.score) {
+        row.score = record_score{*values.score, s.score ? s.score->out_of : out_of};
+      }
+    }
+    if (!s.learner_variable.empty() && values.learner) row.learner = *values.learner;
+
+    bool replays = judge_run(s, lesson, outcome, request_.max_lines, "").passed;
+    bool same_lesson = !s.digest.empty() && s.digest == lesson.digest;
+    bool changed =
+        (!s.digest.empty() && !same_lesson) || (request_.lesson && s.digest.empty() && !replays);
+    if (changed) {
+      row.check = record_check::marked_again;
+      row.note = "marked again on the lesson as it is now";
+      if (s.score_variable.empty()) {
+        row.note += "; the record names no score variable, so its score is as it was saved";
+      } else if (row.score.has_value() != s.score.has_value() ||
+                 (row.score && row.score->points != s.score->points)) {
+        row.note += ": " + score_text(s.score) + " -> " + score_text(row.score);
+      }
+      return row;
+    }
+    std::string edited = altered(s, values, replays, file.shown);
+    if (edited.empty()) return row;
+    fail(TEST_FAILED);
+    if (same_lesson) {
+      row.check = record_check::altered;
+      row.note = "edited by hand: " + edited;
+      say(where +
+          ": it does not stand against its replay on the lesson it was made on (the "
+          "same digest), so it was edited by hand: " +
+          edited);
+    } else {
+      row.check = record_check::not_as_recorded;
+      row.note =
+          "it does not replay on its lesson as it was recorded; its answers are placed by "
+          "the lesson as it is now";
+      say(where + ": it does not replay on its lesson as it was recorded (pilot-test " +
+          visible(file.shown) + " shows how); its answers are placed by the lesson as it is now");
+    }
+    return row;
+  }
+
+  // What of the record the run does not give, or "".
+  static std::string altered(const scenario& s, const ended_values& values, bool replays,
+                             const std::string& shown) {
+    std::vector<std::string> what;
+    if (!replays)
+      what.push_back("the run prints other than it records (pilot-test " + visible(shown) +
+                     " shows how)");
+    if (!s.score_variable.empty()) {
+      bool same = s.score.has_value() == values.score.has_value() &&
+                  (!s.score || s.score->points == *values.score);
+      if (!same) {
+        what.push_back(
+            "it says the score is " + (s.score ? std::to_string(s.score->points) : "none") +
+            ", the run ends with " + (values.score ? std::to_string(*values.score) : "none"));
+      }
+    }
+    if (!s.learner_variable.empty() && s.learner != values.learner.value_or("")) {
+      what.push_back("it says the learner is '" + visible(s.learner) + "', the run '" +
+                     visible(values.learner.value_or("")) + "'");
+    }
+    std::string text;
+    for (size_t i = 0; i < what.size(); i++) text += (i == 0 ? "" : "; ") + what[i];
+    return text;
+  }
+
+  // The questions in the order the lesson asks them, and named.
+  static void order_questions(lesson_results& results, const std::vector<question_key>& keys,
+                              const lesson_file& lesson) {
+    std::vector<size_t> order(results.questions.size());
+    for (size_t i = 0; i < order.size(); i++) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a].order < keys[b].order; });
+    std::vector<size_t> new_index(order.size());
+    std::vector<question> questions;
+    for (size_t i = 0; i < order.size(); i++) {
+      new_index[order[i]] = i;
+      questions.push_back(std::move(results.questions[order[i]]));
+    }
+    for (learner_result& row : results.learners) {
+      std::map<size_t, std::vector<graded_answer>> answers;
+      for (auto& [index, given] : row.answers) answers[new_index[index]] = std::move(given);
+      row.answers = std::move(answers);
+    }
+    name_questions(questions, lesson);
+    results.questions = std::move(questions);
+  }
+
+  // Each question by its text as written; those that would share a name by what they printed;
+  // those that still would, numbered.
+  static void name_questions(std::vector<question>& questions, const lesson_file& lesson) {
+    for (question& q : questions) {
+      size_t index = static_cast<size_t>(q.question_line);
+      q.text = q.question_line == 0 || index > lesson.lines.size()
+                   ? "line " + std::to_string(q.answer_line)
+                   : trimmed(typed_text(lesson.lines[index - 1]));
+      if (q.text.empty()) q.text = "line " + std::to_string(q.answer_line);
+    }
+    std::map<std::string, size_t> uses;
+    for (const question& q : questions) uses[q.text]++;
+    for (question& q : questions) {
+      if (uses[q.text] > 1 && !trimmed(q.shown).empty()) q.text = trimmed(q.shown);
+    }
+    std::map<std::string, size_t> seen;
+    for (question& q : questions) {
+      size_t n = ++seen[q.text];
+      if (n > 1) q.text += " (" + std::to_string(n) + ")";
+    }
+  }
+
+  const class_request& request_;
+  output& err_;
+  class_results results_;
+  std::deque<lesson_file> read_;  // the lessons read, each once; they keep their places
+  std::map<std::string, const lesson_file*> by_path_;
+};
+
+}  // namespace
+
+std::string name_files(const std::vector<std::string>& files) {
+  std::string text;
+  for (size_t i = 0; i < files.size() && i < MAX_FILES_NAMED; i++) {
+    text += (i == 0 ? "'" : ", '") + visible(files[i]) + "'";
+  }
+  if (files.size() > MAX_FILES_NAMED) {
+    text += " and " + std::to_string(files.size() - MAX_FILES_NAMED) + " more";
+  }
+  return text;
+}
+
+std::string score_text(const std::optional<record_score>& score) {
+  return score ? std::to_string(score->points) : "";
+}
+
+std::string mark_change(const learner_result& learner) {
+  auto shown = [](const std::optional<record_score>& s) {
+    return s ? std::to_string(s->points) : std::string("none");
+  };
+  std::string who = learner.learner.empty() ? learner.file : learner.learner;
+  return visible(who) + " " + shown(learner.recorded_score) + " -> " + shown(learner.score);
+}
+
+class_results read_class(const class_request& request, output& err) {
+  return class_reader(request, err).read();
+}
+
+}  // namespace pilot::tester
