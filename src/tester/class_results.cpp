@@ -175,14 +175,17 @@ class class_reader {
     results.digest = lesson.digest;
     std::map<std::vector<line_no>, size_t> question_at;  // by the key's identity
     std::vector<question_key> keys;
-    std::optional<int64_t> out_of;  // the class's, for a record that says no score
+    // The class's maximum and mastery score, for a record that does not say them.
+    std::optional<int64_t> out_of;
+    std::optional<int64_t> mastery;
     for (const record_ref& r : group.records) {
       if (r.s.score && r.s.score->out_of && !out_of) out_of = r.s.score->out_of;
+      if (r.s.mastery && !mastery) mastery = r.s.mastery;
     }
     size_t marked_again = 0;
     for (const record_ref& r : group.records) {
-      learner_result row =
-          mark(lesson, request_.inputs.files[r.file], r.s, out_of, [&](const answer_mark& m) {
+      learner_result row = mark(
+          lesson, request_.inputs.files[r.file], r.s, out_of, mastery, [&](const answer_mark& m) {
             question_key key = key_of(m);
             auto [at, added] = question_at.emplace(key.identity, results.questions.size());
             if (added) {
@@ -220,7 +223,7 @@ class class_reader {
 
   // One record replayed on its lesson and marked; `place` gives the question of each answer.
   learner_result mark(const lesson_file& lesson, const record_input& file, const scenario& s,
-                      const std::optional<int64_t>& out_of,
+                      const std::optional<int64_t>& out_of, const std::optional<int64_t>& mastery,
                       const std::function<size_t(const answer_mark&)>& place) {
     learner_result row;
     row.file = file.shown;
@@ -230,7 +233,7 @@ class class_reader {
     row.date = s.date;
     row.recorded_score = s.score;
     row.score = s.score;
-    row.mastery = s.mastery;
+    row.mastery = s.mastery ? s.mastery : mastery;
     std::string where = visible(file.shown) + ":" + std::to_string(s.line) + ": " + visible(s.name);
     if (!lesson.problem.empty()) {
       row.check = record_check::no_lesson;

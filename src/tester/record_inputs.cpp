@@ -100,7 +100,9 @@ void add_folder(const std::string& folder, record_inputs& into) {
     std::string name = walk->path().filename().string();
     std::error_code ignored;
     if (!walk->is_regular_file(ignored)) continue;
-    if (is_record_file_name(name) || is_zip_name(name)) found.push_back(walk->path().string());
+    if (is_record_file_name(name) || is_zip_name(name)) {
+      found.push_back(walk->path().lexically_normal().string());
+    }
     if (found.size() > MAX_RECORD_FILES) break;
   }
   if (error) {

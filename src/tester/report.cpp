@@ -40,19 +40,26 @@ table { border-collapse: collapse; margin: 0.5rem 0; }
 th, td { border-bottom: 1px solid #bbb; padding: 0.3rem 0.6rem 0.3rem 0; text-align: left;
   vertical-align: top; }
 td.number, th.number { text-align: right; }
+td.number, .whole { white-space: nowrap; }
 th button { font: inherit; font-weight: bold; color: inherit; background: none; border: 0;
   padding: 0; cursor: pointer; text-align: inherit; }
 th button:focus-visible { outline: 2px solid #1f5f99; outline-offset: 2px; }
 th[aria-sort=ascending] button::after { content: " \2191"; }
 th[aria-sort=descending] button::after { content: " \2193"; }
-.file { display: block; font-size: 0.85em; color: #555; overflow-wrap: anywhere; }
+.file { display: block; font-size: 0.85em; color: #555; overflow-wrap: break-word; }
 .answer { white-space: pre-wrap; overflow-wrap: anywhere; }
 .chart { display: block; width: 100%; max-width: 30rem; height: auto; margin: 0.5rem 0; }
 ol.questions { padding-left: 0; list-style: none; }
-ol.questions > li { margin: 1rem 0 1.5rem; }
+ol.questions > li { margin: 1rem 0 1.25rem; }
+ol.questions p.meta { margin: 0; color: #444; }
+figure { margin: 0.5rem 0; }
+figcaption { color: #444; }
 .note { color: #7a2500; }
 .visually-hidden { position: absolute; width: 1px; height: 1px; overflow: hidden;
   clip-path: inset(50%); white-space: nowrap; }
+@media (max-width: 30rem) {
+  th, td { padding-right: 0.4rem; }
+}
 @media print {
   :root { font-size: 11pt; }
   main { max-width: none; padding: 0; }
@@ -91,10 +98,13 @@ std::string plural(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// "2026-12-25T17:40:12Z" as "2026-12-25 17:40"; another form as it is.
+// "2026-12-25T17:40:12Z" as "2026-12-25 17:40", the day and the time each kept on one line;
+// another form as it is.
 std::string shown_date(const std::string& date) {
   bool iso = date.size() >= 16 && date[10] == 'T' && date[13] == ':';
-  return iso ? date.substr(0, 10) + " " + date.substr(11, 5) : date;
+  if (!iso) return html_text(date);
+  return "<span class=\"whole\">" + html_text(date.substr(0, 10)) +
+         "</span> <span class=\"whole\">" + html_text(date.substr(11, 5)) + "</span>";
 }
 
 std::string percent(size_t part, size_t whole) {
@@ -158,8 +168,7 @@ std::string class_table(const lesson_results& lesson, bool any_mastery, bool any
     std::string name = row.learner.empty() ? "(no name)" : html_text(row.learner);
     html += "<tr><td data-sort=\"" + html_text(row.learner) + "\">" + name +
             "<span class=\"file\">" + html_text(row.file) + "</span></td>";
-    html += "<td data-sort=\"" + html_text(row.date) + "\">" + html_text(shown_date(row.date)) +
-            "</td>";
+    html += "<td data-sort=\"" + html_text(row.date) + "\">" + shown_date(row.date) + "</td>";
     html += std::string("<td>") + (row.finished ? "yes" : "no") + "</td>";
     html +=
         "<td class=\"number\" data-sort=\"" + score_text(row.score) + "\">" + score_text(row.score);
@@ -228,17 +237,22 @@ std::string questions_part(const lesson_results& lesson, const std::string& id) 
   for (size_t i = 0; i < lesson.questions.size(); i++) {
     const question& q = lesson.questions[i];
     const question_tally& t = tallies[i];
-    html += "<li><h4>" + std::to_string(i + 1) + ". " + html_text(q.text) + "</h4><p>";
+    html += "<li><h4>" + html_text(q.text) + "</h4><p class=\"meta\">Question " +
+            std::to_string(i + 1) + ": ";
     html += q.question_line != 0
-                ? "Asked at line " + std::to_string(q.question_line) + ", answered at line "
-                : std::string("Answered at line ");
-    html += std::to_string(q.answer_line) + ". " +
-            plural(t.answered, "learner answered", "learners answered");
+                ? "asked at line " + std::to_string(q.question_line) + ", answered at line "
+                : std::string("answered at line ");
+    html += std::to_string(q.answer_line);
+    if (!q.routine_calls.empty()) {
+      html +=
+          ", reached from the <code>U:</code> at line " + std::to_string(q.routine_calls.front());
+    }
+    html += ". " + plural(t.answered, "learner answered", "learners answered");
     if (q.graded) {
       html += "; " + std::to_string(t.right) + " of " + std::to_string(t.marked) + " right (" +
               percent(t.right, t.marked) + ").";
     } else {
-      html += "; not marked: no <code>M:</code> tests the answers.";
+      html += "; not marked (no <code>M:</code> tests the answers).";
     }
     html += "</p>";
     std::vector<std::pair<std::string, size_t>> given(t.given.begin(), t.given.end());

@@ -44,7 +44,7 @@ std::string shortened(const std::string& shown, size_t chars) {
 }
 
 std::string text_at(int x, int y, const std::string& anchor, const std::string& text,
-                    int size = 13) {
+                    int size = 15) {
   return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" + anchor +
          "\" font-size=\"" + number(size) + "\" fill=\"" + INK + "\">" + text + "</text>";
 }
@@ -53,6 +53,11 @@ std::string rect(int x, int y, int w, int h, const std::string& fill,
                  const std::string& extra = "") {
   return "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(w) +
          "\" height=\"" + number(h) + "\" fill=\"" + fill + "\"" + extra + "/>";
+}
+
+std::string dashed_line(int x1, int y1, int x2, int y2) {
+  return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
+         "\" y2=\"" + number(y2) + "\" stroke=\"" + INK + "\" stroke-dasharray=\"4 3\"/>";
 }
 
 std::string open_svg(int height, const std::string& id, const std::string& title,
@@ -151,7 +156,7 @@ std::string scores_chart(const std::vector<charted_score>& scores, std::optional
       svg +=
           text_at(x + bar / 2, base - all_height - 4, "middle", number(static_cast<int64_t>(all)));
     if (step == 1 || bins <= 10 || b % 2 == 0) {
-      svg += text_at(x + bar / 2, base + 16, "middle", html_text(number(low + b * step)), 12);
+      svg += text_at(x + bar / 2, base + 16, "middle", html_text(number(low + b * step)), 14);
     }
     svg += "</g>";
   }
@@ -159,13 +164,13 @@ std::string scores_chart(const std::vector<charted_score>& scores, std::optional
          number(PLOT_LEFT + PLOT_WIDTH) + "\" y2=\"" + number(base) + "\" stroke=\"" + INK + "\"/>";
   if (mastery && *mastery >= low && *mastery <= high) {
     int x = PLOT_LEFT + static_cast<int>((*mastery - low) / step) * slot;
-    svg += "<line x1=\"" + number(x) + "\" y1=\"" + number(SCORES_TOP - 8) + "\" x2=\"" +
-           number(x) + "\" y2=\"" + number(base) + "\" stroke=\"" + INK +
-           "\" stroke-dasharray=\"4 3\"/>" +
-           text_at(x + 4, SCORES_TOP - 10 + 8, "start", "passes", 12);
+    svg += dashed_line(x, SCORES_TOP - 8, x, base);
+    // In the legend: what the line means.
+    svg += dashed_line(PLOT_LEFT + 305, 10, PLOT_LEFT + 325, 10) +
+           text_at(PLOT_LEFT + 331, 15, "start", "passes at " + number(*mastery));
   }
   svg += text_at(WIDTH / 2, SCORES_HEIGHT - 2, "middle",
-                 step == 1 ? "score" : "score, in ranges of " + number(step), 12);
+                 step == 1 ? "score" : "score, in ranges of " + number(step), 14);
   return svg + "</svg>";
 }
 
@@ -173,9 +178,8 @@ std::string questions_chart(const std::vector<charted_question>& questions, cons
   std::string description;
   for (size_t i = 0; i < questions.size(); i++) {
     const charted_question& q = questions[i];
-    description += (i == 0 ? "" : "; ") + number(static_cast<int64_t>(i + 1)) + ". " + q.text +
-                   ": " + number(static_cast<int64_t>(q.right)) + " of " +
-                   number(static_cast<int64_t>(q.marked)) + " right";
+    description += (i == 0 ? "" : "; ") + q.text + ": " + number(static_cast<int64_t>(q.right)) +
+                   " of " + number(static_cast<int64_t>(q.marked)) + " right";
   }
   int height = static_cast<int>(questions.size()) * QUESTION_ROW + 4;
   std::string svg = open_svg(height, id, "The share of learners who got each question right",
@@ -185,8 +189,7 @@ std::string questions_chart(const std::vector<charted_question>& questions, cons
     int y = static_cast<int>(i) * QUESTION_ROW;
     int percent = q.marked == 0 ? 0 : static_cast<int>(q.right * 100 / q.marked);
     int filled = q.marked == 0 ? 0 : static_cast<int>(q.right * PLOT_WIDTH / q.marked);
-    std::string label =
-        number(static_cast<int64_t>(i + 1)) + ". " + shortened(cell_text(q.text), MAX_LABEL_CHARS);
+    std::string label = shortened(cell_text(q.text), MAX_LABEL_CHARS);
     svg += "<g><title>" + html_text(q.text) + ": " + number(static_cast<int64_t>(q.right)) +
            " of " + number(static_cast<int64_t>(q.marked)) + " right</title>";
     svg += text_at(PLOT_LEFT, y + 16, "start", html_escape(label));

@@ -61,30 +61,42 @@ std::string read_file(const std::string& path) {
 
 TEST(Records, TheExampleLessonsRecordsReplayAndGiveTheResults) {
   std::vector<std::string> records = example_records();
-  ASSERT_EQ(5u, records.size());  // one of each example lesson, one of them saved mid-lesson
+  // One of each example lesson, written before records named their lesson's digest, one of
+  // them saved mid-lesson; and more of two lessons as learner pages write them now.
+  ASSERT_EQ(10u, records.size());
   transcript::run_result replay = run_pilot_test(records, PILOT_RECORDS_DIR);
   EXPECT_EQ(
       "ok   arithmetic-Bo-20261225-1742.scenarios:4: Bo, 2026-12-25 17:42\n"
       "ok   capitals-Ann-20261225-1740.scenarios:4: Ann, 2026-12-25 17:40\n"
+      "ok   capitals-Bo-20261226-1015.scenarios:5: Bo, 2026-12-26 10:15\n"
+      "ok   capitals-Fay-20261226-1018.scenarios:5: Fay, 2026-12-26 10:18\n"
+      "ok   capitals-Gus-20261226-1021.scenarios:5: Gus, 2026-12-26 10:21\n"
       "ok   quiz-Cy-20261225-1745.scenarios:4: Cy, 2026-12-25 17:45\n"
+      "ok   quiz-learner-20261226-0902.scenarios:5: learner, 2026-12-26 09:02\n"
+      "ok   quiz-learner-20261226-0907.scenarios:5: learner, 2026-12-26 09:07\n"
       "ok   story-Di-20261225-1751.scenarios:4: Di, 2026-12-25 17:51\n"
       "ok   vocabulary-Ed-20261225-1755.scenarios:4: Ed, 2026-12-25 17:55\n"
-      "5 passed, 0 failed\n",
+      "10 passed, 0 failed\n",
       replay.out);
   EXPECT_EQ("exit status 0", replay.status_text());
 
   // Each lesson's table: a column for each question, named by its text, or by what it printed
   // where a routine asks several at one line; each answer a match tested marked beside it.
-  const std::pair<std::string, std::string> tables[] = {
-      {records[0],
+  const std::pair<std::vector<std::string>, std::string> tables[] = {
+      {{"arithmetic-Bo-20261225-1742.scenarios"},
        "learner,date,finished,score,out of,What is 7 plus 8?,What is 6 times 9?,"
        "What is 3 minus 8?,What is 56 divided by 7?,What is 25 plus 17?\r\n"
        "Bo,2026-12-25T17:42:05Z,yes,9,10,15,\"63\n54\",'-5,8,42\r\n"},
-      {records[1],
-       "learner,date,finished,score,out of,Hello! What is your name?,"
+      {{"capitals-Ann-20261225-1740.scenarios", "capitals-Bo-20261226-1015.scenarios",
+        "capitals-Fay-20261226-1018.scenarios", "capitals-Gus-20261226-1021.scenarios"},
+       "learner,date,finished,score,out of,passed,Hello! What is your name?,"
        "What is the capital of France?,What is the capital of France? (mark)\r\n"
-       "Ann,2026-12-25T17:40:12Z,yes,4,8,Ann,\"Lyon\nParis\",\"wrong\nright\"\r\n"},
-      {records[2],
+       "Ann,2026-12-25T17:40:12Z,yes,4,8,yes,Ann,\"Lyon\nParis\",\"wrong\nright\"\r\n"
+       "Bo,2026-12-26T10:15:03Z,yes,8,8,yes,Bo,Paris,right\r\n"
+       "Fay,2026-12-26T10:18:47Z,yes,0,8,no,Fay,\"London\nRome\nMadrid\","
+       "\"wrong\nwrong\nwrong\"\r\n"
+       "Gus,2026-12-26T10:21:20Z,no,,,,Gus,Lyon,wrong\r\n"},
+      {{"quiz-Cy-20261225-1745.scenarios"},
        "learner,date,finished,score,out of,1. Which planet is closest to the sun?,"
        "1. Which planet is closest to the sun? (mark),2. Which planet is called the red planet?,"
        "2. Which planet is called the red planet? (mark),3. Which planet has the largest rings?,"
@@ -94,30 +106,35 @@ TEST(Records, TheExampleLessonsRecordsReplayAndGiveTheResults) {
        "5. What is the star at the centre of the solar system? (mark)\r\n"
        "Cy,2026-12-25T17:45:51Z,yes,4,5,Mercury,right,Venus,wrong,Saturn,right,Jupiter,right,"
        "the Sun,right\r\n"},
-      {records[3],
+      {{"story-Di-20261225-1751.scenarios"},
        "learner,date,finished,score,out of,Type left or right.,Type left or right. (mark),"
        "Type row or swim.,Type row or swim. (mark)\r\n"
        "Di,2026-12-25T17:51:30Z,yes,,,right,right,swim,right\r\n"},
-      {records[4],
+      {{"vocabulary-Ed-20261225-1755.scenarios"},
        "learner,date,finished,score,out of,\"What is \"\"la maison\"\" in English?\","
        "\"What is \"\"la maison\"\" in English? (mark)\",\"What is \"\"le chien\"\" in English?\","
        "\"What is \"\"le chien\"\" in English? (mark)\"\r\n"
        "Ed,2026-12-25T17:55:02Z,no,,,\"home\nHouse\",\"wrong\nright\",\"cat\ncow\","
        "\"wrong\nwrong\"\r\n"},
   };
-  for (const auto& [record, table] : tables) {
-    SCOPED_TRACE(record);
-    transcript::run_result results = run_pilot_test({"--results", record}, PILOT_RECORDS_DIR);
+  for (const auto& [files, table] : tables) {
+    SCOPED_TRACE(files[0]);
+    std::vector<std::string> args = {"--results"};
+    args.insert(args.end(), files.begin(), files.end());
+    transcript::run_result results = run_pilot_test(args, PILOT_RECORDS_DIR);
     EXPECT_EQ(table, results.out);
     EXPECT_EQ("", results.err);
     EXPECT_EQ("exit status 0", results.status_text());
   }
-  // The five lessons' records together make no one table.
+  // The lessons' records together make no one table.
   std::vector<std::string> args = {"--results"};
   args.insert(args.end(), records.begin(), records.end());
   transcript::run_result mixed = run_pilot_test(args, PILOT_RECORDS_DIR);
   EXPECT_EQ("", mixed.out);
   EXPECT_EQ(0u, mixed.err.find("pilot-test: the records are of 5 lessons"));
+  // A folder of them is read as its files are.
+  transcript::run_result folder = run_pilot_test({"--results", "."}, PILOT_RECORDS_DIR);
+  EXPECT_EQ(mixed.err, folder.err);
   EXPECT_EQ("exit status 2", mixed.status_text());
 }
 
