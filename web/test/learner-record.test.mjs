@@ -21,6 +21,16 @@ function replay(dir, name, bytes) {
   return { status: result.status, text: result.stdout.toString() + result.stderr.toString() };
 }
 
+// The digest pilot-test names the lesson `bytes` by in a record made at the terminal, for the
+// page's record to be held to: the same digest from the module and the native build.
+function nativeDigest(dir, bytes) {
+  writeFileSync(join(dir, 'digest-of.pil'), bytes);
+  const result = spawnSync(PILOT_TEST, ['--record', 'digest-of.scenarios', '--force', 'digest-of.pil'],
+    { cwd: dir, timeout: STEP_MS, input: '' });
+  if (result.error) throw result.error;
+  return /^digest: (.*)$/m.exec(readFileSync(join(dir, 'digest-of.scenarios'), 'utf8'))?.[1];
+}
+
 describe("the learner's record", () => {
   const dir = tempFolder();
   let browser;
@@ -41,11 +51,13 @@ describe("the learner's record", () => {
         assert.match(lines[0], /^# The record of one learner's run of "A short lesson: .*", saved by its learner page\.$/);
         assert.equal(lines[1], `# Replay it with: pilot-test ${saved.name}`);
         assert.equal(lines[2], 'lesson: capitals.pil');
-        assert.match(lines[3], /^scenario: Zoë O'Brien, \d{4}-\d\d-\d\d \d\d:\d\d$/);
-        assert.deepEqual(lines.slice(4, 11).map((l) => l.replace(/\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/, 'DATE')), [
-          "learner: Zoë O'Brien", 'date: DATE', 'score: 4 of 8',
-          "answer: Zoë O'Brien", 'answer: Lyon', 'answer: Paris', 'status: 0']);
-        const output = lines.slice(11).filter((l) => l !== '').map((l) => l.slice(2)).join('\n') + '\n';
+        assert.equal(lines[3], `digest: ${nativeDigest(dir, CAPITALS)}`);
+        assert.match(lines[4], /^scenario: Zoë O'Brien, \d{4}-\d\d-\d\d \d\d:\d\d$/);
+        assert.deepEqual(lines.slice(5, 14).map((l) => l.replace(/\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/, 'DATE')), [
+          "learner: Zoë O'Brien", 'learner variable: $NAME', 'date: DATE', 'score: 4 of 8',
+          'score variable: #POINTS', "answer: Zoë O'Brien", 'answer: Lyon', 'answer: Paris',
+          'status: 0']);
+        const output = lines.slice(14).filter((l) => l !== '').map((l) => l.slice(2)).join('\n') + '\n';
         assert.equal(output, shown.output);
         const replayed = replay(dir, saved.name, saved.bytes);
         assert.equal(replayed.status, 0, replayed.text);
