@@ -27,7 +27,7 @@ def quiz(lines):
             f"*Q{i}",
             f"T:Question {i + 1}: type the word word{i}.",
             f"A: $ANSWER{i}",
-            f"M: word{i}",
+            f"M: word{i} Word{i} WORD{i}",
             "TY:Right.",
             "CY: #SCORE = #SCORE + 1",
             f"TN:No, it is word{i}.",

@@ -33,7 +33,7 @@ size_t safe_fixes(const std::string& text) {
 
 TEST(CodeActions, QuickFixesWhereTheCursorIsThenFixAll) {
   lesson l;
-  l.set_text("A:\nM: oui,non\nJN:*FIN\nTy:toujours\n*FIN\n");
+  l.set_text("A:\nM: oui,non Oui OUI Non NON\nJN:*FIN\nTy:toujours\n*FIN\n");
   action_request at_comma;
   at_comma.range = {position_in(l, 1, ","), position_in(l, 1, ",")};
   std::vector<code_action> actions = code_actions(l, at_comma, position_encoding::utf16);
@@ -42,10 +42,12 @@ TEST(CodeActions, QuickFixesWhereTheCursorIsThenFixAll) {
   EXPECT_EQ(action_kind::quick_fix, actions[0].kind);
   EXPECT_TRUE(actions[0].preferred);
   EXPECT_EQ("keyword-comma", check::rule_of(l.checked().findings[actions[0].finding].rule).name);
-  EXPECT_EQ("A:\nM: oui non\nJN:*FIN\nTy:toujours\n*FIN\n", applied(l, actions[0].edits));
+  EXPECT_EQ("A:\nM: oui non Oui OUI Non NON\nJN:*FIN\nTy:toujours\n*FIN\n",
+            applied(l, actions[0].edits));
   EXPECT_EQ(action_kind::fix_all, actions[1].kind);
   EXPECT_EQ("Fix all safe pilot-check findings (3 fixes)", actions[1].title);
-  EXPECT_EQ("A:\nM: oui non\nJN: *FIN\nTY:toujours\n*FIN\n", applied(l, actions[1].edits));
+  EXPECT_EQ("A:\nM: oui non Oui OUI Non NON\nJN: *FIN\nTY:toujours\n*FIN\n",
+            applied(l, actions[1].edits));
   // Asked for one kind alone.
   at_comma.fix_all = false;
   EXPECT_EQ(1u, code_actions(l, at_comma, position_encoding::utf16).size());

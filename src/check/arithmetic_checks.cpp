@@ -216,38 +216,62 @@ void rule_division_precedence(line_report& report, const walked& w) {
   }
 }
 
-// Numbers that pass 32767 for answers a learner would give, in variables only A: fills.
+// Numbers that pass 32767 for answers a learner would give: in variables only A: fills, or
+// computed from them by C: lines.
 void rule_number_overflow(line_report& report, const lesson_context& ctx, const walked& w) {
+  const variable_table& variables = ctx.facts.variables;
+  auto kind_of = [&](std::string_view name) {
+    auto known = variables.find(name);
+    if (known == variables.end()) return computed_values::kind::other;
+    const variable_entry& e = known->second;
+    if (e.by_accept && !e.by_compute) return computed_values::kind::answer;
+    if (e.by_compute && !e.by_accept) return computed_values::kind::computed;
+    return computed_values::kind::other;
+  };
   std::vector<std::string> answers;
   auto is_answer = [&](std::string_view name) {
-    auto known = ctx.facts.variables.find(name);
-    if (known == ctx.facts.variables.end() || !known->second.by_accept ||
-        known->second.by_compute) {
-      return false;
-    }
+    if (kind_of(name) != computed_values::kind::answer) return false;
     if (std::find(answers.begin(), answers.end(), name) == answers.end()) {
       answers.emplace_back(name);
     }
     return true;
   };
+  int16_t wrapped = 0;
+  int64_t exact = 0;
+  computed_values::values_of from;
   int x = smallest_losing_value(w.walk, LIKELY_ANSWER_MAX, is_answer);
-  if (x < 0) return;
-  tree_value v = evaluate_tree(w.walk, w.walk.root, [x](std::string_view, int64_t& value) {
-    value = x;
-    return true;
-  });
+  if (x >= 0) {
+    tree_value v = evaluate_tree(w.walk, w.walk.root, [x](std::string_view, int64_t& value) {
+      value = x;
+      return true;
+    });
+    wrapped = v.wrapped;
+    exact = v.exact;
+  } else {
+    x = ctx.facts.computed.smallest_losing_answer(w.walk, LIKELY_ANSWER_MAX, kind_of, wrapped,
+                                                  exact, from);
+    if (x < 0 || from.answers.empty()) return;
+    answers = from.answers;
+  }
   std::string held = quoted(answers[0]);
   for (size_t i = 1; i < answers.size(); i++) {
     held += (i + 1 == answers.size() ? " and " : ", ") + quoted(answers[i]);
   }
   int n = w.walk.root;
-  report.add(rule_id::number_overflow, w.column(n), w.width(n),
-             quoted(w.text(report, n)) + " passes 32767 once " + held +
-                 (answers.size() > 1 ? " hold " : " holds ") + std::to_string(x) +
-                 ", the smallest answer that does: pilot's numbers go no higher and wrap round, "
-                 "so " +
-                 std::to_string(x) + " gives " + std::to_string(v.wrapped) + " instead of " +
-                 std::to_string(v.exact));
+  finding* f = report.add(
+      rule_id::number_overflow, w.column(n), w.width(n),
+      quoted(w.text(report, n)) + " passes 32767 once " + held +
+          (answers.size() > 1 ? " hold " : " holds ") + std::to_string(x) +
+          ", the smallest answer that does: pilot's numbers go no higher and wrap round, so " +
+          std::to_string(x) + " gives " + std::to_string(wrapped) + " instead of " +
+          std::to_string(exact));
+  const line_map& lines = ctx.facts.lines;
+  for (const auto& [name, d] : from.computed) {
+    report.note(f, lines.physical(d.line), lines.column(d.line) + d.column - 1,
+                lines.char_column(d.line) + d.column - 1,
+                quoted(name) + " is computed here" +
+                    (from.computed.size() == 1 ? ", from " + held : std::string()));
+  }
 }
 
 void report_walk(line_report& report, const lesson_context& ctx, const walked& w) {

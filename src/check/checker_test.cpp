@@ -151,15 +151,17 @@ TEST(Checker, WalksTheLessonsPaths) {
       {"routine below its E:", "U: *R\nE:\n*R\nT:in\nE:\n", {}},
       {"run into a routine", "U: *R\n*R\nT:in\nE:\n", {"2:1 fall-into-routine"}},
       {"a routine with no E:", "U: *R\nE:\n*R\nT:in\n", {"2:1 unreachable", "3:1 routine-no-end"}},
-      {"Y before any M:", "TY:a\nA:\nM: yes\nTN:b\n", {"1:2 yn-before-match"}},
-      {"Y in a routine called after M:", "A:\nM: yes\nU: *MARK\nE:\n*MARK\nTY:right\nE:\n", {}},
-      {"Y after a routine that matches", "U: *ASK\nTY:yes\nE:\n*ASK\nA:\nM: yes\nE:\n", {}},
-      {"retry loop", "*Q\nA:\nM: yes\nJN: *Q\n", {"2:1 retry-loop"}},
+      {"Y before any M:", "TY:a\nA:\nM: yes Yes YES\nTN:b\n", {"1:2 yn-before-match"}},
+      {"Y in a routine called after M:",
+       "A:\nM: yes Yes YES\nU: *MARK\nE:\n*MARK\nTY:right\nE:\n",
+       {}},
+      {"Y after a routine that matches", "U: *ASK\nTY:yes\nE:\n*ASK\nA:\nM: yes Yes YES\nE:\n", {}},
+      {"retry loop", "*Q\nA:\nM: yes Yes YES\nJN: *Q\n", {"2:1 retry-loop"}},
       {"retry loop through a routine",
-       "*Q\nU: *ASK\nJN: *Q\nE:\n*ASK\nA:\nM: yes\nE:\n",
+       "*Q\nU: *ASK\nJN: *Q\nE:\n*ASK\nA:\nM: yes Yes YES\nE:\n",
        {"2:1 retry-loop"}},
       {"retry loop with a count",
-       "*Q\nC: #T = #T + 1\nA:\nM: yes\nJY: *OK\nJ(#T < 3): *Q\n*OK\n",
+       "*Q\nC: #T = #T + 1\nA:\nM: yes Yes YES\nJY: *OK\nJ(#T < 3): *Q\n*OK\n",
        {}},
       {"retry loop left by the answer's number", "*Q\nA: #N\nJ(#N <> 4): *Q\n", {"2:1 retry-loop"}},
       {"loop with no way out", "*L\nT:again\nJ: *L\n", {"3:1 endless-loop"}},
@@ -174,19 +176,201 @@ TEST(Checker, WalksTheLessonsPaths) {
   }
 }
 
-TEST(Checker, NumberAnswersReportedWhereAWordIsExpected) {
+// Where a number is asked for but the lesson takes the answer for words: an M: tests it, or
+// nothing reads its number.
+TEST(Checker, NumberAnswersReportedWhereTheLessonTakesWords) {
   const flow_case cases[] = {
-      {"a question that wants a word", "T:How old are you?\nA: #AGE\n", {"2:4 accept-number"}},
-      {"an answer tested as words", "T:Type 1 or 2\nA: #N\nM: yes\n", {"2:4 accept-number"}},
-      {"digits in the question", "T:What is 7 * 8?\nA: #N\n", {}},
-      {"a number in the question", "C: #A = 2\nC: #B = 3\nT:What is #A times #B?\nA: #N\n", {}},
-      {"the word number", "T:Type a NUMBER.\nA: #N\n", {}},
-      {"no question of its own", "T:Type three digits, one at a time.\nA: #A\nA: #B\nA: #C\n", {}},
+      {"never computed with", "T:How old are you?\nA: #AGE\nT:Thank you.\n", {"2:4 accept-number"}},
+      {"only typed back", "A: #AGE\nT:So you are #AGE.\n", {"1:4 accept-number"}},
+      {"tested as words, though compared too",
+       "T:Type yes or no.\nA: #N\nM: yes Yes YES\nT(#N = 1):one\n",
+       {"2:4 accept-number"}},
+      {"computed with", "T:How old are you?\nA: #AGE\nC: #NEXT = #AGE + 1\n", {}},
+      {"compared", "T:What is 7 * 8?\nA: #N\nT(#N = 56):Right!\n", {}},
   };
   for (const flow_case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.want, found(c.lesson));
   }
+}
+
+// A keyword without the forms learners type most is reported by default; one without only
+// its capitals by keyword-upper-case (all rules are on here).
+TEST(Checker, KeywordsInTheirCases) {
+  const flow_case cases[] = {
+      {"lower case only", "A:\nM: paris\n", {"2:4 keyword-case"}},
+      {"capitalized only", "A:\nM: Paris\n", {"2:4 keyword-case"}},
+      {"capitals only", "A:\nM: PARIS\n", {"2:4 keyword-case"}},
+      {"no capitalized form", "A:\nM: paris PARIS\n", {"2:4 keyword-case"}},
+      {"no capitals", "A:\nM: Paris paris\n", {"2:10 keyword-upper-case"}},
+      {"every form", "A:\nM: Paris paris PARIS\n", {}},
+      {"accented, every form",
+       "A:\nM: \xC3\x89"
+       "cole \xC3\xA9"
+       "cole \xC3\x89"
+       "COLE\n",
+       {}},
+      {"accented, one form",
+       "A:\nM: \xC3\xA9"
+       "cole\n",
+       {"2:4 keyword-case"}},
+      {"letters with no case the checker knows", "A:\nM: \xD0\xBC\xD0\xB8\xD1\x80\n", {}},
+      {"a reference", "C: $A=x\nA:\nM: $A\n", {}},
+      {"a comma first", "A:\nM: yes,\n", {"2:4 keyword-comma"}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+}
+
+// The forms a line lacks are added in one fix, behind each keyword; a line with no room for
+// them gets none, and a note says where they can go.
+TEST(Checker, KeywordFormsAddedInOneFixWithinTheLine) {
+  check_result result = check_lesson("x", "A:\nM: yes ok\n");
+  ASSERT_EQ(1u, result.findings.size());
+  const finding& f = result.findings[0];
+  EXPECT_EQ(
+      "`yes` and `ok` leave out ways of writing them: matching tells upper and lower case "
+      "apart, so `Yes` and `Ok` match no keyword",
+      f.message);
+  ASSERT_TRUE(f.has_fix);
+  EXPECT_EQ(" Yes YES ok Ok OK", f.fix.text);
+  ASSERT_EQ(1u, f.notes.size());
+  EXPECT_EQ("did you mean `M: yes Yes YES ok Ok OK`?", f.notes[0].message);
+  std::string full = "A:\nM: Rome" + std::string(236, ' ') + "x1\n";  // 248 characters
+  result = check_lesson("x", full);
+  auto rome = std::find_if(result.findings.begin(), result.findings.end(),
+                           [](const finding& g) { return g.column == 4; });
+  ASSERT_NE(result.findings.end(), rome);
+  EXPECT_FALSE(rome->has_fix);
+  ASSERT_EQ(1u, rome->notes.size());
+  EXPECT_EQ(
+      "this line has no room for more keywords: put them on an `MN:` line below it, which looks "
+      "for them when this line finds none",
+      rome->notes[0].message);
+}
+
+TEST(Checker, TheNewRulesAndTheirSoundForms) {
+  const flow_case cases[] = {
+      // match-replaced
+      {"an M: replaced", "A:\nM: cat Cat CAT\nM: dog Dog DOG\nTY:x\n", {"3:1 match-replaced"}},
+      {"MN: looks again", "A:\nM: cat Cat CAT\nMN: dog Dog DOG\nTY:x\n", {}},
+      {"tested between", "A:\nM: cat Cat CAT\nTY:x\nM: dog Dog DOG\nTY:y\n", {}},
+      {"a new answer between",
+       "A:\nM: cat Cat CAT\nA:\nM: dog Dog DOG\nTY:x\n",
+       {"4:1 match-replaced"}},
+      {"run on into a label",
+       "A:\nM: cat Cat CAT\n*ON\nM: dog Dog DOG\nTY:x\n",
+       {"4:1 match-replaced"}},
+      {"a routine between",
+       "A:\nM: cat Cat CAT\nU: *R\nM: dog Dog DOG\nTY:x\nE:\n*R\nTY:y\nE:\n",
+       {}},
+      // continuation-hidden
+      {"after both answers",
+       "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",
+       {"5:1 continuation-hidden"}},
+      {"each answer told more", "A:\nM: yes Yes YES\nTY:a\n:a2\nTN:b\n:b2\n", {}},
+      {"the last line typed", "A:\nM: yes Yes YES\nTY:a\n:see you\n", {"4:1 continuation-hidden"}},
+      {"the last line typed before E:",
+       "A:\nM: yes Yes YES\nTY:a\n:see you\nC: #X = 1\nE:\n",
+       {"4:1 continuation-hidden"}},
+      {"more typed after it", "A:\nM: yes Yes YES\nTY:a\n:more\nT:next\n", {}},
+      {"after a condition on a number", "A: #N\nT(#N > 5):a\n:b\n", {}},
+      {"in a routine", "U: *R\nE:\n*R\nA:\nM: yes Yes YES\nTY:a\n:b\nE:\n", {}},
+      // name-characters
+      {"accented letters in a name",
+       "A: $\xC3\x89L\xC3\x88VE\nT:$\xC3\x89L\xC3\x88VE\n",
+       {"1:4 name-characters", "2:3 name-characters"}},
+      {"a full stop in a name",
+       "A: $NAME.\nT:Hello $NAME.\n",
+       {"1:4 name-characters", "2:9 name-characters"}},
+      {"a name of plain letters", "A: $ELEVE\nT:$ELEVE.\n", {}},
+      {"a C: names it", "C: #\xC3\x89 = 5\n", {"1:4 name-characters"}},
+      // fall-into-branch
+      {"a reply runs on into the other",
+       "A:\nM: yes Yes YES\nJY: *R\nT:no\n*R\nT:yes\nJ: *N\n*N\nT:end\n",
+       {"5:1 fall-into-branch"}},
+      {"into the other, then into a label",
+       "A:\nM: yes Yes YES\nJY: *R\nT:no\n*R\nT:yes\n*N\nT:end\n",
+       {"5:1 fall-into-branch"}},
+      {"a J: over the other branch",
+       "A:\nM: yes Yes YES\nJY: *R\nT:no\nJ: *N\n*R\nT:yes\nJ: *N\n*N\nT:end\n",
+       {}},
+      {"lines jumped over, then the next question",
+       "A:\nM: yes Yes YES\nJN: *N\nT:bonus\n*N\nT:next?\nA:\n",
+       {}},
+      {"lines jumped over, then the end",
+       "A:\nM: yes Yes YES\nJN: *END\nT:bonus\n*END\nT:bye\nE:\n",
+       {}},
+      // routine-at-start
+      {"a routine first",
+       "*R\nT:hi\nE:\nU: *R\nT:q\n",
+       {"1:1 routine-at-start", "4:1 unreachable"}},
+      {"a routine after remarks",
+       "R: greetings\n*R\nT:hi\nE:\nU: *R\n",
+       {"2:1 routine-at-start", "5:1 unreachable"}},
+      {"a routine jumped over", "J: *MAIN\n*R\nT:hi\nE:\n*MAIN\nU: *R\n", {}},
+      {"a label no U: names", "*START\nT:hi\nE:\n", {}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+}
+
+// Parts of a menu reached by J: that end the lesson, where the menu means to be come back to.
+TEST(Checker, MenuPartsThatEndTheLesson) {
+  const std::string menu_by_jumps =
+      "*MENU\nA: #C\nJ(#C = 1): *ONE\nJ(#C = 2): *TWO\nE(#C = 3):\nJ: *MENU\n"
+      "*ONE\nT:one\nE:\n*TWO\nT:two\nE:\n";
+  const flow_case cases[] = {
+      {"parts by J:, a way out of its own",
+       menu_by_jumps.c_str(),
+       {"3:1 menu-part-end", "4:1 menu-part-end"}},
+      {"parts by U:",
+       "*MENU\nA: #C\nU(#C = 1): *ONE\nU(#C = 2): *TWO\nE(#C = 3):\nJ: *MENU\n"
+       "*ONE\nT:one\nE:\n*TWO\nT:two\nE:\n",
+       {}},
+      {"a part that asks",
+       "*MENU\nA:\nM: quiz Quiz QUIZ\nJY: *QUIZ\nJ: *MENU\n*QUIZ\nT:2 + 2?\nA:\nE:\n",
+       {"2:1 retry-loop", "4:1 menu-part-end"}},
+      {"the endings of a story",
+       "*FORK\nA:\nM: left Left LEFT\nJY: *LEFT\nJ: *FORK\n*LEFT\nT:You are home.\nE:\n",
+       {"2:1 retry-loop"}},
+      {"parts that come back",
+       "*MENU\nA: #C\nJ(#C = 1): *ONE\nE(#C = 3):\nJ: *MENU\n*ONE\nT:one\nJ: *MENU\n",
+       {}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+}
+
+// A variable that C: lines compute from answers carries their range on to the lines that
+// compute with it.
+TEST(Checker, NumbersThatPassTheLimitThroughComputedVariables) {
+  const flow_case cases[] = {
+      {"through a computed variable",
+       "A: #AGE\nC: #DAYS = #AGE * 365\nC: #HOURS = #DAYS * 24\n",
+       {"2:12 number-overflow", "3:13 number-overflow"}},
+      {"a number in a variable", "A: #A\nC: #K = 365\nC: #D = #A * #K\n", {"3:9 number-overflow"}},
+      {"a count is not followed", "A: #A\nC: #N = #N + #A\nC: #B = #N * 1000\n", {}},
+      {"filled by A: too", "A: #A\nC: #B = #A * 10\nA: #B\nC: #C = #B * 100\n", {}},
+      {"small enough", "A: #A\nC: #B = #A * 2\nC: #C = #B + 1\n", {}},
+  };
+  for (const flow_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, found(c.lesson));
+  }
+  check_result result =
+      check_lesson("x", "A: #AGE\nC: #DAYS = #AGE * 365\nC: #HOURS = #DAYS * 24\n");
+  ASSERT_EQ(2u, result.findings.size());
+  EXPECT_EQ(
+      "`#DAYS * 24` passes 32767 once `#AGE` holds 4, the smallest answer that does: pilot's "
+      "numbers go no higher and wrap round, so 4 gives -30496 instead of 35040",
+      result.findings[1].message);
 }
 
 TEST(Checker, AnInstructionOnALabelLine) {

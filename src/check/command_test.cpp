@@ -24,10 +24,10 @@ command_result run(const std::vector<std::string>& args, const check_process& pr
       [&](output& out, output& err) { return run_pilot_check(args, process, out, err); });
 }
 
-constexpr const char* CASE_LESSON = "A:\nM: Rome rome\n";
+constexpr const char* CASE_LESSON = "A:\nM: Rome\n";
 constexpr const char* CASE_FINDING =
-    "2:9: warning: `Rome` and `rome` differ only in case: matching tells upper and lower case "
-    "apart, so `ROME` matches neither [keyword-case]\n";
+    "2:4: warning: `Rome` is written in one case only: matching tells upper and lower case "
+    "apart, so `rome` matches no keyword [keyword-case]\n";
 
 TEST(CheckCommand, ColorsOnlyATerminalWithoutNoColor) {
   scratch_folder folder;

@@ -127,11 +127,33 @@ void rule_conditioner_case(line_report& report, const statement& st) {
   report.fix(f, report.column_of(operand), static_cast<int>(after - operand), "", true);
 }
 
+// An M: that always runs, after an M: whose result no line has tested: that result is lost.
+void rule_match_replaced(line_report& report, const lesson_context& lesson, const statement& st,
+                         const answer_state& answers) {
+  const lesson_facts& facts = lesson.facts;
+  line_no physical = facts.lines.physical(answers.result_line);
+  finding* f = report.add(rule_id::match_replaced, report.column_of(st.start), 2,
+                          "this `M:` replaces what the `M:` on line " + std::to_string(physical) +
+                              " found before any line has tested it: no `Y` or `N` goes by that "
+                              "line's keywords");
+  report.note(f, physical, facts.lines.column(answers.result_line) + answers.result_column - 1,
+              facts.lines.char_column(answers.result_line) + answers.result_column - 1,
+              answers.answer_since_result
+                  ? "test this line's answer with `TY:` or `TN:` before the next question"
+                  : "to take the keywords of either line, write them all on one `M:`");
+}
+
 }  // namespace
 
-answer_state answers_at_block(const lesson_context& lesson, size_t b) {
+answer_state answers_at_block(const lesson_context& lesson, size_t b, const answer_state& above) {
   const flow_facts& flow = lesson.flow;
   answer_state answers;
+  // What the M: above found is carried on the way that runs on into the block; a J: or an E:
+  // that always leaves has let it go already.
+  answers.result_untested = above.result_untested;
+  answers.result_line = above.result_line;
+  answers.result_column = above.result_column;
+  answers.answer_since_result = above.answer_since_result;
   answers.reached = flow.reached[b] != 0;
   answers.matched = flow.matched_in[b] != 0;
   answers.untested = flow.untested.at_top[b] != 0;
@@ -148,6 +170,30 @@ void note_answer(answer_state& answers, const line_report& report, const stateme
     answers.untested_line = report.line().number;
     answers.untested_column = report.column_of(st.start);
     answers.untested_told = false;
+  }
+}
+
+void check_match_result(line_report& report, const lesson_context& lesson, const statement& st,
+                        answer_state& answers) {
+  conditioner_kind c = st.parts.has_colon ? st.parts.conditioner : conditioner_kind::none;
+  if (c == conditioner_kind::yes || c == conditioner_kind::no) answers.result_untested = false;
+  switch (st.letter) {
+    case 'M':
+      if (c == conditioner_kind::none && answers.result_untested) {
+        rule_match_replaced(report, lesson, st, answers);
+      }
+      answers.result_untested = true;
+      answers.result_line = report.line().number;
+      answers.result_column = report.column_of(st.start);
+      answers.answer_since_result = false;
+      break;
+    case 'A': answers.answer_since_result = true; break;
+    case 'U': answers.result_untested = false; break;  // the routine may test it
+    case 'J':
+    case 'E':
+      if (c == conditioner_kind::none) answers.result_untested = false;
+      break;
+    default: break;
   }
 }
 

@@ -21,14 +21,26 @@ struct answer_state {
   line_no untested_line = 0;
   int untested_column = 1;
   bool untested_told = false;  // stale-match has been reported for it
+  // An M: has run whose result no line has tested since (pilot's line and column), on the way
+  // that runs on to this line; and whether an A: has taken an answer since.
+  bool result_untested = false;
+  line_no result_line = 0;
+  int result_column = 1;
+  bool answer_since_result = false;
 };
 
-// The state at the top of block `b`, as the flow walk found it.
-answer_state answers_at_block(const lesson_context& lesson, size_t b);
+// The state at the top of block `b`, as the flow walk found it, from the state at the bottom of
+// the block above.
+answer_state answers_at_block(const lesson_context& lesson, size_t b, const answer_state& above);
 
 // What an instruction (`st`, on the line `report` reads) does to the state: an M: tests the
 // answer, an A: takes a new one.
 void note_answer(answer_state& answers, const line_report& report, const statement& st);
+
+// Checks what an instruction does to the result of the last M:: a line with Y or N tests it,
+// and an M: replaces it.
+void check_match_result(line_report& report, const lesson_context& lesson, const statement& st,
+                        answer_state& answers);
 
 // Checks the conditioner of an instruction that has its colon.
 void check_conditioner(line_report& report, const lesson_context& lesson, const statement& st,

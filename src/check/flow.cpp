@@ -30,9 +30,12 @@ class flow_walker {
     find_matched();
     find_routine_jumps();
     find_nesting();
+    find_routine_at_start();
     find_routines();
     find_unreached();
     find_loops();
+    find_branch_falls();
+    find_menu_parts();
     out_.untested = find_untested_answers(g_, out_.reached);
     out_.uncreated = find_uncreated_uses(g_, facts_);
   }
@@ -137,9 +140,106 @@ class flow_walker {
       fact.caller = u;
       // A routine that calls itself for ever is told of as such, not as one with no E:.
       fact.no_end = !g_.optimistic_returns(r) && !endless_recursion(r);
-      fact.run_into = r > 0 && falls_into(r - 1);
+      // A routine where the lesson begins is told of as such (routine_at_start_fact).
+      fact.run_into = r > 0 && falls_into(r - 1) && r != start_routine_;
       fact.run_from_main = r > 0 && (out_.reached[static_cast<size_t>(r) - 1] & REACHED_MAIN) != 0;
       if (fact.no_end || fact.run_into) out_.routines.push_back(fact);
+    }
+  }
+
+  // The lesson begins in a routine: its first lines of code are a label block that some U:
+  // names (reached or not), and an E: can be reached from it.
+  void find_routine_at_start() {
+    int r = 0;
+    while (r < g_.nodes() && at(r).first_code == 0) r++;
+    if (r >= g_.nodes() || at(r).label == nullptr || !g_.optimistic_returns(r)) return;
+    int caller = -1;
+    for (int b = 0; b < g_.nodes() && caller < 0; b++) {
+      if (g_.callee(b) == r) caller = b;
+    }
+    if (caller < 0 || (out_.reached[static_cast<size_t>(r)] & REACHED_MAIN) == 0) return;
+    start_routine_ = r;
+    out_.routines_at_start.push_back(routine_at_start_fact{r, caller});
+  }
+
+  // Lines a conditional J: jumps over, typed on the way it is not taken, that run on into the
+  // label it goes to: both ways type the lines there. Only where those lines read as the other
+  // branch: they type, ask nothing, and go on elsewhere, by J: or into another label.
+  void find_branch_falls() {
+    for (int p = 0; p + 2 < g_.nodes(); p++) {
+      const block& jump = at(p);
+      int f = p + 1, t = p + 2;
+      if (!reached(p) || jump.ends != block_end::jump || jump.condition == conditioner_kind::none ||
+          jump.target != t) {
+        continue;
+      }
+      const block &branch = at(f), &target = at(t);
+      if (branch.label != nullptr || branch.ends != block_end::falls || !branch.types ||
+          branch.has_accept || !reached(f) || !target.types || target.has_accept) {
+        continue;
+      }
+      int exit = -1;
+      if (target.ends == block_end::jump && target.condition == conditioner_kind::none) {
+        exit = target.target;
+      } else if (target.ends == block_end::falls && t + 1 < g_.nodes() &&
+                 at(t + 1).label != nullptr) {
+        exit = t + 1;
+      }
+      if (exit < 0 || exit == t) continue;
+      out_.branch_falls.push_back(branch_fall_fact{p, f, t, exit});
+    }
+  }
+
+  // Parts of a menu reached by J: that end the lesson with E:.
+  void find_menu_parts() {
+    component_map groups = find_components(g_, component_edges::no_calls);
+    std::vector<int> caller = first_callers();
+    long budget = MENU_STEPS_AT_LEAST + MENU_STEPS_PER_BLOCK * g_.nodes();
+    std::vector<int> seen(static_cast<size_t>(g_.nodes()), -1), work;
+    for (int self = 0; self < groups.count; self++) {
+      if (!reached(groups.front(self)) || !is_loop(groups, self)) continue;
+      bool asks = false, quits = false;
+      groups.each(self, [&](int b) {
+        int r = g_.callee(b);
+        asks = asks || at(b).has_accept || (r >= 0 && accepts_[static_cast<size_t>(r)] != 0);
+        quits =
+            quits || (at(b).ends == block_end::end && at(b).condition != conditioner_kind::none);
+        return true;
+      });
+      if (!asks) continue;
+      groups.each(self, [&](int j) {
+        int t = at(j).target;
+        if (at(j).ends != block_end::jump || t < 0 || groups.of[static_cast<size_t>(t)] == self ||
+            caller[static_cast<size_t>(t)] >= 0 ||
+            (out_.reached[static_cast<size_t>(j)] & REACHED_MAIN) == 0) {
+          return true;
+        }
+        // The part's lines, followed until an E: ends them; none may lead back to the menu.
+        int end = -1;
+        bool back = false, part_asks = false;
+        work.assign(1, t);
+        seen[static_cast<size_t>(t)] = j;
+        for (size_t i = 0; i < work.size() && !back; i++) {
+          if (--budget < 0) return false;
+          int b = work[i];
+          const block& k = at(b);
+          int r = g_.callee(b);
+          part_asks =
+              part_asks || k.has_accept || (r >= 0 && accepts_[static_cast<size_t>(r)] != 0);
+          if (k.ends == block_end::end && k.condition == conditioner_kind::none && end < 0) end = b;
+          g_.each_out(b, [&](const edge& e) {
+            if (e.kind == edge_kind::call || !g_.active(b, e) || e.to >= g_.nodes()) return;
+            if (groups.of[static_cast<size_t>(e.to)] == self) back = true;
+            if (seen[static_cast<size_t>(e.to)] == j) return;
+            seen[static_cast<size_t>(e.to)] = j;
+            work.push_back(e.to);
+          });
+        }
+        if (end >= 0 && !back && (quits || part_asks)) {
+          out_.menu_parts.push_back(menu_part_fact{j, t, end});
+        }
+        return true;
+      });
     }
   }
 
@@ -310,6 +410,7 @@ class flow_walker {
   flow_facts& out_;
   std::vector<uint8_t> accepts_, matches_;
   std::vector<uint8_t> left_by_jump_;  // per block: a J: that leaves its routine
+  int start_routine_ = -1;             // a routine where the lesson begins
 };
 
 }  // namespace

@@ -16,6 +16,11 @@
 
 namespace pilot::check {
 
+// The steps the walk of menus' parts may take in all, per block and beyond a start, so that a
+// lesson of many menus is still checked in linear time (the parts beyond are not reported).
+constexpr long MENU_STEPS_PER_BLOCK = 16;
+constexpr long MENU_STEPS_AT_LEAST = 100000;
+
 constexpr uint8_t REACHED_MAIN = 1;     // reached with no routine open
 constexpr uint8_t REACHED_ROUTINE = 2;  // reached inside a routine
 
@@ -60,6 +65,30 @@ struct routine_jump_fact {
   bool into = false;
 };
 
+// A routine at the top of the lesson: the lesson begins in it, and its E: ends the lesson.
+struct routine_at_start_fact {
+  int routine = -1;
+  int caller = -1;  // a U: that calls it, reached or not
+};
+
+// A jump over the lines right below it to the label right after them, whose lines those run
+// on into: `JY: *RIGHT`, a reply to a wrong answer, `*RIGHT`, a reply to a right one.
+struct branch_fall_fact {
+  int jump = -1;    // the block of the conditional J:
+  int branch = -1;  // the lines it jumps over, which run on
+  int target = -1;  // the label block both ways come to
+  int exit = -1;    // the label block the target's lines go on to
+};
+
+// A J: from a menu (a loop that asks) to lines outside it that end the lesson with E:, where
+// the menu shows it means to be come back to: it has an E: of its own with a condition, or
+// the part asks a question.
+struct menu_part_fact {
+  int jump = -1;  // the block of the J:
+  int part = -1;  // the label block it goes to
+  int end = -1;   // the block of the E: that ends the lesson
+};
+
 // A path that opens more routine calls at once than pilot allows.
 struct nesting_fact {
   std::vector<int> calls;  // the blocks of the U: lines open before the last
@@ -75,6 +104,9 @@ struct flow_facts {
   std::vector<recursion_fact> recursions;
   nesting_fact nesting;
   std::vector<routine_jump_fact> routine_jumps;
+  std::vector<routine_at_start_fact> routines_at_start;
+  std::vector<branch_fall_fact> branch_falls;
+  std::vector<menu_part_fact> menu_parts;
   untested_answers untested;             // the answer a Y or N tests, at each block's top
   std::vector<uncreated_use> uncreated;  // uses some path reaches before any creation
 };

@@ -24,6 +24,9 @@ class flow_reporter {
     for (const loop_fact& l : flow_.loops) report_loop(l);
     for (const routine_jump_fact& j : flow_.routine_jumps) report_routine_jump(j);
     for (const uncreated_use& u : flow_.uncreated) report_uncreated(u);
+    for (const routine_at_start_fact& r : flow_.routines_at_start) report_routine_at_start(r);
+    for (const branch_fall_fact& b : flow_.branch_falls) report_branch_fall(b);
+    for (const menu_part_fact& m : flow_.menu_parts) report_menu_part(m);
     std::stable_sort(out_.begin(), out_.end(),
                      [](const flow_finding& a, const flow_finding& b) { return a.line < b.line; });
     return std::move(out_);
@@ -186,6 +189,77 @@ class flow_reporter {
             std::to_string(physical(at(u.via).last)) +
             ", the lesson reaches it before any `C:` or `A:` has created it" + reported,
         {note_at_end_line(u.via, "the path without " + quoted(name) + " comes from here")});
+  }
+
+  void report_routine_at_start(const routine_at_start_fact& r) {
+    const block& routine = at(r.routine);
+    std::string name = quoted(routine.label_name());
+    int width = static_cast<int>(routine.label_name().size()) - (routine.label_column - 1);
+    add(rule_id::routine_at_start, routine.first, routine.label_column, width,
+        "the lesson begins in the routine " + name +
+            ": nothing jumps over it, so its `E:` ends the lesson before the lines below it run",
+        {note_at_end(r.caller, "`U:` calls the routine here"),
+         note_at(routine.first, routine.label_column,
+                 "put the routines after the `E:` that ends the main part, or begin the lesson "
+                 "with a `J:` over them")});
+  }
+
+  // How a conditional J: is written, for a message.
+  static std::string jump_written(const block& b) {
+    switch (b.condition) {
+      case conditioner_kind::yes: return "`JY:`";
+      case conditioner_kind::no: return "`JN:`";
+      default: return "`J:` with its condition";
+    }
+  }
+
+  void report_branch_fall(const branch_fall_fact& b) {
+    const block& target = at(b.target);
+    const block& branch = at(b.branch);
+    const std::string& exit = at(b.exit).label_name();
+    std::string name = quoted(target.label_name());
+    int width = static_cast<int>(target.label_name().size()) - (target.label_column - 1);
+    add(rule_id::fall_into_branch, target.first, target.label_column, width,
+        "the lines above run on into " + name + ", where the " + jump_written(at(b.jump)) +
+            " on line " + std::to_string(physical(at(b.jump).last)) +
+            " jumps over them: a learner it does not send there is shown the lines above, and "
+            "then these as well",
+        {note_at(branch.last_code, 1,
+                 "end these lines with " + quoted("J: " + exit) + ", to go on where " + name +
+                     " goes on")});
+    if (out_.empty() || out_.back().f.rule != rule_id::fall_into_branch) return;
+    if (at(b.exit).label_column != 1) return;  // a jump does not name an indented label so
+    finding& f = out_.back().f;                // a guess: not safe
+    f.has_fix = true;
+    f.fix.line = physical(target.first);
+    f.fix.column = facts_.lines.column(target.first);
+    f.fix.end_column = f.fix.column;
+    f.fix.char_column = facts_.lines.char_column(target.first);
+    f.fix.char_end_column = f.fix.char_column;
+    f.fix.text = "J: " + exit + "\n";
+    f.fix.safe = false;
+  }
+
+  void report_menu_part(const menu_part_fact& m) {
+    const block& jump = at(m.jump);
+    std::string name = quoted(at(m.part).label_name());
+    add_at_end(
+        rule_id::menu_part_end, m.jump,
+        name +
+            " ends with `E:`, and after this `J:` no routine is running: that `E:` ends "
+            "the lesson, and the learner never comes back here",
+        {note_at_end(m.end, "the `E:` that ends the lesson"),
+         note_at_end(m.jump, "did you mean `U:`, which comes back to the next line at the `E:`?")});
+    if (out_.empty() || out_.back().f.rule != rule_id::menu_part_end) return;
+    finding& f = out_.back().f;  // the letter J made U, which is a guess: not safe
+    f.has_fix = true;
+    f.fix.line = physical(jump.last);
+    f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
+    f.fix.end_column = f.fix.column + 1;
+    f.fix.char_column = facts_.lines.char_column(jump.last) + jump.end_column - 1;
+    f.fix.char_end_column = f.fix.char_column + 1;
+    f.fix.text = "U";
+    f.fix.safe = false;
   }
 
   void report_nesting(const nesting_fact& n) {

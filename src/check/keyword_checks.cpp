@@ -8,6 +8,7 @@
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"
+#include "check/word_cases.h"
 #include "check/wording.h"
 
 namespace pilot::check {
@@ -30,11 +31,6 @@ struct keyword_list {
   int width(size_t i) const { return words[i].end - words[i].at; }
   bool glued(size_t i, size_t j) const { return words[i].end == words[j].at; }
 };
-
-bool has_letter(const std::string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-}
 
 bool all_digits(const std::string& text) {
   return !text.empty() &&
@@ -148,67 +144,182 @@ void rule_keyword_number(line_report& report, const keyword_list& list, size_t i
                  quoted("1" + word) + " and " + quoted(word + "0") + " match too");
 }
 
-// One keyword in two cases only: the third way of writing it is missed.
-void rule_keyword_case(line_report& report, const keyword_list& list) {
-  const std::vector<keyword>& words = list.words;
-  // The keywords with a letter, by their lower case: a few a line, so sorted, not hashed.
-  std::vector<std::pair<std::string, size_t>> by_case;
-  for (size_t i = 0; i < words.size(); i++) {
-    const std::string& word = words[i].text;
-    if (!is_sigil(static_cast<unsigned char>(word[0])) && has_letter(word)) {
-      by_case.emplace_back(ascii_lower(word), i);
-    }
+// The keywords of a line that differ only in case, with the ways a learner may write them.
+struct case_group {
+  word_forms forms;
+  std::vector<size_t> members;         // the keywords, in the order of the line
+  std::vector<std::string> spellings;  // how they are written, each once, in that order
+  bool holds(const std::string& way) const {
+    return std::find(spellings.begin(), spellings.end(), way) != spellings.end();
   }
-  if (by_case.size() < 2) return;
-  std::sort(by_case.begin(), by_case.end());
-  for (size_t from = 0; from < by_case.size();) {
-    size_t to = from;
-    while (to < by_case.size() && by_case[to].first == by_case[from].first) to++;
-    std::vector<size_t> group;  // the keywords written so, in the order of the line
-    for (size_t k = from; k < to; k++) group.push_back(by_case[k].second);
-    from = to;
-    std::vector<std::string> spellings;
-    for (size_t k : group) {
-      if (std::find(spellings.begin(), spellings.end(), words[k].text) == spellings.end()) {
-        spellings.push_back(words[k].text);
+  // Without the lower-case or the capitalized form, which learners type most.
+  bool lacks_common_form() const { return !holds(forms.lower) || !holds(forms.capital); }
+  bool lacks_upper_form() const { return !forms.upper.empty() && !holds(forms.upper); }
+  // The form to name in a message: the capitalized one, or the lower-case one.
+  const std::string& example_missing() const {
+    return !holds(forms.capital) ? forms.capital : !holds(forms.lower) ? forms.lower : forms.upper;
+  }
+};
+
+// The keywords with letters whose cases the checker knows, grouped, in the order of their
+// first keyword: a few a line, so looked up in a list.
+std::vector<case_group> case_groups(const keyword_list& list) {
+  std::vector<case_group> groups;
+  // A keyword with a comma, or cut out of a word by an operator, is to be written otherwise
+  // first (keyword-comma, keyword-short): the line's cases are looked at then.
+  for (size_t i = 0; i < list.words.size(); i++) {
+    bool glued = i + 1 < list.words.size() && list.glued(i, i + 1);
+    if (glued || list.words[i].text.find(',') != std::string::npos) return groups;
+  }
+  for (size_t i = 0; i < list.words.size(); i++) {
+    const std::string& word = list.words[i].text;
+    if (is_sigil(static_cast<unsigned char>(word[0]))) continue;
+    word_forms forms = forms_of(word);
+    if (!forms.known) continue;
+    auto same = std::find_if(groups.begin(), groups.end(),
+                             [&](const case_group& g) { return g.forms.lower == forms.lower; });
+    if (same == groups.end()) {
+      groups.push_back(case_group{forms, {}, {}});
+      same = groups.end() - 1;
+    }
+    same->members.push_back(i);
+    if (!same->holds(word)) same->spellings.push_back(word);
+  }
+  return groups;
+}
+
+std::string quoted_list(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); i++) {
+    out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + quoted(items[i]);
+  }
+  return out;
+}
+
+// The fix that adds forms to groups: one change of the line, from behind the first group's
+// last keyword to behind the last one's, the forms each group lacks put behind its keywords.
+struct added_forms {
+  int from = 0, to = 0;  // columns in pilot's line
+  std::string text;
+};
+added_forms add_forms(const keyword_list& list, const std::vector<const case_group*>& groups,
+                      const std::vector<std::vector<std::string>>& forms) {
+  added_forms out;
+  std::vector<std::pair<int, std::string>> inserts;  // behind its group's last keyword
+  for (size_t g = 0; g < groups.size(); g++) {
+    std::string text;
+    for (const std::string& way : forms[g]) text += " " + way;
+    inserts.emplace_back(list.words[groups[g]->members.back()].end, text);
+  }
+  std::sort(inserts.begin(), inserts.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.from = list.text_column + inserts.front().first;
+  out.to = list.text_column + inserts.back().first;
+  int at = inserts.front().first;
+  for (const auto& [behind, text] : inserts) {
+    out.text.append(list.text + at, static_cast<size_t>(behind - at));
+    out.text += text;
+    at = behind;
+  }
+  return out;
+}
+
+// Offers the forms as a fix, or says where they can go when the line has no room for them.
+void fix_with_forms(line_report& report, finding* f, const keyword_list& list, int column,
+                    const std::vector<const case_group*>& groups,
+                    const std::vector<std::vector<std::string>>& forms) {
+  if (f == nullptr) return;
+  added_forms added = add_forms(list, groups, forms);
+  if (!report.fix(f, added.from, added.to - added.from, added.text, true)) {
+    report.note_here(f, column,
+                     "this line has no room for more keywords: put them on an `MN:` line below "
+                     "it, which looks for them when this line finds none");
+    return;
+  }
+  std::string line = report.line().text;
+  line.replace(static_cast<size_t>(added.from - 1), static_cast<size_t>(added.to - added.from),
+               added.text);
+  report.note_here(f, column, "did you mean " + quoted(line) + "?");
+}
+
+// Keywords without their lower-case or capitalized forms: the answers learners type most are
+// missed. The fix adds every form a group lacks, the capitals too.
+void rule_keyword_case(line_report& report, const keyword_list& list,
+                       const std::vector<case_group>& groups) {
+  std::vector<const case_group*> lacking;
+  std::vector<std::vector<std::string>> forms;
+  for (const case_group& g : groups) {
+    if (!g.lacks_common_form()) continue;
+    lacking.push_back(&g);
+    std::vector<std::string> missing;
+    for (const std::string& way : {g.forms.lower, g.forms.capital, g.forms.upper}) {
+      if (!way.empty() && !g.holds(way) &&
+          std::find(missing.begin(), missing.end(), way) == missing.end()) {
+        missing.push_back(way);
       }
     }
-    if (spellings.size() != 2) continue;
-    std::string low = ascii_lower(spellings[0]), capital = low, high = ascii_upper(low);
-    size_t first_letter = capital.find_first_not_of("0123456789_.,:;'\"!?");
-    if (first_letter != std::string::npos)
-      capital[first_letter] = ascii_upper(capital.substr(first_letter, 1))[0];
-    auto held = [&](const std::string& way) {
-      return std::find(spellings.begin(), spellings.end(), way) != spellings.end();
-    };
-    // With the upper-case form in the list, the answers it misses are written oddly.
-    if (held(high)) continue;
-    std::vector<std::string> missed;
-    for (const std::string& way : {low, capital, high}) {
-      if (!held(way)) missed.push_back(way);
-    }
-    if (missed.empty()) continue;
-    size_t second = 0, last = group.back();
-    for (size_t k : group) {
-      if (words[k].text == spellings[1]) {
-        second = k;
-        break;
-      }
-    }
-    std::string added;
-    for (const std::string& way : missed) added += " " + way;
-    finding* f = report.add(rule_id::keyword_case, list.column(second), list.width(second),
-                            quoted(spellings[0]) + " and " + quoted(spellings[1]) +
-                                " differ only in case: matching tells upper and lower case "
-                                "apart, so " +
-                                quoted(missed[0]) + " matches neither");
-    // The missing forms, behind the last keyword of the group.
-    int behind = list.text_column + words[last].end;
-    report.fix(f, behind, 0, added, true);
-    std::string line = report.line().text;
-    line.insert(static_cast<size_t>(behind - 1), added);
-    report.note_here(f, list.column(second), "did you mean " + quoted(line) + "?");
+    forms.push_back(missing);
   }
+  if (lacking.empty()) return;
+  const case_group& first = *lacking.front();
+  size_t at = first.members.front();
+  std::string message;
+  if (lacking.size() == 1) {
+    std::string missed = quoted(first.example_missing());
+    message =
+        (first.spellings.size() == 1 ? quoted(first.spellings[0]) + " is written in one case only"
+                                     : quoted_list(first.spellings) + " leave out " + missed) +
+        ": matching tells upper and lower case apart, so " + missed + " matches no keyword";
+  } else {
+    std::vector<std::string> written, missed;
+    for (const case_group* g : lacking) {
+      written.push_back(g->spellings[0]);
+      missed.push_back(g->example_missing());
+    }
+    message = quoted_list(written) +
+              " leave out ways of writing them: matching tells upper and lower case apart, "
+              "so " +
+              quoted_list(missed) + " match no keyword";
+  }
+  finding* f = report.add(rule_id::keyword_case, list.column(at), list.width(at), message);
+  fix_with_forms(report, f, list, list.column(at), lacking, forms);
+}
+
+// Keywords in lower case and capitalized, but not in capitals: advice, off unless asked for.
+void rule_keyword_upper_case(line_report& report, const keyword_list& list,
+                             const std::vector<case_group>& groups) {
+  if (!report.is_on(rule_id::keyword_upper_case)) return;
+  std::vector<const case_group*> lacking;
+  std::vector<std::vector<std::string>> forms;
+  for (const case_group& g : groups) {
+    if (g.lacks_common_form() || !g.lacks_upper_form()) continue;
+    lacking.push_back(&g);
+    forms.push_back({g.forms.upper});
+  }
+  if (lacking.empty()) return;
+  const case_group& first = *lacking.front();
+  // At the first keyword written otherwise than the first.
+  size_t at = first.members.front();
+  for (size_t k : first.members) {
+    if (list.words[k].text != first.spellings[0]) {
+      at = k;
+      break;
+    }
+  }
+  std::vector<std::string> missed;
+  for (const case_group* g : lacking) missed.push_back(g->forms.upper);
+  std::string message =
+      lacking.size() == 1
+          ? quoted_list(first.spellings) +
+                " differ only in case: matching tells upper and lower "
+                "case apart, so " +
+                quoted(first.forms.upper) +
+                (first.spellings.size() == 2 ? " matches neither" : " matches none of them")
+          : "these keywords differ from others only in case: matching tells upper and lower case "
+            "apart, so " +
+                quoted_list(missed) + " match none of them";
+  finding* f = report.add(rule_id::keyword_upper_case, list.column(at), list.width(at), message);
+  fix_with_forms(report, f, list, list.column(at), lacking, forms);
 }
 
 void rule_keyword_overlap(line_report& report, const keyword_list& list) {
@@ -249,7 +360,9 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
     rule_keyword_short(report, list, i);
     rule_keyword_number(report, list, i);
   }
-  rule_keyword_case(report, list);
+  std::vector<case_group> groups = case_groups(list);
+  rule_keyword_case(report, list, groups);
+  rule_keyword_upper_case(report, list, groups);
   rule_keyword_overlap(report, list);
 }
 

@@ -17,6 +17,7 @@
 #include "base/digest.h"
 #include "base/limits.h"
 #include "base/statement.h"
+#include "check/computed_values.h"
 #include "check/expression_walk.h"
 #include "check/variable_uses.h"
 
@@ -45,7 +46,10 @@ struct block {
   line_no first = 0, last = 0;  // pilot's numbers of its lines
   line_no first_code = 0;       // its first line that is no remark, label or empty line
   line_no last_code = 0;
-  line_no accept_line = 0;             // its first A:
+  line_no accept_line = 0;  // its first A:
+  // The first of the continuation lines that the block types last, when it types no T: after
+  // them (remarks and other instructions between them do not count); 0 when there are none.
+  line_no last_continuations = 0;
   const std::string* label = nullptr;  // the label line it begins with (a key of labels)
   int target = -1;                     // the block of the label a J: or U: names; -1 for none
   int guards_from = 0;                 // its guard variables: lesson_facts::guards from here
@@ -58,6 +62,7 @@ struct block {
   conditioner_kind condition = conditioner_kind::none;  // of the J:, U: or E: at its bottom
   bool has_accept = false;
   bool has_match = false;
+  bool types = false;  // a T: or a continuation line
   answer_effect answer = answer_effect::keep;
   line_no untested_line = 0;  // the A: of an untested answer
   uint16_t untested_column = 1;
@@ -99,6 +104,7 @@ struct lesson_facts {
   // The variables that an M: takes as keywords, with the first place where one does.
   std::unordered_map<std::string, place> keyword_variables;
   variable_paths paths;      // where variables are created and used, by block
+  computed_values computed;  // the expressions of the C: lines of `#` variables
   std::deque<block> blocks;  // a deque grows without moving what it holds
   // The "#" variables of the relational conditions at the bottoms of blocks, by their place
   // in guard_names.

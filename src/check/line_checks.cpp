@@ -81,25 +81,28 @@ void check_instruction(line_report& report, lesson_context& lesson, reading_stat
   if (st.parts.has_colon) check_conditioner(report, lesson, st, state.answers);
   const char* text = st.parts.text;
   switch (st.letter) {
-    case 'T':
-      check_references(report, lesson, text, report.column_of(text));
-      note_question(state.question, text);
-      break;
-    case 'A':
-      check_accept(report, lesson, st, state.question);
-      state.question = question_state();
-      break;
+    case 'T': check_references(report, lesson, text, report.column_of(text)); break;
+    case 'A': check_accept(report, lesson, st); break;
     case 'M': check_keywords(report, lesson, text, report.column_of(text)); break;
     case 'C': check_compute(report, lesson, st); break;
     case 'J':
     case 'U': check_jump(report, lesson, st); break;
     default: break;
   }
+  check_match_result(report, lesson, st, state.answers);
   note_answer(state.answers, report, st);
-  state.previous.any = true;
-  state.previous.letter = st.letter;
-  state.previous.conditional = st.parts.conditioner != conditioner_kind::none;
-  state.previous.continuation = false;
+  previous_instruction& previous = state.previous;
+  previous.any = true;
+  previous.letter = st.letter;
+  previous.conditional = st.parts.conditioner != conditioner_kind::none;
+  previous.condition = st.parts.conditioner;
+  previous.continuation = false;
+  if (st.letter == 'M' || st.letter == 'A') {
+    previous.typed_yes = previous.typed_no = false;
+    previous.continued_yes = previous.continued_no = false;
+  }
+  if (st.letter == 'T' && st.parts.conditioner == conditioner_kind::yes) previous.typed_yes = true;
+  if (st.letter == 'T' && st.parts.conditioner == conditioner_kind::no) previous.typed_no = true;
 }
 
 void rule_continuation_line(line_report& report, const previous_instruction& previous,
@@ -123,13 +126,55 @@ void rule_continuation_line(line_report& report, const previous_instruction& pre
                    "after the conditional `T:` it belongs to");
 }
 
+// Continuation lines after a TY: or TN: that read as meant for every learner: they come after
+// both lines that answer a match, or are the last the lesson types before it ends. Not where
+// the line for the other answer has continuation lines of its own: each answer is told more.
+void rule_continuation_hidden(line_report& report, const lesson_context& lesson,
+                              const reading_state& state, const statement& st) {
+  const previous_instruction& previous = state.previous;
+  bool yes = previous.condition == conditioner_kind::yes;
+  if (previous.letter != 'T' || (!yes && previous.condition != conditioner_kind::no)) return;
+  if (yes ? previous.continued_no : previous.continued_yes) return;
+  bool after_both = yes ? previous.typed_no : previous.typed_yes;
+  const block& b = lesson.facts.blocks[state.block];
+  uint8_t reached = lesson.flow.reached[state.block];
+  bool ends_lesson =
+      reached == REACHED_MAIN &&
+      ((b.ends == block_end::end && b.condition == conditioner_kind::none) ||
+       (b.ends == block_end::falls && state.block + 1 == lesson.facts.blocks.size()));
+  bool last_typed = b.last_continuations == report.line().number && ends_lesson;
+  if (!after_both && !last_typed) return;
+  std::string letter = yes ? "`TY:`" : "`TN:`";
+  std::string who = yes ? "a learner whose answer it did not find" : "a learner who answered right";
+  finding* f = report.add(rule_id::continuation_hidden, report.column_of(st.start), 1,
+                          "this continuation line follows " + letter +
+                              ", so pilot types it only when the last `M:` " +
+                              (yes ? "found a keyword" : "found none") + ": " +
+                              (after_both ? "it comes after the lines for both answers, but " + who
+                                          : "it is the last the lesson types, and " + who) +
+                              " never sees it");
+  if (report.fix(f, report.column_of(st.start), 0, "T", false)) {
+    report.note_here(f, report.column_of(st.start),
+                     "if every learner is to see it, write it as a `T:` line");
+  }
+}
+
 void check_continuation(line_report& report, const lesson_context& lesson, reading_state& state,
                         const statement& st) {
   const char* text = st.start + 1;
   check_references(report, lesson, text, report.column_of(text));
-  note_question(state.question, text);
-  if (!state.previous.continuation) rule_continuation_line(report, state.previous, st);
-  state.previous.continuation = true;
+  previous_instruction& previous = state.previous;
+  if (!previous.continuation) {
+    rule_continuation_line(report, previous, st);
+    rule_continuation_hidden(report, lesson, state, st);
+  }
+  previous.continuation = true;
+  if (previous.letter == 'T' && previous.condition == conditioner_kind::yes) {
+    previous.continued_yes = true;
+  }
+  if (previous.letter == 'T' && previous.condition == conditioner_kind::no) {
+    previous.continued_no = true;
+  }
 }
 
 void rule_unknown_statement(line_report& report, const statement& st) {
@@ -176,9 +221,12 @@ bool check_line(line_report& report, lesson_context& lesson, reading_state& stat
   const std::deque<block>& blocks = lesson.facts.blocks;
   while (state.block + 1 < blocks.size() && line.number > blocks[state.block].last) state.block++;
   if (line.number == blocks[state.block].first) {
-    state.answers = answers_at_block(lesson, state.block);
+    state.answers = answers_at_block(lesson, state.block, state.answers);
     state.previous.letter = '\0';
+    state.previous.condition = conditioner_kind::none;
     state.previous.continuation = false;
+    state.previous.typed_yes = state.previous.typed_no = false;
+    state.previous.continued_yes = state.previous.continued_no = false;
   }
   check_bytes(report, line);
   statement st = read_statement(line.text);

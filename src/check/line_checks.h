@@ -21,6 +21,11 @@ namespace pilot::check {
 struct previous_instruction {
   char letter = '\0';
   bool conditional = false;
+  conditioner_kind condition = conditioner_kind::none;
+  // A TY: or a TN: since the last M: (in the block): the lines that answer it; and whether
+  // continuation lines went on from it.
+  bool typed_yes = false, typed_no = false;
+  bool continued_yes = false, continued_no = false;
   bool continuation = false;  // the line above is a continuation line
   bool any = false;           // some instruction above in the lesson
 };
@@ -29,7 +34,6 @@ struct previous_instruction {
 struct reading_state {
   size_t block = 0;  // the block of the line
   answer_state answers;
-  question_state question;
   previous_instruction previous;
   size_t next_flow = 0;  // the first flow finding not yet placed
 };

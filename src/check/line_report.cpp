@@ -14,6 +14,12 @@ finding* line_report::add(rule_id rule, int text_column, int width, std::string 
 }
 
 void line_report::add_flow(finding f, int text_column, int width) {
+  // A fix the walk made is held to the line limit as any other.
+  if (f.has_fix && (f.fix.line != line_->physical ||
+                    !fits(f.fix.column, f.fix.end_column - f.fix.column, f.fix.text))) {
+    f.has_fix = false;
+    f.fix = fix_it();
+  }
   f.file = file_;
   f.line = line_->physical;
   f.column = physical_column(text_column);
@@ -37,8 +43,16 @@ void line_report::note(finding* f, line_no physical, int column, int char_column
   f->notes.push_back(finding_note{physical, column, char_column, std::move(message)});
 }
 
-void line_report::fix(finding* f, int text_column, int width, std::string text, bool safe) const {
-  if (f == nullptr) return;
+bool line_report::fits(int column, int width, std::string_view text) const {
+  // A piece of a line longer than pilot reads at once: the line is to be broken first.
+  if (line_->cut || line_->column > 1) return false;
+  size_t at = static_cast<size_t>(column - line_->column);
+  return fix_fits(std::string_view(line_->text, static_cast<size_t>(line_->length)), at,
+                  static_cast<size_t>(width), text);
+}
+
+bool line_report::fix(finding* f, int text_column, int width, std::string text, bool safe) const {
+  if (f == nullptr || !fits(physical_column(text_column), width, text)) return false;
   f->has_fix = true;
   f->fix.safe = safe;
   f->fix.line = line_->physical;
@@ -47,6 +61,7 @@ void line_report::fix(finding* f, int text_column, int width, std::string text, 
   f->fix.char_column = chars_.of(f->fix.column);
   f->fix.char_end_column = chars_.of(f->fix.end_column);
   f->fix.text = std::move(text);
+  return true;
 }
 
 }  // namespace pilot::check

@@ -4,11 +4,13 @@
 #define PILOT_CHECK_LINE_REPORT_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/line_splitter.h"
 #include "check/char_columns.h"
 #include "check/finding.h"
+#include "check/fix_limit.h"
 #include "check/lesson_facts.h"
 #include "check/rules.h"
 
@@ -36,8 +38,9 @@ class line_report {
   void note_here(finding* f, int text_column, std::string message) const;
   static void note(finding* f, line_no physical, int column, int char_column, std::string message);
   // A fix on this line: `width` bytes from `text_column` replaced by `text`; `safe` when it
-  // is no guess (src/check/finding.h).
-  void fix(finding* f, int text_column, int width, std::string text, bool safe) const;
+  // is no guess (src/check/finding.h). False, with no fix made, when the line would pass the
+  // line limit (src/check/fixes.h), or passes it already.
+  bool fix(finding* f, int text_column, int width, std::string text, bool safe) const;
 
   // A finding the flow walk made for this line.
   void add_flow(finding f, int text_column, int width);
@@ -48,6 +51,10 @@ class line_report {
   int char_column(int text_column) const { return chars_.of(physical_column(text_column)); }
 
  private:
+  // Whether a fix of `width` bytes from the physical `column` to `text` keeps the line within
+  // the limit.
+  bool fits(int column, int width, std::string_view text) const;
+
   const std::string& file_;
   const rule_set& rules_;
   std::vector<finding>& out_;

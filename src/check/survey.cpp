@@ -81,7 +81,8 @@ namespace {
 class surveyor {
  public:
   explicit surveyor(lesson_facts& facts)
-      : facts_(facts), uses_(facts.paths, facts.variables, facts.keyword_variables) {}
+      : facts_(facts),
+        uses_(facts.paths, facts.variables, facts.keyword_variables, facts.computed) {}
 
   // The character column behind the last line taken, on its physical line.
   int char_column_behind() const { return chars_.next_start(); }
@@ -97,8 +98,20 @@ class surveyor {
     uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1, char_start);
     switch (st.kind) {
       case statement_kind::label: note_label(line, st); break;
-      case statement_kind::instruction: instruction(line, st, b); break;
+      case statement_kind::instruction:
+        if (st.letter == 'T') {
+          b.last_continuations = 0;
+          b.types = true;
+        }
+        continuation_run_ = false;
+        instruction(line, st, b);
+        break;
       case statement_kind::continuation:
+        if (!continuation_run_) b.last_continuations = line.number;
+        b.types = true;
+        continuation_run_ = true;
+        note_code(line, st, b);
+        break;
       case statement_kind::unknown: note_code(line, st, b); break;
       case statement_kind::empty:
       case statement_kind::remark: break;
@@ -111,6 +124,7 @@ class surveyor {
     facts_.blocks.back().first = line.number;
     block_closed_ = false;
     number_accept_ = 0;
+    continuation_run_ = false;
   }
 
   void note_code(const source_line& line, const statement& st, block& b) {
@@ -206,8 +220,9 @@ class surveyor {
   lesson_facts& facts_;
   use_survey uses_;
   char_columns chars_;
-  line_no number_accept_ = 0;  // an A: #NAME above in the block, with no A: or M: since
-  bool block_closed_ = false;  // the last line was a J:, U: or E:
+  line_no number_accept_ = 0;      // an A: #NAME above in the block, with no A: or M: since
+  bool block_closed_ = false;      // the last line was a J:, U: or E:
+  bool continuation_run_ = false;  // the last line of code was a continuation line
   std::unordered_map<std::string, int> guard_ids_;
 };
 

@@ -47,13 +47,43 @@ void rule_undefined_reference(line_report& report, const lesson_context& ctx, co
   if (!similar.empty()) report.note_here(f, r.column, "did you mean " + quoted(similar) + "?");
 }
 
+// A reference that stops short of a variable the lesson names with a character a text does
+// not read in a name (`$ÉLÈVE` read as `$`): false when the word there names no such variable.
+bool rule_name_cut_short(line_report& report, const lesson_context& ctx, const reference& r,
+                         const char* at) {
+  const char* end = at + r.name.size();
+  if (*end == '\0' || is_name_char(static_cast<unsigned char>(*end)) ||
+      !is_word_char(static_cast<unsigned char>(*end))) {
+    return false;
+  }
+  size_t word = r.name.size();
+  while (word < MAX_TOKEN_CHARS && is_word_char(static_cast<unsigned char>(at[word]))) word++;
+  for (; word > r.name.size(); word--) {
+    std::string meant(at, word);
+    if (!ctx.variables.is_created(meant)) continue;
+    bool created = ctx.variables.is_created(r.name);
+    report.add(rule_id::name_characters, r.column, static_cast<int>(word),
+               "a text reads " + quoted(meant) + " as " + quoted(r.name) +
+                   ", since it reads a name only as far as its letters from A to Z, digits and "
+                   "`_`: " +
+                   (created ? "pilot types the value of " + quoted(r.name)
+                            : "pilot reports " + pilot_message(ERR_UNDEFINED_VARIABLE, r.name)) +
+                   " here, not the value of " + quoted(meant));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void check_references(line_report& report, const lesson_context& ctx, const char* text,
                       int text_column) {
   each_reference(text, [&](std::string_view name, const char* at) {
     reference r{std::string(name), text_column + static_cast<int>(at - text)};
-    if (rule_long_reference(report, r) || ctx.variables.is_created(r.name)) return;
+    if (rule_long_reference(report, r) || rule_name_cut_short(report, ctx, r, at) ||
+        ctx.variables.is_created(r.name)) {
+      return;
+    }
     if (!rule_sigil_text(report, r)) rule_undefined_reference(report, ctx, r);
   });
 }

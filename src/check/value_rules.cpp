@@ -41,28 +41,81 @@ void rule_accept_operand(line_report& report, const std::string& name, int colum
   report.note_here(f, column, "did you mean " + quoted("A: $" + name) + "?");
 }
 
-// Whether the lesson gives reason to expect a word for the A: being read: its question asks
-// for none of the signs of a number, or an M: tests the answer as words.
-bool expects_words(const line_report& report, const lesson_context& lesson,
-                   const question_state& question) {
+// `A: #NAME` where the lesson gives reason to expect words: an M: tests the answer, or the
+// lesson never uses its number (no expression or condition reads it). Either can be told from
+// the lesson alone, so a teacher knows when to expect it.
+void rule_accept_number(line_report& report, const lesson_context& lesson, const std::string& name,
+                        int column) {
   const std::vector<line_no>& matched = lesson.facts.number_accepts_matched;
-  return std::binary_search(matched.begin(), matched.end(), report.line().number) ||
-         (question.seen && !question.numeric);
-}
-
-// Only where the lesson gives reason to expect a word: a drill that asks for numbers would
-// have the same advice on each of its A: lines.
-void rule_accept_number(line_report& report, const lesson_context& lesson,
-                        const question_state& question, const std::string& name, int column) {
-  if (!expects_words(report, lesson, question)) return;
+  bool tested_as_words = std::binary_search(matched.begin(), matched.end(), report.line().number);
+  auto known = lesson.facts.variables.find(name);
+  bool used_as_number = known != lesson.facts.variables.end() && known->second.by_number_use;
+  if (!tested_as_words && used_as_number) return;
   finding* f = report.add(rule_id::accept_number, column, static_cast<int>(name.size()),
                           "the lesson ends here when the answer is not a whole number, such as "
                           "`twelve`, ` 12`, `12 ` or `1.5`: pilot reports " +
                               pilot_message(ERR_BAD_NUMBER));
-  report.note_here(f, column,
-                   "to take any answer, write " + quoted("A: $" + name.substr(1)) +
-                       " and test it with `M:`; to keep " + quoted(name) +
-                       ", tell the learner to type digits only");
+  std::string text = quoted("A: $" + name.substr(1));
+  report.note_here(
+      f, column,
+      tested_as_words
+          ? "an `M:` then tests the answer as words: write " + text + ", which takes any answer"
+          : "the lesson never computes with " + quoted(name) + " nor compares it: write " + text +
+                ", which takes any answer");
+}
+
+// The bytes of the character that begins at `p`: a UTF-8 sequence, or one byte.
+size_t character_bytes(const char* p) {
+  unsigned char lead = static_cast<unsigned char>(*p);
+  size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  for (size_t i = 1; i < n; i++) {
+    if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return i;
+  }
+  return n;
+}
+
+// A name as it could be written in a text: letters of Latin-1 with their accents taken off
+// (`É` as `E`, `ß` as `SS`), any other character left out.
+std::string name_for_texts(const std::string& name) {
+  // U+00C0 to U+00FF in order, "" for a sign or a letter with no plain one.
+  static const char* const plain[64] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+      "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "TH", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+      "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+  std::string out(1, name[0]);
+  for (size_t i = 1; i < name.size();) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    size_t n = character_bytes(name.c_str() + i);
+    if (is_name_char(c)) {
+      out += static_cast<char>(c);
+    } else if (n == 2 && (c == 0xC3 || c == 0xC2)) {
+      unsigned char second = static_cast<unsigned char>(name[i + 1]);
+      if (c == 0xC3) out += plain[second - 0x80];
+    }
+    i += n;
+  }
+  return out;
+}
+
+// The variable an A: or a C: names holds a character that a text does not read as part of a
+// name: each reference to it in a text stops short of it, and names another variable.
+void rule_name_characters(line_report& report, const std::string& name, int column) {
+  size_t at = 1;
+  while (at < name.size() && is_name_char(static_cast<unsigned char>(name[at]))) at++;
+  if (at >= name.size()) return;
+  std::string character = name.substr(at, character_bytes(name.c_str() + at));
+  finding* f = report.add(
+      rule_id::name_characters, column, static_cast<int>(name.size()),
+      quoted(name) + " holds " + quoted(character) +
+          ": a text reads a name only as far as its letters from A to Z, digits and `_`, so " +
+          quoted(name) + " in a text is " + quoted(name.substr(0, at)) + ", another variable");
+  std::string plain = name_for_texts(name);
+  report.note_here(
+      f, column,
+      "name it with those characters only" +
+          (plain.size() > 1 && !(plain[1] >= '0' && plain[1] <= '9') ? ", as in " + quoted(plain)
+                                                                     : std::string()));
 }
 
 void rule_accept_extra(line_report& report, const char* text, const first_token& target) {
@@ -126,29 +179,7 @@ void rule_compute_equals(line_report& report, const std::string& target, const c
 
 }  // namespace
 
-// What the lesson asks before an A:, to tell whether it expects a number.
-void note_question(question_state& question, const char* text) {
-  question.seen = true;
-  if (question.numeric) return;
-  auto says = [](const char* p, const char* word) {  // `word` in lower case, at p in any case
-    for (; *word != '\0'; p++, word++) {
-      char c = *p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p;
-      if (c != *word) return false;
-    }
-    return true;
-  };
-  if (std::strpbrk(text, "0123456789#") != nullptr) {
-    question.numeric = true;
-    return;
-  }
-  for (const char* p = std::strpbrk(text, "nNdD"); p != nullptr && !question.numeric;
-       p = std::strpbrk(p + 1, "nNdD")) {
-    question.numeric = says(p, "number") || says(p, "digit");
-  }
-}
-
-void check_accept(line_report& report, const lesson_context& lesson, const statement& st,
-                  const question_state& question) {
+void check_accept(line_report& report, const lesson_context& lesson, const statement& st) {
   const char* text = st.parts.text;
   if (text[0] == '\0') return;
   first_token target = read_first_token(text);
@@ -165,7 +196,8 @@ void check_accept(line_report& report, const lesson_context& lesson, const state
     rule_accept_operand(report, target.text, column);
     return;
   }
-  if (target.text[0] == '#') rule_accept_number(report, lesson, question, target.text, column);
+  rule_name_characters(report, target.text, column);
+  if (target.text[0] == '#') rule_accept_number(report, lesson, target.text, column);
   rule_accept_extra(report, text, target);
 }
 
@@ -183,6 +215,7 @@ void check_compute(line_report& report, const lesson_context& lesson, const stat
     return;
   }
   std::string target = name;
+  rule_name_characters(report, target, column);
   const char* equals = next_token(s);
   if (equals == nullptr && s.too_long) {
     report_word_too_long(report, report.column_of(text) + s.start, text + s.start, s.token);

@@ -49,6 +49,11 @@ void use_survey::use(std::string_view name, const source_line& line, const char*
                                        static_cast<int>(name.size())});
 }
 
+void use_survey::used_as_number(std::string_view name) {
+  id_of(name);
+  last_entry_->by_number_use = true;
+}
+
 void use_survey::create(const std::string& name, const statement& st) {
   int id = id_of(name);
   (st.letter == 'A' ? last_entry_->by_accept : last_entry_->by_compute) = true;
@@ -97,9 +102,13 @@ void use_survey::use_references(const source_line& line, const char* text, const
 
 void use_survey::use_expression(const source_line& line, const char* text, int from,
                                 const std::string& self) {
+  while (is_blank(static_cast<unsigned char>(text[from]))) from++;
   scanner s{text};
   s.pos = from;
-  for (const variable_use& v : walk_expression(s, nullptr, false).variables) {
+  expression_walk walk = walk_expression(s, nullptr, true);
+  computed_.define(self, walk, line.number, static_cast<int>(text - line.text) + from + 1);
+  for (const variable_use& v : walk.variables) {
+    used_as_number(v.name);
     if (v.name != self) use(v.name, line, text + v.at);
   }
 }
@@ -107,9 +116,12 @@ void use_survey::use_expression(const source_line& line, const char* text, int f
 void use_survey::use_condition(const source_line& line, const statement& st) {
   condition_walk c = walk_condition(st.operand, nullptr, false);
   if (c.split_code != 0) return;
-  for (const variable_use& v : c.left.variables)
+  for (const variable_use& v : c.left.variables) {
+    used_as_number(v.name);
     use(v.name, line, st.operand + left_place(c, v.at));
+  }
   for (const variable_use& v : c.right.variables) {
+    used_as_number(v.name);
     use(v.name, line, st.operand + right_place(c, v.at));
   }
 }

@@ -16,14 +16,16 @@
 
 #include "base/line_splitter.h"
 #include "base/statement.h"
+#include "check/computed_values.h"
 
 namespace pilot::check {
 
 // How the lesson creates a variable it names, and its number among them.
 struct variable_entry {
-  bool by_compute = false;  // the variable of a C:
-  bool by_accept = false;   // the variable of an A:
-  int id = -1;              // its place in variable_paths::names, once it has one
+  bool by_compute = false;     // the variable of a C:
+  bool by_accept = false;      // the variable of an A:
+  bool by_number_use = false;  // an expression or a relational condition reads its number
+  int id = -1;                 // its place in variable_paths::names, once it has one
   bool created() const { return by_compute || by_accept; }
 };
 // Looked up by a piece of a line as by a string, with nothing copied to ask.
@@ -70,9 +72,10 @@ struct variable_paths {
 class use_survey {
  public:
   // `keywords` gets the variables that an M: takes as keywords, with the first place of each.
+  // `computed` gets the expression of each C: #NAME = line.
   use_survey(variable_paths& paths, variable_table& variables,
-             std::unordered_map<std::string, place>& keywords)
-      : paths_(paths), variables_(variables), keywords_(keywords) {}
+             std::unordered_map<std::string, place>& keywords, computed_values& computed)
+      : paths_(paths), variables_(variables), keywords_(keywords), computed_(computed) {}
 
   // `char_start` is the character column of the line's first byte.
   void take(const source_line& line, const statement& st, int block, int char_start);
@@ -87,12 +90,14 @@ class use_survey {
   void use_expression(const source_line& line, const char* text, int from, const std::string& self);
   void use_condition(const source_line& line, const statement& st);
   void create(const std::string& name, const statement& st);
+  void used_as_number(std::string_view name);
   int& stamp(std::vector<int>& stamps, int id);
   int id_of(std::string_view name);
 
   variable_paths& paths_;
   variable_table& variables_;
   std::unordered_map<std::string, place>& keywords_;
+  computed_values& computed_;
   int char_start_ = 1;                      // the character column of the line's first byte
   const std::string* last_name_ = nullptr;  // the variable named last, asked for again and again
   variable_entry* last_entry_ = nullptr;

@@ -16,7 +16,7 @@ import { Server, applyEdits, errorOf, skip, uriOf } from './client.mjs';
 const MISTAKES = [
   'T:Voilà, bienvenue 😀! $NOM',  // 1 $NOM is created nowhere
   'A: $RÉPONSE',                  // 2 the name ends at the É
-  'M: oui,non',                   // 3 keyword-comma, with a fix
+  'M: oui,non Oui OUI Non NON',   // 3 keyword-comma, with a fix
   'JN:*FIN',                      // 4 label-not-found: the blank is missing
   'U: *ROUTINE',
   'Ty:toujours',                  // 6 conditioner-case, with a fix
@@ -135,7 +135,7 @@ describe('pilot-lsp', { skip }, () => {
       ['source.fixAll', 'Fix all safe pilot-check findings (3 fixes)', undefined],
     ]);
     const fixed = applyEdits(MISTAKES, actions[0].edit.changes[uri]);
-    assert.equal(fixed.split('\n')[2], 'M: oui non');
+    assert.equal(fixed.split('\n')[2], 'M: oui non Oui OUI Non NON');
     // The jump's missing blank is a fix of its own too, and, being no guess, one of the safe ones.
     const [jump] = await server.request('textDocument/codeAction', {
       textDocument: { uri }, range: { start: { line: 3, character: 3 }, end: { line: 3, character: 3 } }, context: { diagnostics, only: ['quickfix'] },

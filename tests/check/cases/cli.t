@@ -14,12 +14,12 @@ tool: pilot-check
 args: --werror {prog}
 --- program
 A:
-M: Rome rome
+M: Rome
 --- output
-{prog}:2:9: warning: `Rome` and `rome` differ only in case: matching tells upper and lower case apart, so `ROME` matches neither [keyword-case]
-    2 | M: Rome rome
-      |         ^~~~
-{prog}:2:9: note: did you mean `M: Rome rome ROME`?
+{prog}:2:4: warning: `Rome` is written in one case only: matching tells upper and lower case apart, so `rome` matches no keyword [keyword-case]
+    2 | M: Rome
+      |    ^~~~
+{prog}:2:4: note: did you mean `M: Rome rome ROME`?
 1 warning
 --- status 1
 

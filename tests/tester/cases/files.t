@@ -11,7 +11,7 @@ A: $NAME
 T:Hello, $NAME.
 T:Capital of France?
 A:
-M: Paris
+M: Paris paris PARIS
 TY:Right!
 TN:No, Paris.
 --- file greeting.scenarios
