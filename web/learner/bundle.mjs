@@ -4,12 +4,25 @@
 //   import { a, b } from './name.js';   (name.js looked for in each folder given, in order)
 //   export class|function|async function|const|let NAME
 // and fails on any other import or export. Each module becomes a function of its own, so
-// their top-level names do not meet; they run in the order their imports need.
+// their top-level names do not meet; they run in the order their imports need. Lines that
+// are only a comment are left out (outside template literals): the page carries its script
+// as it is, and the comments are for the sources.
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w-]+\.js)';[ \t]*$/gm;
 const EXPORT = /^export\s+(?:async\s+function|function|class|const|let)\s+([A-Za-z_$][\w$]*)/gm;
+
+// `source` without its lines that hold only a // comment, those inside a template literal
+// kept (a line is inside one after an odd number of backquotes).
+function withoutCommentLines(source) {
+  let inTemplate = false;
+  return source.split('\n').filter((line) => {
+    const keep = inTemplate || !/^\s*\/\/.*$/.test(line);
+    if ((line.replace(/\\`/g, '').match(/`/g) ?? []).length % 2 === 1) inTemplate = !inTemplate;
+    return keep;
+  }).join('\n');
+}
 
 // `entry`: a file name; `folders`: where modules are looked for; `extra`: { name: source }
 // of modules made on the spot. Returns the script's text.
@@ -27,7 +40,7 @@ export function bundle(entry, folders, extra = {}) {
     if (seen.has(name)) return seen.get(name);
     if (visiting.has(name)) throw new Error(`bundle: ${name} imports itself through others`);
     visiting.add(name);
-    const source = read(name);
+    const source = withoutCommentLines(read(name));
     const imports = [...source.matchAll(IMPORT)].map((m) => ({ names: m[1].trim(), from: m[2] }));
     const lines = imports.map((i) => `const { ${i.names.replace(/\s+/g, ' ')} } = ${place(i.from)};`);
     const exports = [...source.matchAll(EXPORT)].map((m) => m[1]);
