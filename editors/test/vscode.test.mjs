@@ -51,9 +51,9 @@ describe('VS Code extension', async () => {
 
   test('starts pilot-lsp through vscode-languageclient only when a setting names it', () => {
     assert.equal(manifest.main, './extension.js');
-    assert.deepEqual(manifest.activationEvents, ['onLanguage:pilot', 'onDebugResolve:pilot', 'onCommand:pilot.debugLesson']);
+    assert.deepEqual(manifest.activationEvents, ['onLanguage:pilot', 'onDebugResolve:pilot', 'onCommand:pilot.debugLesson', 'onCommand:pilot.runLesson']);
     const { properties } = contributes.configuration;
-    assert.deepEqual(Object.keys(properties), ['pilot.languageServer.path', 'pilot.warnings', 'pilot.debugAdapter.path']);
+    assert.deepEqual(Object.keys(properties), ['pilot.languageServer.path', 'pilot.warnings', 'pilot.interpreter.path', 'pilot.debugAdapter.path']);
     assert.equal(properties['pilot.languageServer.path'].default, '');
     assert.deepEqual(properties['pilot.warnings'].default, []);
     // The client library is a dependency of the extension itself, for a VS Code as old as it asks.
@@ -80,8 +80,8 @@ describe('VS Code extension', async () => {
     assert.deepEqual(Object.keys(launch.properties), ['program', 'stopOnEntry', 'answers', 'console', 'cwd']);
     const [initial] = debuggerContribution.initialConfigurations;
     assert.deepEqual(initial, { type: 'pilot', request: 'launch', name: 'Debug the lesson', program: '${file}', stopOnEntry: true });
-    const [command] = contributes.commands;
-    assert.deepEqual([command.command, command.title], ['pilot.debugLesson', 'Debug this lesson']);
+    const command = contributes.commands.find((c) => c.command === 'pilot.debugLesson');
+    assert.equal(command.title, 'Debug this lesson');
     assert.deepEqual(contributes.menus['editor/title/run'], [{ command: 'pilot.debugLesson', when: 'editorLangId == pilot' }]);
     assert.equal(contributes.configuration.properties['pilot.debugAdapter.path'].default, 'pilot-dap');
     const { adapterCommand, lessonConfiguration, resolveConfiguration } = createRequire(join(EXTENSION, 'extension.js'))('./debug-config.js');
@@ -93,6 +93,17 @@ describe('VS Code extension', async () => {
     assert.equal(resolveConfiguration({}, null), null);
     assert.deepEqual(resolveConfiguration({ type: 'pilot', request: 'launch', name: 'n' }, '/l/a.pil').program, '/l/a.pil');
     assert.equal(resolveConfiguration(initial, null), initial);
+  });
+
+  test('"Run this lesson", the command the server\'s lens names, runs pilot on the lesson in a terminal', () => {
+    const run = contributes.commands.find((c) => c.command === 'pilot.runLesson');
+    assert.deepEqual([run.title, run.enablement], ['Run this lesson', 'editorLangId == pilot']);
+    assert.equal(contributes.configuration.properties['pilot.interpreter.path'].default, 'pilot');
+    const { runTerminalOptions } = createRequire(join(EXTENSION, 'extension.js'))('./run-command.js');
+    // The program is the terminal's process and the lesson its argument: no shell reads the name.
+    assert.deepEqual(runTerminalOptions('', "/l/it's; rm -rf ~.pil"), { name: "pilot it's; rm -rf ~.pil", shellPath: 'pilot', shellArgs: ["/l/it's; rm -rf ~.pil"] });
+    assert.deepEqual(runTerminalOptions(' /opt/bin/pilot ', '/l/quiz.pil').shellPath, '/opt/bin/pilot');
+    assert.match(readFileSync(join(EXTENSION, 'extension.js'), 'utf8'), /registerCommand\('pilot\.runLesson'/);
   });
 
   test('Toggle Line Comment makes a remark of any line', () => {
@@ -128,7 +139,7 @@ describe('VS Code extension', async () => {
     const copy = join(project, 'editors', 'vscode');
     mkdirSync(copy, { recursive: true });
     writeFileSync(join(project, 'LICENSE'), 'MIT License\n');
-    for (const entry of ['package.json', 'package.mjs', '.vscodeignore', 'README.md', 'language-configuration.json', 'syntaxes', 'snippets', 'extension.js', 'server-command.js', 'debug-config.js']) {
+    for (const entry of ['package.json', 'package.mjs', '.vscodeignore', 'README.md', 'language-configuration.json', 'syntaxes', 'snippets', 'extension.js', 'server-command.js', 'debug-config.js', 'run-command.js']) {
       cpSync(join(EXTENSION, entry), join(copy, entry), { recursive: true });
     }
     assert.ok(existsSync(join(EXTENSION, 'node_modules', '@vscode', 'vsce')), 'run npm ci in editors/vscode first');
@@ -145,6 +156,7 @@ describe('VS Code extension', async () => {
       'extension/language-configuration.json',
       'extension/package.json',
       'extension/readme.md',
+      'extension/run-command.js',
       'extension/server-command.js',
       'extension/snippets/pilot.json',
       'extension/syntaxes/pilot.tmLanguage.json',

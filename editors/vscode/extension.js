@@ -2,13 +2,15 @@
 // pilot.languageServer.path names it, and again when that setting changes. Without it the
 // extension is what its manifest alone makes it: highlighting, snippets, the problem matcher.
 // The debugger (type pilot) starts pilot-dap, pilot.debugAdapter.path; "Debug this lesson"
-// debugs the lesson in the editor.
+// debugs the lesson in the editor. "Run this lesson" (the command, and the server's lens over
+// a lesson's first line, which names the lesson) runs pilot on it in a terminal.
 'use strict';
 
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
 const { initializationOptions, serverCommand } = require('./server-command');
 const { adapterCommand, lessonConfiguration, resolveConfiguration } = require('./debug-config');
+const { runTerminalOptions } = require('./run-command');
 
 let client = null;
 
@@ -64,8 +66,21 @@ function registerDebugger(context) {
   );
 }
 
+function registerRun(context) {
+  context.subscriptions.push(vscode.commands.registerCommand('pilot.runLesson', async (uri) => {
+    const lesson = typeof uri === 'string' ? vscode.Uri.parse(uri).fsPath : activeLesson();
+    if (lesson === null) return vscode.window.showInformationMessage('Open a lesson (.pil) to run it.');
+    const open = vscode.workspace.textDocuments.find((d) => d.uri.fsPath === lesson);
+    if (open && open.isDirty) await open.save();
+    const program = vscode.workspace.getConfiguration('pilot').get('interpreter.path');
+    const terminal = vscode.window.createTerminal(runTerminalOptions(program, lesson));
+    terminal.show();
+  }));
+}
+
 async function activate(context) {
   registerDebugger(context);
+  registerRun(context);
   context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (event) => {
     if (!event.affectsConfiguration('pilot.languageServer')) return;
     await stop();

@@ -44,6 +44,9 @@ struct completing {
     const char* text = at.line.text;
     bool blank_there = at.index > from && is_blank(static_cast<unsigned char>(text[from]));
     int start = blank_there ? from + 1 : from;
+    // Behind a "*" already typed, the edit leaves it be too: editors that find the word being
+    // typed by its letters (Vim's ALE, Neovim's omnifunc) take the star for none of it.
+    bool star_typed = blank_there && at.index > start && text[start] == '*';
     std::map<std::string, bool> routines;
     for (const check::mention& m : l.mentions()) {
       if (m.kind == check::mention_kind::use) routines[m.name] = true;
@@ -55,8 +58,12 @@ struct completing {
       bool routine = routines.count(m.name) != 0;
       std::string detail =
           std::string(routine ? "routine" : "label") + ", line " + std::to_string(m.line);
-      add(m.name, routine ? completion_kind::routine : completion_kind::label, detail, start,
-          blank_there ? m.name : " " + m.name, m.name);
+      completion_kind kind = routine ? completion_kind::routine : completion_kind::label;
+      if (star_typed && m.name[0] == '*') {
+        add(m.name, kind, detail, start + 1, m.name.substr(1), m.name.substr(1));
+      } else {
+        add(m.name, kind, detail, start, blank_there ? m.name : " " + m.name, m.name);
+      }
     }
   }
 

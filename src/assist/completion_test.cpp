@@ -34,8 +34,11 @@ TEST(Completion, WhereItIsTyped) {
   };
   const completion_case cases[] = {
       // Behind "J: ", the blank stays: an editor that inserts at the cursor writes no second.
-      {4, "*", 1, {"*DÉBUT|*DÉBUT|*DÉBUT|4:3-4", "*LOOP|*LOOP|*LOOP|4:3-4"}},
-      {9, "*LO", 3, {"*DÉBUT|*DÉBUT|*DÉBUT|9:3-6", "*LOOP|*LOOP|*LOOP|9:3-6"}},
+      // Behind its "*", the star stays too: editors that find the word being typed by its
+      // letters take the star for none of it.
+      {4, "*", 1, {"*DÉBUT|DÉBUT|DÉBUT|4:4-4", "*LOOP|LOOP|LOOP|4:4-4"}},
+      {9, "*LO", 3, {"*DÉBUT|DÉBUT|DÉBUT|9:4-6", "*LOOP|LOOP|LOOP|9:4-6"}},
+      {9, " ", 1, {"*DÉBUT|*DÉBUT|*DÉBUT|9:3-3", "*LOOP|*LOOP|*LOOP|9:3-3"}},
       // Right behind the colon, the edit writes the blank.
       {8, ":", 1, {"*DÉBUT|*DÉBUT| *DÉBUT|8:2-2", "*LOOP|*LOOP| *LOOP|8:2-2"}},
       // Without the blank, the label's name would begin one too late: the edit puts it in.

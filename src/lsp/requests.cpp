@@ -1,6 +1,7 @@
 // src/lsp/requests.cpp: parameters read, answers written.
 #include "lsp/requests.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "assist/hover.h"
 #include "assist/navigation.h"
 #include "assist/rename.h"
+#include "assist/semantic_tokens.h"
+#include "assist/structure.h"
 #include "lsp/diagnostics.h"
 
 namespace pilot::lsp {
@@ -201,6 +204,78 @@ reply code_actions(const document& doc, const json& params, const client_options
   return answered(std::move(out));
 }
 
+// The types of the semantic tokens, by their index in the legend (semantic_tokens_legend).
+int token_type(assist::token_kind kind) {
+  switch (kind) {
+    case assist::token_kind::instruction: return 0;
+    case assist::token_kind::conditioner: return 1;
+    case assist::token_kind::paren:
+    case assist::token_kind::operator_: return 2;
+    case assist::token_kind::number: return 3;
+    case assist::token_kind::variable: return 4;
+    case assist::token_kind::label: return 5;
+    case assist::token_kind::routine: return 6;
+    case assist::token_kind::text: return 7;
+    case assist::token_kind::comment: return 8;
+    case assist::token_kind::none:
+    case assist::token_kind::colon: break;  // the protocol has no type for punctuation
+  }
+  return -1;
+}
+
+reply semantic_tokens(const document& doc, const json&, const client_options& client) {
+  // Each token as five numbers: its line and start relative to the token before, its length,
+  // its type and its modifiers.
+  json data = json::array();
+  int64_t line = 0, start = 0;
+  for (const assist::semantic_token& t : assist::semantic_tokens(doc.lesson, client.encoding)) {
+    int type = token_type(t.kind);
+    if (type < 0) continue;
+    data.push_back(t.line - line);
+    data.push_back(t.line == line ? t.character - start : t.character);
+    data.push_back(t.length);
+    data.push_back(type);
+    data.push_back(t.defines ? 1 : 0);
+    line = t.line;
+    start = t.character;
+  }
+  return answered(json{{"data", std::move(data)}});
+}
+
+reply folding(const document& doc, const json&, const client_options&) {
+  json out = json::array();
+  for (const assist::folding_range& r : assist::folding_ranges(doc.lesson)) {
+    json range{{"startLine", r.start_line}, {"endLine", r.end_line}};
+    if (r.remarks) range["kind"] = "comment";
+    out.push_back(std::move(range));
+  }
+  return answered(std::move(out));
+}
+
+reply lenses(const document& doc, const json&, const client_options& client) {
+  json out = json::array();
+  for (const assist::code_lens& lens : assist::code_lenses(doc.lesson, client.encoding)) {
+    json command{{"title", lens.title}, {"command", lens.command}};
+    if (!lens.command.empty()) command["arguments"] = json::array({doc.uri});
+    out.push_back(json{{"range", range_json(lens.range)}, {"command", std::move(command)}});
+  }
+  return answered(std::move(out));
+}
+
+reply hints(const document& doc, const json& params, const client_options& client) {
+  text_range range{{0, 0}, {INT64_MAX, 0}};
+  const json* asked = member(params, "range");
+  if (asked != nullptr && !range_param(*asked, range)) return failed(INVALID_PARAMS, "no range");
+  json out = json::array();
+  for (const assist::inlay_hint& h : assist::inlay_hints(doc.lesson, range, client.encoding)) {
+    out.push_back(json{{"position", position_json(h.position)},
+                       {"label", h.label},
+                       {"paddingLeft", true},
+                       {"paddingRight", true}});
+  }
+  return answered(std::move(out));
+}
+
 // Every request about a document; its position, where it has one, is read first.
 const request_route ROUTES[] = {
     {"textDocument/definition", definition},
@@ -212,9 +287,19 @@ const request_route ROUTES[] = {
     {"textDocument/hover", hover},
     {"textDocument/completion", completion},
     {"textDocument/codeAction", code_actions},
+    {"textDocument/semanticTokens/full", semantic_tokens},
+    {"textDocument/foldingRange", folding},
+    {"textDocument/codeLens", lenses},
+    {"textDocument/inlayHint", hints},
 };
 
 }  // namespace
+
+json semantic_tokens_legend() {
+  return json{{"tokenTypes", json::array({"keyword", "modifier", "operator", "number", "variable",
+                                          "namespace", "function", "string", "comment"})},
+              {"tokenModifiers", json::array({"definition"})}};
+}
 
 const request_route* find_route(const std::string& method) {
   for (const request_route& r : ROUTES) {

@@ -17,6 +17,9 @@ struct request_route {
   request_handler run;
 };
 
+// The types and modifiers of the semantic tokens, for the capabilities.
+json semantic_tokens_legend();
+
 // The route of a method about a document ("textDocument/hover"), or null.
 const request_route* find_route(const std::string& method);
 

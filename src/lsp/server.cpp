@@ -79,6 +79,10 @@ json capabilities(const client_options& client) {
       {"hoverProvider", true},
       {"completionProvider", json{{"triggerCharacters", json::array({"$", "#", "*"})}}},
       {"codeActionProvider", json{{"codeActionKinds", json::array({"quickfix", "source.fixAll"})}}},
+      {"semanticTokensProvider", json{{"legend", semantic_tokens_legend()}, {"full", true}}},
+      {"foldingRangeProvider", true},
+      {"codeLensProvider", json{{"resolveProvider", false}}},
+      {"inlayHintProvider", true},
   };
 }
 

@@ -263,14 +263,34 @@ describe('pilot-lsp', { skip }, () => {
     await server.open(uri, text);
     const complete = async (line, character) => (await server.request('textDocument/completion', { textDocument: { uri }, position: { line, character } })).items;
     const labels = await complete(4, 4);
-    // Behind "J: ", the edit leaves the blank be; right behind "U:", it writes it.
+    // Behind "J: *", the edit leaves the blank and the star be; right behind "U:", it writes both.
     assert.deepEqual(labels.map((i) => [i.label, i.filterText, i.textEdit.newText, i.textEdit.range.start.character, i.textEdit.range.end.character]),
-      [['*START', '*START', '*START', 3, 4], ['*LOOP', '*LOOP', '*LOOP', 3, 4]]);
+      [['*START', 'START', 'START', 4, 4], ['*LOOP', 'LOOP', 'LOOP', 4, 4]]);
     assert.deepEqual((await complete(8, 2)).map((i) => [i.filterText, i.textEdit.newText, i.textEdit.range.start.character]), [['*START', ' *START', 2], ['*LOOP', ' *LOOP', 2]]);
     assert.deepEqual((await complete(5, 10)).map((i) => [i.label, i.detail, i.textEdit.range.start.character]), [['$NAME', 'text variable, created on line 2', 8]]);
     assert.deepEqual((await complete(6, 4)).map((i) => i.label), ['#COUNT']);
     assert.deepEqual((await complete(7, 1)).map((i) => i.label), ['T:', 'A:', 'M:', 'C:', 'J:', 'U:', 'E:', 'R:']);
     assert.equal((await complete(7, 1))[0].detail, '`T:text`: types the text, with variable references replaced');
+  });
+
+  test('folds by labelled blocks, lenses the labels and the first line, hints the links', async () => {
+    const uri = uriOf('structure.pil');
+    const text = 'A:\nM: oui\nTY:Bien\nU: *ROUTINE\nE:\n*ROUTINE\nT:ici\nE:\n';
+    await server.open(uri, text);
+    const document = { textDocument: { uri } };
+    assert.deepEqual(await server.request('textDocument/foldingRange', document), [{ startLine: 5, endLine: 7 }]);
+    const lenses = await server.request('textDocument/codeLens', document);
+    assert.deepEqual(lenses.map((l) => [l.range.start.line, l.command.title, l.command.command, l.command.arguments]), [
+      [0, 'Run this lesson', 'pilot.runLesson', [uri]],
+      [5, '1 call', '', undefined],
+    ]);
+    const hints = await server.request('textDocument/inlayHint', { ...document, range: { start: { line: 0, character: 0 }, end: { line: 9, character: 0 } } });
+    assert.deepEqual(hints.map((h) => [h.position, h.label]), [
+      [{ line: 2, character: 3 }, 'M: line 2'],
+      [{ line: 3, character: 11 }, 'line 6'],
+    ]);
+    const highlights = await server.request('textDocument/documentHighlight', { ...document, position: { line: 3, character: 5 } });
+    assert.deepEqual(highlights.map((h) => [h.range.start.line, h.kind]), [[3, 2], [5, 3]]);
   });
 
   // Offered in the capabilities, or asked for in the initialization options by a client that
