@@ -3,21 +3,25 @@
 # the TextMate grammar in the real TextMate engine, the Vim files in a real Vim, the VS Code
 # extension folder and its packaging, Vim's :make and the VS Code problem matcher with
 # pilot-check ($PILOT_CHECK, or build/pilot-check), and the language server pilot-lsp
-# ($PILOT_LSP, or build/pilot-lsp) over its pipes and in a real Neovim, and the debug adapter
+# ($PILOT_LSP, or build/pilot-lsp) over its pipes and in Neovim, Vim with ALE and Emacs with
+# eglot, each as documented and Neovim's lens running pilot ($PILOT, or build/pilot), the
+# Emacs mode in a batch Emacs, and the debug adapter
 # pilot-dap ($PILOT_DAP, or build/pilot-dap) with the debug protocol's own client library and
-# in Emacs's dap-mode; the tools are built here when they are missing. The language server's tests run again on the sanitizer build's
-# pilot-lsp when .ci/run has made one.
+# in Emacs's dap-mode; the tools are built here when they are missing. The language server's
+# tests run again on the sanitizer build's pilot-lsp when .ci/run has made one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "== editor support"
 # Debian's vim, not vim-tiny: the tests need syntax highlighting and the quickfix list;
-# ALE, Vim's client of language servers; Neovim for its LSP client; the JSON library that
-# pilot-lsp is built with.
+# ALE, Vim's client of language servers; Neovim for its LSP client; Emacs with eglot, for
+# pilot-mode and its LSP client; the JSON library that pilot-lsp is built with.
 missing=()
 vim --version 2>/dev/null | grep -q '+syntax' || missing+=(vim)
 [ -d /usr/share/vim/vimfiles/pack/dist-bundle/opt/ale ] || missing+=(vim-ale)
 command -v nvim >/dev/null || missing+=(neovim)
+command -v emacs >/dev/null || missing+=(emacs-nox)
+compgen -G '/usr/share/emacs/site-lisp/elpa-src/eglot-*' >/dev/null || missing+=(elpa-eglot)
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 if ((${#missing[@]} > 0)); then
   export DEBIAN_FRONTEND=noninteractive
@@ -27,16 +31,17 @@ fi
 for folder in editors/test editors/test/dap editors/vscode; do
   (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
 done
-if [ -z "${PILOT_CHECK:-}" ] || [ -z "${PILOT_LSP:-}" ] || [ -z "${PILOT_DAP:-}" ]; then
+if [ -z "${PILOT:-}" ] || [ -z "${PILOT_CHECK:-}" ] || [ -z "${PILOT_LSP:-}" ] || [ -z "${PILOT_DAP:-}" ]; then
+  export PILOT=${PILOT:-$PWD/build/pilot}
   export PILOT_CHECK=${PILOT_CHECK:-$PWD/build/pilot-check}
   export PILOT_LSP=${PILOT_LSP:-$PWD/build/pilot-lsp}
   export PILOT_DAP=${PILOT_DAP:-$PWD/build/pilot-dap}
-  if [ ! -x "$PILOT_CHECK" ] || [ ! -x "$PILOT_LSP" ] || [ ! -x "$PILOT_DAP" ]; then
+  if [ ! -x "$PILOT" ] || [ ! -x "$PILOT_CHECK" ] || [ ! -x "$PILOT_LSP" ] || [ ! -x "$PILOT_DAP" ]; then
     cmake -S . -B build -G Ninja
     cmake --build build --target pilot pilot-check pilot-lsp pilot-dap
   fi
 fi
-for tool in "$PILOT_CHECK" "$PILOT_LSP" "$PILOT_DAP"; do
+for tool in "$PILOT" "$PILOT_CHECK" "$PILOT_LSP" "$PILOT_DAP"; do
   [ -x "$tool" ] || { echo "editor support: no $tool" >&2; exit 1; }
 done
 (cd editors/test && npm test)

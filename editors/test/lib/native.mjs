@@ -5,6 +5,8 @@ import { join, resolve } from 'node:path';
 import { REPO } from './paths.mjs';
 
 export const PILOT_CHECK = resolve(REPO, process.env.PILOT_CHECK || join('build', 'pilot-check'));
+// The interpreter, for the editors that run a lesson ($PILOT, by default build/pilot).
+export const PILOT = resolve(REPO, process.env.PILOT || join('build', 'pilot'));
 
 // The most the checker's JSON may take (the default of spawnSync is 1 MiB).
 const OUTPUT_BYTES = 1 << 26;

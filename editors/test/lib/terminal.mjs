@@ -18,7 +18,9 @@ export function runInTerminal({ command, cwd, env, steps, rows = 24, cols = 100 
   const dir = mkdtempSync(join(tmpdir(), 'pilot-term-'));
   const spec = join(dir, 'spec.json');
   const out = join(dir, 'out.json');
-  writeFileSync(spec, JSON.stringify({ command, cwd, env, rows, cols, steps }));
+  // Through env -i, so that nothing of the terminal's Vim (its VIMRUNTIME, say) reaches it.
+  const clean = ['env', '-i', ...Object.entries(env).map(([name, value]) => `${name}=${value}`), ...command];
+  writeFileSync(spec, JSON.stringify({ command: clean, cwd, env: {}, rows, cols, steps }));
   const run = spawnSync('vim', ['-Nu', 'NONE', '-i', 'NONE', '-es', '-S', join(here, 'terminal.vim')], {
     encoding: 'utf8',
     timeout: RUN_TIMEOUT_MS,

@@ -2,10 +2,11 @@
 " keys typed, its screen and cursor read. Run by terminal.mjs as
 "   vim -Nu NONE -i NONE -es -S terminal.vim
 " with $PILOT_TERM_SPEC naming a JSON file: {command, cwd, env, rows, cols, steps}, each step
-" {keys, until, cursor_moves}: the keys (the body of a Vim string in double quotes, so
+" {keys, until, file, cursor_moves}: the keys (the body of a Vim string in double quotes, so
 " "\<F2>" and "\<C-x>" work), then a wait until the screen matches the pattern `until` (a
-" Vim regular expression over the screen's lines joined by "\n"), or until the cursor leaves
-" where it stood, with nothing typed meanwhile. Writes {steps: [{screen, cursor, matched}],
+" Vim regular expression over the screen's lines joined by "\n"), until the editor has
+" written `file` (in `cwd`), or until the cursor leaves where it stood, with nothing typed
+" meanwhile. Writes {steps: [{screen, cursor, matched}],
 " problem} to $PILOT_TERM_OUT; a step that times out ends the run.
 let s:spec = json_decode(join(readfile($PILOT_TERM_SPEC), "\n"))
 let s:out = #{steps: [], problem: v:null}
@@ -36,6 +37,8 @@ try
       let s:waited += 20
       if has_key(s:step, 'until')
         let s:matched = join(s:screen(s:buf), "\n") =~# s:step.until
+      elseif has_key(s:step, 'file')
+        let s:matched = filereadable(s:spec.cwd . '/' . s:step.file)
       elseif get(s:step, 'cursor_moves', v:false)
         let s:matched = term_getcursor(s:buf)[0:1] != s:before
       else

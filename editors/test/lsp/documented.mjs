@@ -30,3 +30,22 @@ export const ACCENTED_LESSON = [
   'E:',
   '',
 ].join('\n');
+
+// A lesson as a teacher meets it in an editor: accented text before the places, a finding with
+// a note ("did you mean"), one with a safe fix, a routine called once.
+export const TEACHER_LESSON = [
+  'T:Bonjour, élève !',            // 1
+  'A: $NOM',                      // 2
+  'T:Très bien, $NOM. Ça va, $NON ?',  // 3 $NON is created nowhere
+  'U: *QUESTION',                 // 4
+  'T:Au revoir, $NOM.',           // 5
+  'E:',                           // 6
+  '*QUESTION',                    // 7
+  'T:Où est la tour Eiffel ?',    // 8
+  'A:',                           // 9
+  'M: Paris,paris',               // 10 keyword-comma, a safe fix
+  'TY:Bravo !',                   // 11
+  'JN: *QUESTON',                 // 12 label-not-found: did you mean `*QUESTION`?
+  'E:',                           // 13
+  '',
+].join('\n');

@@ -10,9 +10,10 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { EDITORS } from '../lib/paths.mjs';
-import { checkNative } from '../lib/native.mjs';
+import { PILOT, checkNative } from '../lib/native.mjs';
+import { runInTerminal, screenText, userEnvironment } from '../lib/terminal.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
-import { ACCENTED_LESSON as LESSON, documentedBlock } from './documented.mjs';
+import { ACCENTED_LESSON as LESSON, TEACHER_LESSON, documentedBlock } from './documented.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -75,3 +76,49 @@ for (const utf8 of [false, true]) {
     assert.deepEqual(result.lines, LESSON.replaceAll('*QUESTION', '*ASK').replaceAll('$NOM', '$NAME').split('\n').slice(0, -1));
   });
 }
+
+// The same configuration with Neovim in a terminal, typed at as a teacher types: the notes
+// beside their findings, the lenses, K's hover, gd, a label completed behind "J: " with one
+// blank, a refused rename with its reason and no code in front, the fixes with Fix all, and
+// the first line's lens running the lesson.
+test('Neovim, configured as documented, in a terminal', { skip: noServer || noNeovim }, () => {
+  const dir = mkdtempSync(join(tmpdir(), 'pilot-nvim-term-'));
+  const home = join(dir, 'home');
+  mkdirSync(join(home, '.local', 'share', 'nvim', 'site', 'pack', 'pilot', 'start'), { recursive: true });
+  symlinkSync(join(EDITORS, 'vim'), join(home, '.local', 'share', 'nvim', 'site', 'pack', 'pilot', 'start', 'pilot'));
+  mkdirSync(join(home, '.config', 'nvim'), { recursive: true });
+  writeFileSync(join(home, '.config', 'nvim', 'init.lua'), documentedBlock('## Neovim', 'lua'));
+  mkdirSync(join(dir, 'bin'));
+  symlinkSync(PILOT_LSP, join(dir, 'bin', 'pilot-lsp'));
+  symlinkSync(PILOT, join(dir, 'bin', 'pilot'));
+  writeFileSync(join(dir, 'lecon.pil'), TEACHER_LESSON);
+  const at = (line, column) => `${line}G${column}|`;
+  const { steps, problem } = runInTerminal({
+    command: ['nvim', 'lecon.pil'],
+    cwd: dir,
+    env: userEnvironment(home, join(dir, 'bin')),
+    cols: 240,
+    steps: [
+      { until: 'did you mean `\\*QUESTION`' },                                  // 0 a note, beside its line
+      { until: 'Run this lesson' },                                             // 1 the lenses
+      { keys: `${at(3, 28)}K`, until: 'is a text variable' },                   // 2
+      { keys: `\\<Esc>${at(4, 5)}gd`, cursor_moves: true },                     // 3
+      { keys: `${at(2, 5)}\\<F2>`, until: 'New Name' },
+      { keys: '\\<C-u>MON NOM\\r', until: 'cannot rename' },                     // 5
+      { keys: `\\r${at(10, 5)}\\<F4>`, until: 'Fix all safe' },                   // 6
+      { keys: '\\<Esc>', until: '' },
+      { keys: `${at(6, 1)}oJ: \\<C-x>\\<C-o>`, until: 'J: \\*QUESTION' },         // 8
+      { keys: `\\<C-y>\\<Esc>:call writefile(getline(1, '$'), 'lines.txt')\\r`, file: 'lines.txt' },
+      { keys: 'u1G\\<F5>', until: 'Bonjour, élève' },                          // 10 the lesson runs
+    ],
+  });
+  const screens = steps.map(screenText);
+  assert.equal(problem, null, `${problem}\n${screens.at(-1)}`);
+  assert.match(screens[1], /^ *T:Bonjour, élève ! +Run this lesson/m);
+  assert.match(screens[1], /^ *\*QUESTION +1 call/m);
+  assert.deepEqual(steps[3].cursor.slice(0, 1), [7]);
+  assert.match(screens[5], /LSP\[pilot-lsp\] pilot-lsp cannot rename this: a variable's name holds no blanks/);
+  assert.doesNotMatch(screens[5], /-32803/);
+  assert.match(screens[6], /Replace `Paris,paris` with `Paris paris`/);
+  assert.equal(readFileSync(join(dir, 'lines.txt'), 'utf8').split('\n')[6], 'J: *QUESTION');
+});
