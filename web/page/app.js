@@ -103,8 +103,9 @@ function setCheckStatus(state, text = null) {
 }
 
 const checker = new Checker(LESSON_NAME, {
-  checked: (text, findings, problem) => {
+  checked: (text, findings, problem, tokens) => {
     if (text !== editor.text) return;  // the check of the newer text is on its way
+    editor.setTokens(tokens);
     editor.setFindings('check', findings.map((f) => ({
       line: f.line, column: f.column, endColumn: f.end_column, severity: f.severity,
       message: f.message, rule: f.rule, notes: f.notes,

@@ -9,7 +9,8 @@
 import { startWorker } from './module_worker.js';
 
 export class Checker {
-  // `events`: { checked(text, findings, problem), failed(message) }
+  // `events`: { checked(text, findings, problem, tokens), failed(message) }; `tokens` are
+  // the parts of the text the editor colours (worker.js says how).
   constructor(name, events) {
     this.name = name;  // the file name the findings give
     this.events = events;
@@ -80,7 +81,8 @@ export class Checker {
     }
     if (message.type === 'checked' && message.id === this.sent?.id) {
       this.busy = false;
-      this.events.checked(this.sent.text, JSON.parse(message.json), message.problem);
+      this.events.checked(this.sent.text, JSON.parse(message.json), message.problem,
+        message.tokens);
     } else if (message.type === 'crashed') {
       // A module that failed is not used again: the next check gets a fresh one.
       this.worker.terminate();

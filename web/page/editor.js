@@ -23,7 +23,7 @@ import { lintKeymap, setDiagnostics } from '@codemirror/lint';
 import { highlightSelectionMatches, search, searchKeymap } from '@codemirror/search';
 import { Annotation, Compartment, EditorState, RangeSet, StateEffect, StateField }
   from '@codemirror/state';
-import { EditorView, GutterMarker, drawSelection, dropCursor, gutter, highlightActiveLine,
+import { Decoration, EditorView, GutterMarker, drawSelection, dropCursor, gutter, highlightActiveLine,
   highlightActiveLineGutter, highlightSpecialChars, keymap, lineNumbers } from '@codemirror/view';
 import { LESSON_LIMITS, MAX_LESSON_BYTES, MAX_LESSON_LINES, utf8Length } from './lesson_size.js';
 import { changedLinesOf, lineAfter } from './line_map.js';
@@ -148,6 +148,35 @@ function lineOf(doc, finding) {
   return finding.line === null ? null : Math.min(Math.max(finding.line, 1), doc.lines);
 }
 
+// ---- colours: the parts of the lines, as the module reads them ----
+
+// The kinds of the module's tokens, in its order (tools/pilot-web/lesson_tokens.h).
+const TOKEN_KINDS = ['letter', 'conditioner', 'label', 'label-use', 'variable-set', 'variable',
+  'keywords', 'remark'];
+const TOKEN_MARKS = TOKEN_KINDS.map((kind) => Decoration.mark({ class: `cm-pilot-${kind}` }));
+const setTokens = StateEffect.define();  // an Int32Array: start, end and kind of each
+
+// Between two readings the colours follow the text; what is typed has none until the next.
+const tokensField = StateField.define({
+  create: () => Decoration.none,
+  update(marks, tr) {
+    for (const effect of tr.effects) {
+      if (!effect.is(setTokens)) continue;
+      const values = effect.value;
+      const length = tr.state.doc.length;
+      const ranges = [];
+      for (let i = 0; i + 2 < values.length; i += 3) {
+        const from = values[i];
+        const to = Math.min(values[i + 1], length);
+        if (from < to) ranges.push(TOKEN_MARKS[values[i + 2]].range(from, to));
+      }
+      return Decoration.set(ranges, true);
+    }
+    return tr.docChanged ? marks.map(tr.changes) : marks;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
 // ---- the gutter: the most severe finding of each line ----
 
 class FindingMarker extends GutterMarker {
@@ -264,6 +293,17 @@ const theme = EditorView.theme({
   // The most severe finding of a line: its severity in a sign as well as in colour, x an
   // error, ! a warning, i a note.
   '.cm-pilot-marks .cm-gutterElement': { padding: '0 0.15em' },
+  '&.cm-pilot-more-right::after': { content: '""', position: 'absolute', top: '0', right: '0',
+    bottom: '0', width: '1.5rem', pointerEvents: 'none', zIndex: '300',
+    background: 'linear-gradient(to right, transparent, var(--panel))' },
+  '.cm-pilot-letter': { color: 'var(--code-letter)', fontWeight: '700' },
+  '.cm-pilot-conditioner': { color: 'var(--code-conditioner)', fontWeight: '700' },
+  '.cm-pilot-label': { color: 'var(--code-label)', fontWeight: '700' },
+  '.cm-pilot-label-use': { color: 'var(--code-label)' },
+  '.cm-pilot-variable-set': { color: 'var(--code-variable)', fontWeight: '700' },
+  '.cm-pilot-variable': { color: 'var(--code-variable)' },
+  '.cm-pilot-keywords': { color: 'var(--code-keywords)' },
+  '.cm-pilot-remark': { color: 'var(--code-remark)', fontStyle: 'italic' },
   '.marker, .marker-spacer': { width: '1.1em' },
   '.marker': { textAlign: 'center', fontWeight: '700', color: 'var(--error)',
     backgroundColor: 'var(--error-bg)' },
@@ -298,6 +338,7 @@ export class LessonEditor {
       // A lesson's lines end at a line feed alone: a carriage return stays in the text, shown.
       EditorState.lineSeparator.of('\n'),
       sizeField,
+      tokensField,
       findingsField,
       markersField,
       limitFilter(refused),
@@ -388,8 +429,15 @@ export class LessonEditor {
   // may not be).
   shade() {
     const scroller = this.view.scrollDOM;
-    this.box.classList.toggle('more-right',
-      scroller.scrollLeft + scroller.clientWidth < scroller.scrollWidth - 1);
+    const more = scroller.scrollLeft + scroller.clientWidth < scroller.scrollWidth - 1;
+    this.box.classList.toggle('more-right', more);
+    this.view.dom.classList.toggle('cm-pilot-more-right', more);
+  }
+
+  // The colours of the text now in the editor: the module's tokens (an Int32Array of start,
+  // end and kind of each).
+  setTokens(tokens) {
+    this.view.dispatch({ effects: setTokens.of(tokens) });
   }
 
   // The findings of `source` for the text now in the editor, replacing the ones it gave

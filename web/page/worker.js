@@ -37,8 +37,10 @@
 //                                       answer is read or the run is over
 //   { type: 'ended', status, lastLine, runMs, values }   the run is over: exit status, last
 //                                       line run, { name: { text, number } } of the watched
-//   { type: 'checked', id, json, problem }   the findings as pilot-check --format=json
-//                                       prints them, and why the text is no lesson, or ''
+//   { type: 'checked', id, json, problem, tokens }   the findings as pilot-check
+//                                       --format=json prints them, why the text is no
+//                                       lesson (or ''), and the parts the editor colours:
+//                                       an Int32Array of start, end and kind of each
 //   { type: 'recorded', id, bytes, name, problem }   the record (a scenario file) and its
 //                                       file name, or why there is none
 //   { type: 'crashed', message }        the module failed (a fault of the interpreter)
@@ -253,9 +255,11 @@ async function check(id, programBytes, name) {
   module.HEAPU8.set(programBytes, program);
   const json = module.UTF8ToString(module.ccall('pilot_web_check', 'number',
     ['number', 'number', 'string'], [program, programBytes.length, name]));
-  module._free(program);
   const problem = module.UTF8ToString(module._pilot_web_check_problem());
-  self.postMessage({ type: 'checked', id, json, problem });
+  const at = module._pilot_web_tokens(program, programBytes.length) >> 2;
+  const tokens = module.HEAP32.slice(at + 1, at + 1 + 3 * module.HEAP32[at]);
+  module._free(program);
+  self.postMessage({ type: 'checked', id, json, problem, tokens }, [tokens.buffer]);
 }
 
 async function compress(bytes) {

@@ -72,6 +72,27 @@ describe('the editor', () => {
     assert.deepEqual(marks, [['error', 'T:Hello $WHO'], ['fatal', 'J: *NOWHERE']]);
   });
 
+  test("the parts of the lines are coloured by the module's reading of them", async () => {
+    // An emoji is two UTF-16 units and four bytes: the parts behind it are where they are.
+    const lesson = 'R: a remark 😀\n*START\nT:Grüße 😀 $NAME, #N\nTY(#N > 1):many\n' +
+      'A: $NAME\nM: oui non\nC: #N = #N + 1\nJN: *START\nU: *START\n:go on\n';
+    await setLesson(page, lesson);
+    await checked(page);
+    const parts = await page.$$eval('[class^="cm-pilot-"]:not(.cm-gutter)', (all) =>
+      all.map((e) => `${e.className.replace('cm-pilot-', '')} ${e.textContent}`));
+    assert.deepEqual(parts, [
+      'remark R: a remark 😀', 'label *START',
+      'letter T', 'variable $NAME', 'variable #N',
+      'letter T', 'conditioner Y(#N > 1)',
+      'letter A', 'variable-set $NAME',
+      'letter M', 'keywords  oui non',
+      'letter C', 'variable-set #N', 'variable #N',
+      'letter J', 'conditioner N', 'label-use *START',
+      'letter U', 'label-use *START',
+      'letter :',
+    ]);
+  });
+
   test("a lesson's carriage returns, tabs and NUL bytes stay in its text", async () => {
     const lesson = 'T:one\r\nT:\ttwo\rthree\nR:a\u0000b\n';
     await setLesson(page, lesson);
