@@ -105,7 +105,9 @@ async function keyToMarks(browser, url, lines) {
     await page.keyboard.press('Control+End');
     await page.evaluate((line) => {
       window.times = {};
-      const marked = () => document.querySelector(`.marker.error[data-line="${line}"]`);
+      // The editor is in the shadow root of its box.
+      const root = document.getElementById('editor-box')?.shadowRoot ?? document;
+      const marked = () => root.querySelector(`.marker.error[data-line="${line}"]`);
       addEventListener('keydown', () => {
         window.times.key = performance.now();
         requestAnimationFrame(() => setTimeout(() => { window.times.frame = performance.now(); }));
@@ -114,7 +116,8 @@ async function keyToMarks(browser, url, lines) {
           window.times.marks = performance.now();
           look.disconnect();
         });
-        look.observe(document.body, { subtree: true, childList: true, attributes: true });
+        look.observe(root === document ? document.body : root,
+          { subtree: true, childList: true, attributes: true });
       }, { once: true, capture: true });
     }, lines);
     await page.keyboard.press('X');
