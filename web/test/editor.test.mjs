@@ -78,8 +78,26 @@ describe('the editor', () => {
       'A: $NAME\nM: oui non\nC: #N = #N + 1\nJN: *START\nU: *START\n:go on\n';
     await setLesson(page, lesson);
     await checked(page);
-    const parts = await page.$$eval('[class^="cm-pilot-"]:not(.cm-gutter)', (all) =>
-      all.map((e) => `${e.className.replace('cm-pilot-', '')} ${e.textContent}`));
+    // Each part whole, where a finding's underline cuts it in pieces.
+    const parts = await page.$$eval('[class^="cm-pilot-"]:not(.cm-gutter)', (all) => {
+      const merged = [];
+      for (const mark of all) {
+        const line = mark.closest('.cm-line');
+        const before = document.createRange();
+        before.setStart(line, 0);
+        before.setEndBefore(mark);
+        const start = before.toString().length;
+        const kind = mark.className.replace('cm-pilot-', '');
+        const last = merged.at(-1);
+        if (last && last.kind === kind && last.line === line && last.end === start) {
+          last.text += mark.textContent;
+          last.end += mark.textContent.length;
+        } else {
+          merged.push({ kind, line, start, end: start + mark.textContent.length, text: mark.textContent });
+        }
+      }
+      return merged.map((part) => `${part.kind} ${part.text}`);
+    });
     assert.deepEqual(parts, [
       'remark R: a remark 😀', 'label *START',
       'letter T', 'variable $NAME', 'variable #N',
