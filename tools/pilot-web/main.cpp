@@ -1,11 +1,11 @@
 // tools/pilot-web/main.cpp: the browser module's entry points for a run, a learner's record,
 // a lesson's title and the version: all that the learner's module holds; the playground's
-// module adds the checker's (check_exports.cpp).
+// module adds the editor's (editor_exports.cpp).
 //
 // The page's worker (web/page/worker.js) calls pilot_web_run in one module instance, run
 // after run; the page ends a run from outside by terminating the worker, so nothing here
 // needs a way to be stopped. Another instance, in a worker of its own that runs nothing,
-// answers pilot_web_check as the teacher types, or pilot_web_record when a learner saves a
+// answers the editor's questions (the checker's findings, hovers ...) as the teacher types, or pilot_web_record when a learner saves a
 // record.
 #include <emscripten.h>
 

@@ -18,14 +18,16 @@ const FIRST_LESSON = 'capitals.pil';
 const LONG_LINK_CHARS = 8000;
 // The lesson is checked again once the teacher has stopped typing this long (ms).
 const CHECK_DELAY_MS = 300;
-// The file name the checker's findings give.
-const LESSON_NAME = 'lesson.pil';
 
 const $ = (id) => document.getElementById(id);
 $('no-script').hidden = true;
 
+// The library's answers about the lesson, through the checker's worker (made below).
+const assistant = { ask: (...question) => checker.ask(...question) };
 const editor = new LessonEditor({
   parent: $('editor-box'),
+  assistant,
+  announce: (text) => { $('editor-note').textContent = text; },
   lists: { check: $('check-findings'), run: $('run-findings') },
   note: $('findings-stale'),
   // A paste, a drop or a key that would make the lesson larger than the page takes.
@@ -38,6 +40,7 @@ const editor = new LessonEditor({
 Object.assign(editor.view.contentDOM, {
   lessonText: () => editor.text,
   selectedText: () => editor.selectedText(),
+  selectionFrom: () => editor.view.state.selection.main.from,
   pasteLesson: (text) => editor.paste(text),
   showLesson: (text) => editor.setText(text, false),
 });
@@ -102,16 +105,12 @@ function setCheckStatus(state, text = null) {
   if (text !== null) $('check-status').textContent = text;
 }
 
-const checker = new Checker(LESSON_NAME, {
-  checked: (text, findings, problem, tokens) => {
+const checker = new Checker({
+  checked: (text, { findings, fixes, problem, tokens, kinds }) => {
     if (text !== editor.text) return;  // the check of the newer text is on its way
-    editor.setTokens(tokens);
-    editor.setFindings('check', findings.map((f) => ({
-      line: f.line, column: f.column, endColumn: f.end_column, severity: f.severity,
-      message: f.message, rule: f.rule, notes: f.notes,
-      fix: f.fix && { line: f.fix.line, column: f.fix.column, endColumn: f.fix.end_column,
-        text: f.fix.text },
-    })));
+    editor.setTokens(tokens, kinds);
+    const fixOf = new Map(fixes.map((fix) => [fix.finding, fix]));
+    editor.setFindings('check', findings.map((f) => ({ ...f, fix: fixOf.get(f.finding) })));
     const counts = countWords(findings);
     setCheckStatus('done', problem ? `The checker cannot read this lesson: it ${problem}.`
       : counts ? `The checker finds ${counts}.` : 'The checker finds nothing to report.');

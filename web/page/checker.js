@@ -1,19 +1,19 @@
-// web/page/checker.js: the checker's findings for the lesson in the editor, from a worker
-// (worker.js) that holds a module of its own and runs nothing, so a check is answered while
-// a lesson runs or waits for an answer.
+// web/page/checker.js: what the library says of the lesson in the editor (the checker's
+// findings and fixes, the colours, hovers, completions, definitions, renames), from a worker
+// (worker.js) that holds a module of its own and runs nothing, so it answers while a lesson
+// runs or waits for an answer. The worker holds the lesson as last sent; each request sends
+// the text first when it has changed.
 //
-// Only the newest text matters: while a check is going on, a newer request waits, and one
-// newer still replaces it. A finding is the object pilot-check --format=json prints:
-// { file, line, column, end_column, severity, rule, message, fix, notes }.
+// Only the newest text matters to a check: while a check is going on, a newer request waits,
+// and one newer still replaces it. worker.js says what a finding and an answer hold.
 
 import { startWorker } from './module_worker.js';
 
 export class Checker {
-  // `events`: { checked(text, findings, problem, tokens), failed(message) }; `tokens` are
-  // the parts of the text the editor colours (worker.js says how).
-  constructor(name, events) {
-    this.name = name;  // the file name the findings give
+  // `events`: { checked(text, { findings, fixes, problem, tokens, kinds }), failed(message) }.
+  constructor(events) {
     this.events = events;
+    this.synced = null;   // the text the worker holds
     this.encoder = new TextEncoder();
     this.worker = null;
     this.busy = false;
@@ -21,6 +21,27 @@ export class Checker {
     this.nextId = 0;
     this.sent = null;     // { id, text } of the last check sent
     this.titles = new Map();  // id: the resolve of a title asked for
+    this.answers = new Map();  // id: the resolve of an answer asked for
+  }
+
+  // Sends `text` to the worker unless it holds it already.
+  sync(text) {
+    if (!this.worker) this.makeWorker();
+    if (this.synced === text) return;
+    this.synced = text;
+    this.worker.postMessage({ type: 'lesson', program: this.encoder.encode(text) });
+  }
+
+  // Asks about the place `at` (UTF-16 units) of `text`: `what` is 'hover', 'complete',
+  // 'definition', 'prepare-rename' or 'rename' (to `name`). A promise of the answer, null
+  // when the worker failed.
+  ask(text, what, at, name = '') {
+    this.sync(text);
+    const id = ++this.nextId;
+    return new Promise((resolve) => {
+      this.answers.set(id, resolve);
+      this.worker.postMessage({ type: 'ask', id, what, at, name });
+    });
   }
 
   // The title a page made of `text` shows (pilot-page's rule): a promise of it, "" for none.
@@ -65,11 +86,10 @@ export class Checker {
       this.waiting = text;
       return;
     }
-    if (!this.worker) this.makeWorker();
+    this.sync(text);
     this.busy = true;
     this.sent = { id: ++this.nextId, text };
-    this.worker.postMessage({ type: 'check', id: this.sent.id, program: this.encoder.encode(text),
-      name: this.name });
+    this.worker.postMessage({ type: 'check', id: this.sent.id });
   }
 
   receive(worker, message) {
@@ -79,17 +99,24 @@ export class Checker {
       this.titles.delete(message.id);
       return;
     }
+    if (message.type === 'editor-answer') {
+      this.answers.get(message.id)?.(message);
+      this.answers.delete(message.id);
+      return;
+    }
     if (message.type === 'checked' && message.id === this.sent?.id) {
       this.busy = false;
-      this.events.checked(this.sent.text, JSON.parse(message.json), message.problem,
-        message.tokens);
+      this.events.checked(this.sent.text, message);
     } else if (message.type === 'crashed') {
       // A module that failed is not used again: the next check gets a fresh one.
       this.worker.terminate();
       this.worker = null;
+      this.synced = null;
       this.busy = false;
       for (const resolve of this.titles.values()) resolve('');
       this.titles.clear();
+      for (const resolve of this.answers.values()) resolve(null);
+      this.answers.clear();
       this.events.failed(message.message);
     }
     if (!this.busy && this.waiting !== null) {

@@ -5,18 +5,23 @@
 //
 // Findings come from sources that replace their own: 'check' (the checker, re-run as the
 // lesson changes) and 'run' (the interpreter's reports of the last run, which grow stale
-// when the lesson changes). Each is given as { line, severity, message, source } with the
-// editor's line numbers, and may have a `column` (in characters, as the checker counts them),
-// an `endColumn`, a `rule`, `notes` ({ line, column, message } each) and a `fix` ({ line,
-// column, endColumn, text }). The checker's findings follow the text by their places; a stale
-// source's findings follow their lines, and one whose line was taken away, cut or joined has
-// no line (null) to go to, and keeps the last it had (`lastLine`).
+// when the lesson changes). The checker's are given by their places in the text: { from, to,
+// severity, message, rule, notes: [{ at, message }], fix: { title, edits: [{ from, to, text }]
+// } }, offsets in UTF-16 units as the module tells them; they follow the text by their
+// places. The run's are given by line: { line, severity, message } and may have a `column` (in
+// characters, as the checker counts them); as a stale source's, they follow their lines, and
+// one whose line was taken away, cut or joined has no line (null) to go to, and keeps the last
+// it had (`lastLine`).
+//
+// Everything else the editor knows of the lesson is asked of the library through `assistant`
+// (checker.js): hovers, completions, the definition of a label or a variable (F12 or
+// Ctrl+click), renames (F2).
 //
 // More can be added to the editor without changing it: `addExtension` takes any CodeMirror
 // extension (a gutter, line decorations, key bindings) into a compartment of its own, and
 // `view` is the CodeMirror view (docs/architecture.md says how a panel builds on it).
 
-import { autocompletion, completionKeymap } from '@codemirror/autocomplete';
+import { autocompletion, completionKeymap, startCompletion } from '@codemirror/autocomplete';
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { bracketMatching } from '@codemirror/language';
 import { lintKeymap, setDiagnostics } from '@codemirror/lint';
@@ -24,7 +29,8 @@ import { highlightSelectionMatches, search, searchKeymap } from '@codemirror/sea
 import { Annotation, Compartment, EditorState, RangeSet, StateEffect, StateField }
   from '@codemirror/state';
 import { Decoration, EditorView, GutterMarker, drawSelection, dropCursor, gutter, highlightActiveLine,
-  highlightActiveLineGutter, highlightSpecialChars, keymap, lineNumbers } from '@codemirror/view';
+  highlightActiveLineGutter, highlightSpecialChars, hoverTooltip, keymap, lineNumbers, showPanel }
+  from '@codemirror/view';
 import { LESSON_LIMITS, MAX_LESSON_BYTES, MAX_LESSON_LINES, utf8Length } from './lesson_size.js';
 import { changedLinesOf, lineAfter } from './line_map.js';
 
@@ -66,18 +72,17 @@ export function placeOf(doc, offset) {
 const setSource = StateEffect.define();  // { source, findings } in the document's places
 let nextId = 0;
 
-// A finding given in lines and columns, in places of `doc`.
+// A finding as given, kept within `doc`.
 function placed(doc, finding) {
   const placedFinding = { ...finding, id: ++nextId };
   if (finding.source === 'run' || finding.line === null) return placedFinding;
-  placedFinding.from = offsetOf(doc, finding.line, finding.column ?? 1);
-  placedFinding.to = finding.endColumn === undefined ? placedFinding.from
-    : Math.max(placedFinding.from, offsetOf(doc, finding.line, finding.endColumn));
-  placedFinding.notes = (finding.notes ?? []).map((note) =>
-    ({ ...note, at: offsetOf(doc, note.line, note.column ?? 1) }));
+  const within = (at) => Math.min(Math.max(at, 0), doc.length);
+  placedFinding.from = within(finding.from);
+  placedFinding.to = Math.max(placedFinding.from, within(finding.to));
+  placedFinding.notes = (finding.notes ?? []).map((note) => ({ ...note, at: within(note.at) }));
   if (finding.fix) {
-    placedFinding.fix = { text: finding.fix.text, from: offsetOf(doc, finding.fix.line, finding.fix.column),
-      to: offsetOf(doc, finding.fix.line, finding.fix.endColumn) };
+    placedFinding.fix = { ...finding.fix, edits: finding.fix.edits.map((edit) =>
+      ({ ...edit, from: within(edit.from), to: within(edit.to) })) };
   }
   return placedFinding;
 }
@@ -93,7 +98,8 @@ function follow(finding, tr, lineChange) {
   const from = map(finding.from, 1);
   return { ...finding, from, to: Math.max(from, map(finding.to, -1)),
     notes: finding.notes.map((note) => ({ ...note, at: map(note.at, 1) })),
-    fix: finding.fix && { ...finding.fix, from: map(finding.fix.from, 1), to: map(finding.fix.to, -1) } };
+    fix: finding.fix && { ...finding.fix, edits: finding.fix.edits.map((edit) =>
+      ({ ...edit, from: map(edit.from, 1), to: Math.max(map(edit.from, 1), map(edit.to, -1)) })) } };
 }
 
 // { bySource: Map(source -> findings), stale: Set(source) }
@@ -150,11 +156,16 @@ function lineOf(doc, finding) {
 
 // ---- colours: the parts of the lines, as the module reads them ----
 
-// The kinds of the module's tokens, in its order (tools/pilot-web/lesson_tokens.h).
-const TOKEN_KINDS = ['letter', 'conditioner', 'label', 'label-use', 'variable-set', 'variable',
-  'keywords', 'remark'];
-const TOKEN_MARKS = TOKEN_KINDS.map((kind) => Decoration.mark({ class: `cm-pilot-${kind}` }));
-const setTokens = StateEffect.define();  // an Int32Array: start, end and kind of each
+const setTokens = StateEffect.define();  // { tokens, kinds }: see LessonEditor.setTokens
+// The marks of each kind the module names, and of a name that is defined there.
+const tokenMarks = new Map();
+function tokenMark(kind, defines) {
+  const key = `${kind}${defines ? ' defines' : ''}`;
+  if (!tokenMarks.has(key)) {
+    tokenMarks.set(key, Decoration.mark({ class: `cm-pilot-${kind}${defines ? ' cm-pilot-defines' : ''}` }));
+  }
+  return tokenMarks.get(key);
+}
 
 // Between two readings the colours follow the text; what is typed has none until the next.
 const tokensField = StateField.define({
@@ -162,13 +173,14 @@ const tokensField = StateField.define({
   update(marks, tr) {
     for (const effect of tr.effects) {
       if (!effect.is(setTokens)) continue;
-      const values = effect.value;
+      const { tokens, kinds } = effect.value;
       const length = tr.state.doc.length;
       const ranges = [];
-      for (let i = 0; i + 2 < values.length; i += 3) {
-        const from = values[i];
-        const to = Math.min(values[i + 1], length);
-        if (from < to) ranges.push(TOKEN_MARKS[values[i + 2]].range(from, to));
+      for (let i = 0; i + 3 < tokens.length; i += 4) {
+        const from = tokens[i];
+        const to = Math.min(tokens[i + 1], length);
+        const kind = kinds[tokens[i + 2]];
+        if (from < to && kind !== 'none') ranges.push(tokenMark(kind, tokens[i + 3] === 1).range(from, to));
       }
       return Decoration.set(ranges, true);
     }
@@ -269,6 +281,56 @@ function limitFilter(refused) {
 }
 
 
+// ---- the rename panel: the new name asked for, the refusal said ----
+
+// { at, name, rename(name): a promise of the refusal, or null } opens it; null closes it.
+const openRename = StateEffect.define();
+const renameField = StateField.define({
+  create: () => null,
+  update(value, tr) {
+    for (const effect of tr.effects) if (effect.is(openRename)) value = effect.value;
+    return value && tr.docChanged ? null : value;
+  },
+  provide: (field) => showPanel.from(field, (value) => value && ((view) => renameDom(view, value))),
+});
+const renamePanel = renameField;
+
+function renameDom(view, { name, rename }) {
+  const dom = document.createElement('form');
+  dom.className = 'cm-pilot-rename';
+  const label = document.createElement('label');
+  label.textContent = `Rename ${name} to `;
+  const input = document.createElement('input');
+  input.value = name;
+  input.spellcheck = false;
+  label.append(input);
+  const go = document.createElement('button');
+  go.type = 'submit';
+  go.textContent = 'Rename';
+  const cancel = document.createElement('button');
+  cancel.type = 'button';
+  cancel.textContent = 'Cancel';
+  const said = document.createElement('span');
+  said.setAttribute('role', 'status');
+  dom.append(label, go, cancel, said);
+  const close = () => {
+    view.dispatch({ effects: openRename.of(null) });
+    view.focus();
+  };
+  cancel.addEventListener('click', close);
+  dom.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      close();
+    }
+  });
+  dom.addEventListener('submit', async (event) => {
+    event.preventDefault();
+    said.textContent = (await rename(input.value)) ?? '';
+  });
+  return { dom, top: true, mount: () => { input.focus(); input.select(); } };
+}
+
 // ---- the look ----
 
 // In the editor's shadow root, where the page's style sheet does not reach (its colours and
@@ -296,14 +358,22 @@ const theme = EditorView.theme({
   '&.cm-pilot-more-right::after': { content: '""', position: 'absolute', top: '0', right: '0',
     bottom: '0', width: '1.5rem', pointerEvents: 'none', zIndex: '300',
     background: 'linear-gradient(to right, transparent, var(--panel))' },
-  '.cm-pilot-letter': { color: 'var(--code-letter)', fontWeight: '700' },
+  '.cm-pilot-instruction': { color: 'var(--code-letter)', fontWeight: '700' },
   '.cm-pilot-conditioner': { color: 'var(--code-conditioner)', fontWeight: '700' },
-  '.cm-pilot-label': { color: 'var(--code-label)', fontWeight: '700' },
-  '.cm-pilot-label-use': { color: 'var(--code-label)' },
-  '.cm-pilot-variable-set': { color: 'var(--code-variable)', fontWeight: '700' },
+  '.cm-pilot-colon, .cm-pilot-paren': { color: 'var(--muted)' },
+  '.cm-pilot-operator': { color: 'var(--code-conditioner)' },
+  '.cm-pilot-number': { color: 'var(--code-number)' },
   '.cm-pilot-variable': { color: 'var(--code-variable)' },
-  '.cm-pilot-keywords': { color: 'var(--code-keywords)' },
-  '.cm-pilot-remark': { color: 'var(--code-remark)', fontStyle: 'italic' },
+  '.cm-pilot-label, .cm-pilot-routine': { color: 'var(--code-label)' },
+  '.cm-pilot-routine': { fontStyle: 'italic' },
+  '.cm-pilot-text': { color: 'var(--fg)' },
+  '.cm-pilot-comment': { color: 'var(--code-remark)', fontStyle: 'italic' },
+  '.cm-pilot-defines': { fontWeight: '700' },
+  '.cm-pilot-hover': { padding: '0.1rem 0.5rem', maxWidth: '40rem' },
+  '.cm-pilot-hover p': { margin: '0.2rem 0' },
+  '.cm-pilot-rename': { padding: '0.3rem 0.5rem', display: 'flex', flexWrap: 'wrap', gap: '0.4rem',
+    alignItems: 'center' },
+  '.cm-pilot-rename input': { font: 'inherit' },
   '.marker, .marker-spacer': { width: '1.1em' },
   '.marker': { textAlign: 'center', fontWeight: '700', color: 'var(--error)',
     backgroundColor: 'var(--error-bg)' },
@@ -318,8 +388,12 @@ export class LessonEditor {
   // `parent`: the element the editor goes in; `lists`: the list of each source's findings,
   // { check, run }; `note` says the findings of a source are of an older text; `refused` is
   // told when a change would make the lesson larger than the page takes (LESSON_LIMITS).
-  constructor({ parent, lists, note, refused = () => {}, attributes = {} }) {
-    Object.assign(this, { box: parent, lists, note });
+  // `assistant` answers what the library says of a place ({ ask(text, what, at, name) },
+  // checker.js); `announce` is told a sentence for the teacher (a rename refused, no
+  // definition to go to).
+  constructor({ parent, lists, note, assistant, announce = () => {}, refused = () => {},
+    attributes = {} }) {
+    Object.assign(this, { box: parent, lists, note, assistant, announce });
     this.changeListeners = [];
     this.extensionSlot = new Compartment();
     this.extensions = [
@@ -334,7 +408,21 @@ export class LessonEditor {
       highlightActiveLine(),
       highlightSelectionMatches(),
       search({ top: true }),
-      autocompletion({ activateOnTyping: true, icons: false }),
+      autocompletion({ activateOnTyping: true, icons: false,
+        override: [(context) => this.completions(context)] }),
+      hoverTooltip((view, at) => this.hover(view, at), { hoverTime: 400 }),
+      renamePanel,
+      EditorView.clickAddsSelectionRange.of((event) => event.altKey),
+      EditorView.domEventHandlers({
+        mousedown: (event, view) => {
+          if (!(event.ctrlKey || event.metaKey) || event.button !== 0) return false;
+          const at = view.posAtCoords({ x: event.clientX, y: event.clientY });
+          if (at === null) return false;
+          event.preventDefault();
+          this.goToDefinition(at);
+          return true;
+        },
+      }),
       // A lesson's lines end at a line feed alone: a carriage return stays in the text, shown.
       EditorState.lineSeparator.of('\n'),
       sizeField,
@@ -342,8 +430,11 @@ export class LessonEditor {
       findingsField,
       markersField,
       limitFilter(refused),
-      keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, ...completionKeymap,
-        ...lintKeymap]),
+      keymap.of([
+        { key: 'F12', run: (view) => this.goToDefinition(view.state.selection.main.head) },
+        { key: 'F2', run: (view) => this.startRename(view.state.selection.main.head) },
+        { key: 'Ctrl-Space', run: startCompletion },
+        ...defaultKeymap, ...historyKeymap, ...searchKeymap, ...completionKeymap, ...lintKeymap]),
       EditorView.contentAttributes.of({ spellcheck: 'false', autocapitalize: 'off',
         autocorrect: 'off', translate: 'no', ...attributes }),
       EditorView.updateListener.of((update) => this.updated(update)),
@@ -434,10 +525,10 @@ export class LessonEditor {
     this.view.dom.classList.toggle('cm-pilot-more-right', more);
   }
 
-  // The colours of the text now in the editor: the module's tokens (an Int32Array of start,
-  // end and kind of each).
-  setTokens(tokens) {
-    this.view.dispatch({ effects: setTokens.of(tokens) });
+  // The colours of the text now in the editor: the module's tokens (an Int32Array of the
+  // start, end, kind and whether it defines its name, of each), the kinds named by `kinds`.
+  setTokens(tokens, kinds) {
+    this.view.dispatch({ effects: setTokens.of({ tokens, kinds }) });
   }
 
   // The findings of `source` for the text now in the editor, replacing the ones it gave
@@ -500,8 +591,7 @@ export class LessonEditor {
     }
     if (finding.fix) {
       const id = finding.id;
-      const name = finding.fix.text === '' ? 'Fix: take it out' : `Fix: put in “${finding.fix.text}”`;
-      diagnostic.actions = [{ name, apply: (view) => this.applyFix(view, id) }];
+      diagnostic.actions = [{ name: finding.fix.title, apply: (view) => this.applyFix(view, id) }];
     }
     return diagnostic;
   }
@@ -509,8 +599,8 @@ export class LessonEditor {
   applyFix(view, id) {
     const finding = this.findings('check').find((f) => f.id === id);
     if (!finding?.fix) return;
-    const { from, to, text } = finding.fix;
-    view.dispatch({ changes: { from, to, insert: text }, userEvent: 'input.fix' });
+    view.dispatch({ changes: finding.fix.edits.map(({ from, to, text }) => ({ from, to, insert: text })),
+      userEvent: 'input.fix' });
   }
 
   words(finding) {
@@ -522,6 +612,89 @@ export class LessonEditor {
     const doc = this.view.state.doc;
     return (finding.notes ?? []).map((note) => note.at === undefined ? note
       : { ...placeOf(doc, Math.min(note.at, doc.length)), message: note.message });
+  }
+
+  // ---- what the library says of a place ----
+
+  async ask(what, at, name) {
+    return this.assistant ? this.assistant.ask(this.text, what, at, name) : null;
+  }
+
+  async hover(view, at) {
+    const doc = view.state.doc;
+    const answer = await this.ask('hover', at);
+    if (!answer?.text || view.state.doc !== doc) return null;
+    return { pos: at, above: true, create: () => {
+      const dom = document.createElement('div');
+      dom.className = 'cm-pilot-hover';
+      for (const part of answer.text.split('\n\n')) {
+        const p = document.createElement('p');
+        p.textContent = part;
+        dom.append(p);
+      }
+      return { dom };
+    } };
+  }
+
+  async completions(context) {
+    const doc = context.state.doc;
+    const answer = await this.ask('complete', context.pos);
+    if (!answer || answer.items.length === 0 || context.aborted || context.state.doc !== doc) {
+      return null;
+    }
+    const from = Math.min(...answer.items.map((item) => item.from));
+    return { from, filter: false, options: answer.items.map((item) => ({
+      label: item.label, detail: item.detail, type: item.kind,
+      apply: (view, _completion, _from, to) => view.dispatch({
+        changes: { from: item.from, to, insert: item.text },
+        selection: { anchor: item.from + item.text.length }, userEvent: 'input.complete' }),
+    })) };
+  }
+
+  // Takes the cursor to the definition of what `at` names: the first, or the next after the
+  // cursor where there are several (a variable's C: and A: lines).
+  goToDefinition(at) {
+    const doc = this.view.state.doc;
+    this.ask('definition', at).then((answer) => {
+      if (!answer || this.view.state.doc !== doc) return;
+      if (answer.ranges.length === 0) {
+        this.announce('Nothing is defined there to go to: a label, a jump to one or a ' +
+          'variable is.');
+        return;
+      }
+      const next = answer.ranges.find((r) => r.from > at) ?? answer.ranges[0];
+      this.view.dispatch({ selection: { anchor: next.from, head: next.to },
+        effects: EditorView.scrollIntoView(next.from, { y: 'center' }), userEvent: 'select.definition' });
+      this.view.focus();
+    });
+    return true;
+  }
+
+  // Asks for the new name of what `at` names, in a panel over the editor.
+  startRename(at) {
+    const doc = this.view.state.doc;
+    this.ask('prepare-rename', at).then((answer) => {
+      if (!answer || this.view.state.doc !== doc) return;
+      if (answer.refusal || !answer.range) {
+        this.announce(answer.refusal || 'Nothing there can be renamed.');
+        return;
+      }
+      this.view.dispatch({ effects: openRename.of({ at, name: answer.name,
+        rename: (name) => this.rename(at, doc, name) }) });
+    });
+    return true;
+  }
+
+  async rename(at, doc, name) {
+    const answer = await this.ask('rename', at, name);
+    if (!answer || this.view.state.doc !== doc) return 'The lesson changed meanwhile: press F2 again.';
+    if (answer.refusal) return answer.refusal;
+    this.view.dispatch({
+      changes: answer.edits.map(({ from, to, text }) => ({ from, to, insert: text })),
+      effects: openRename.of(null), userEvent: 'input.rename' });
+    this.announce(`Renamed in ${answer.edits.length} ${answer.edits.length === 1 ? 'place' : 'places'}.`);
+    this.view.focus();
+    return null;
   }
 
   // ---- the lists below the editor ----

@@ -5,8 +5,9 @@
 // answers; after "ended" it may send the next "run". It stops a run by terminating the
 // worker, which works even on a lesson that loops without ever asking for an answer.
 // "run" { program, trace, watch } names the variables whose values "ended" brings.
-// Another worker, which runs nothing, is sent "check" { id, program, name } and answers
-// "checked", or "record" { id, program, answers, lessonName, title, learner, score, outOf,
+// Another worker, which runs nothing, holds the playground's lesson as its editor has it:
+// "lesson" { program } sets it, "check" { id } answers "checked", and "ask" { id, what, at,
+// name } answers "editor-answer" (ask below says what). It is sent "record" { id, program, answers, lessonName, title, learner, score, outOf,
 // date } and answers "recorded", or "learner-page" { id, program, template, lessonName, lang }
 // and answers "learner-page" { id, bytes }, or "texts" { lang } and answers "texts" { json }
 // (the learner page's interface texts in that language), or "languages" { id } and answers
@@ -37,10 +38,15 @@
 //                                       answer is read or the run is over
 //   { type: 'ended', status, lastLine, runMs, values }   the run is over: exit status, last
 //                                       line run, { name: { text, number } } of the watched
-//   { type: 'checked', id, json, problem, tokens }   the findings as pilot-check
-//                                       --format=json prints them, why the text is no
-//                                       lesson (or ''), and the parts the editor colours:
-//                                       an Int32Array of start, end and kind of each
+//   { type: 'checked', id, findings, fixes, problem, tokens, kinds }   the findings
+//                                       ({ from, to, severity, rule, message, finding,
+//                                       unnecessary, notes: [{ at, message }] }, places in
+//                                       UTF-16 units of the lesson), their fixes ({ finding,
+//                                       title, safe, edits: [{ from, to, text }] }), why the
+//                                       text is no lesson (or ''), and the parts the editor
+//                                       colours: an Int32Array of start, end, kind (a number,
+//                                       named by `kinds`) and whether it defines, each
+//   { type: 'editor-answer', id, ... }  the answer to an "ask"
 //   { type: 'recorded', id, bytes, name, problem }   the record (a scenario file) and its
 //                                       file name, or why there is none
 //   { type: 'crashed', message }        the module failed (a fault of the interpreter)
@@ -168,6 +174,7 @@ const wasmGiven = wasmByMessage ? new Promise((resolve) => { receiveWasm = resol
 
 function moduleOptions(wasm) {
   const options = {
+    ...editorAnswers,
     pilotPrint: print,
     pilotReadInput: (into, room) => readInput(module, into, room),
     pilotAnswered: (line) => self.postMessage({ type: 'answered', line }),
@@ -249,17 +256,75 @@ async function record(message) {
   }, [bytes.buffer]);
 }
 
-async function check(id, programBytes, name) {
+// ---- the editor's answers (editor_exports.cpp), each of the lesson last set ----
+
+// What the module tells during one call, as values: Module.pilotDiagnostic and the others
+// add to it.
+let told = null;
+function tell() {
+  told = { findings: [], fixes: [], items: [], ranges: [], edits: [] };
+  told.editsTo = told.edits;
+  return told;
+}
+const editorAnswers = {
+  pilotDiagnostic: (from, to, severity, rule, message, finding, unnecessary) => {
+    told.findings.push({ from, to, severity, rule, message, finding, unnecessary, notes: [] });
+  },
+  pilotNote: (at, message) => told.findings.at(-1).notes.push({ at, message }),
+  pilotFix: (finding, title, safe) => {
+    const fix = { finding, title, safe, edits: [] };
+    told.fixes.push(fix);
+    told.editsTo = fix.edits;
+  },
+  pilotEdit: (from, to, text) => told.editsTo.push({ from, to, text }),
+  pilotCompletion: (label, kind, detail, from, to, text) => {
+    told.items.push({ label, kind, detail, from, to, text });
+  },
+  pilotRange: (from, to) => told.ranges.push({ from, to }),
+};
+
+async function setLesson(programBytes) {
   await moduleReady;
-  const program = module._malloc(Math.max(programBytes.length, 1));
-  module.HEAPU8.set(programBytes, program);
-  const json = module.UTF8ToString(module.ccall('pilot_web_check', 'number',
-    ['number', 'number', 'string'], [program, programBytes.length, name]));
-  const problem = module.UTF8ToString(module._pilot_web_check_problem());
-  const at = module._pilot_web_tokens(program, programBytes.length) >> 2;
-  const tokens = module.HEAP32.slice(at + 1, at + 1 + 3 * module.HEAP32[at]);
+  const program = copyIn(programBytes);
+  module._pilot_web_set_lesson(program, programBytes.length);
   module._free(program);
-  self.postMessage({ type: 'checked', id, json, problem, tokens }, [tokens.buffer]);
+}
+
+async function check(id) {
+  await moduleReady;
+  const answer = tell();
+  const problem = module.UTF8ToString(module._pilot_web_check());
+  const at = module._pilot_web_tokens() >> 2;
+  const tokens = module.HEAP32.slice(at + 1, at + 1 + 4 * module.HEAP32[at]);
+  const kinds = module.UTF8ToString(module._pilot_web_token_kinds()).split('\n');
+  self.postMessage({ type: 'checked', id, findings: answer.findings, fixes: answer.fixes, problem,
+    tokens, kinds }, [tokens.buffer]);
+}
+
+// An answer about the place `at` (an offset in UTF-16 units): what it stands on ("hover"),
+// what may be typed there ("complete"), where what it names is defined ("definition"), the
+// name to rename there ("prepare-rename") and the renaming to `name` ("rename").
+async function ask({ id, what, at, name }) {
+  await moduleReady;
+  const answer = tell();
+  const text = (pointer) => module.UTF8ToString(pointer);
+  let reply = {};
+  if (what === 'hover') {
+    reply = { text: text(module._pilot_web_hover(at)) };
+  } else if (what === 'complete') {
+    module._pilot_web_complete(at);
+    reply = { items: answer.items };
+  } else if (what === 'definition') {
+    module._pilot_web_definition(at);
+    reply = { ranges: answer.ranges };
+  } else if (what === 'prepare-rename') {
+    const named = text(module._pilot_web_prepare_rename(at));
+    reply = { name: named, range: answer.ranges[0] ?? null, refusal: text(module._pilot_web_refusal()) };
+  } else if (what === 'rename') {
+    const refusal = text(module.ccall('pilot_web_rename', 'number', ['number', 'string'], [at, name]));
+    reply = { edits: answer.edits, refusal };
+  }
+  self.postMessage({ type: 'editor-answer', id, ...reply });
 }
 
 async function compress(bytes) {
@@ -319,8 +384,12 @@ self.onmessage = (event) => {
   const message = event.data;
   if (message.type === 'wasm') {
     receiveWasm?.(message.module);
+  } else if (message.type === 'lesson') {
+    setLesson(message.program).catch(crash);
   } else if (message.type === 'check') {
-    check(message.id, message.program, message.name).catch(crash);
+    check(message.id).catch(crash);
+  } else if (message.type === 'ask') {
+    ask(message).catch(crash);
   } else if (message.type === 'title') {
     title(message.id, message.program).catch(crash);
   } else if (message.type === 'languages') {

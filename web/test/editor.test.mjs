@@ -74,7 +74,7 @@ describe('the editor', () => {
 
   test("the parts of the lines are coloured by the module's reading of them", async () => {
     // An emoji is two UTF-16 units and four bytes: the parts behind it are where they are.
-    const lesson = 'R: a remark 😀\n*START\nT:Grüße 😀 $NAME, #N\nTY(#N > 1):many\n' +
+    const lesson = 'R: a remark 😀\n*START\nT:Grüße 😀 $NAME, #N\nT(#N > 1):many\n' +
       'A: $NAME\nM: oui non\nC: #N = #N + 1\nJN: *START\nU: *START\n:go on\n';
     await setLesson(page, lesson);
     await checked(page);
@@ -99,17 +99,86 @@ describe('the editor', () => {
       return merged.map((part) => `${part.kind} ${part.text}`);
     });
     assert.deepEqual(parts, [
-      'remark R: a remark 😀', 'label *START',
-      'letter T', 'variable $NAME', 'variable #N',
-      'letter T', 'conditioner Y(#N > 1)',
-      'letter A', 'variable-set $NAME',
-      'letter M', 'keywords  oui non',
-      'letter C', 'variable-set #N', 'variable #N',
-      'letter J', 'conditioner N', 'label-use *START',
-      'letter U', 'label-use *START',
-      'letter :',
+      'comment R: a remark 😀', 'routine cm-pilot-defines *START',
+      'instruction T', 'colon :', 'text Grüße 😀 ', 'variable $NAME', 'text , ', 'variable #N',
+      'instruction T', 'paren (', 'variable #N', 'operator >', 'number 1', 'paren )', 'colon :',
+      'text many',
+      'instruction A', 'colon :', 'variable cm-pilot-defines $NAME',
+      'instruction M', 'colon :', 'text oui', 'text non',
+      'instruction C', 'colon :', 'variable cm-pilot-defines #N', 'operator =', 'variable #N',
+      'operator +', 'number 1',
+      'instruction J', 'conditioner N', 'colon :', 'routine *START',
+      'instruction U', 'colon :', 'routine *START',
+      'colon :', 'text go on',
     ]);
   });
+
+  // A lesson to move around in: a label, a routine, a variable made by an A:.
+  const ROUTINES = '*START\nT:Hello $NAME\nA: $NAME\nJ: *START\nU: *SUB\nE:\n*SUB\nT:in $NAME\nE:\n';
+  const tokenOf = (kind, text, nth = 0) => page.locator(`.cm-pilot-${kind}`, { hasText: text }).nth(nth);
+
+  test("a hover says what the library says of the part under the mouse", async () => {
+    await setLesson(page, ROUTINES);
+    await checked(page);
+    const hover = async (part) => {
+      await part.hover();
+      const tip = page.locator('.cm-pilot-hover');
+      await tip.waitFor();
+      const text = await tip.textContent();
+      await page.mouse.move(0, 0);
+      await tip.waitFor({ state: 'detached' });
+      return text;
+    };
+    assert.match(await hover(tokenOf('instruction', 'T')), /^`T:text`: types the text/);
+    assert.match(await hover(tokenOf('routine', '*SUB')), /line 7/);
+  });
+
+  test('completion offers the labels after a jump, and takes one', async () => {
+    await setLesson(page, ROUTINES);
+    await checked(page);
+    await page.focus('#editor');
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('J: *S');
+    const options = page.locator('.cm-tooltip-autocomplete li');
+    await options.first().waitFor();
+    assert.deepEqual(await options.allTextContents(), ['*STARTlabel, line 1', '*SUBroutine, line 7']);
+    await page.keyboard.press('Enter');
+    assert.equal(await lessonText(page), `${ROUTINES}J: *START`);
+  });
+
+  test('F12 and Ctrl+click go to a label\'s line; F2 renames everywhere, or says why not',
+    async () => {
+      await setLesson(page, ROUTINES);
+      await checked(page);
+      await tokenOf('routine', '*SUB').click();
+      await page.keyboard.press('F12');
+      await page.waitForFunction(() => document.getElementById('editor-box').shadowRoot
+        .getElementById('editor').selectedText() === '*SUB');
+      assert.equal(await page.$eval('#editor', (e) => e.lessonText().slice(0, e.selectionFrom())),
+        ROUTINES.slice(0, ROUTINES.indexOf('\n*SUB') + 1));
+      await tokenOf('label', '*START', 1).click({ modifiers: ['Control'] });
+      await page.waitForFunction(() => document.getElementById('editor-box').shadowRoot
+        .getElementById('editor').selectionFrom() === 0);
+      // F2 on a variable: every place that names it, in one change that Ctrl+Z takes back.
+      await tokenOf('variable', '$NAME', 2).click();
+      await page.keyboard.press('F2');
+      const field = page.locator('.cm-pilot-rename input');
+      await field.waitFor();
+      assert.equal(await field.inputValue(), '$NAME');
+      await field.fill('$WHO');
+      await field.press('Enter');
+      await field.waitFor({ state: 'detached' });
+      assert.equal(await lessonText(page), ROUTINES.replaceAll('$NAME', '$WHO'));
+      assert.equal(await page.textContent('#editor-note'), 'Renamed in 3 places.');
+      await page.keyboard.press('Control+Z');
+      assert.equal(await lessonText(page), ROUTINES);
+      // Where nothing can be renamed, the library's reason is said.
+      await tokenOf('instruction', 'E').click();
+      await page.keyboard.press('F2');
+      await page.waitForFunction(() => /rename/.test(document.getElementById('editor-note').textContent) &&
+        !/^Renamed/.test(document.getElementById('editor-note').textContent));
+      assert.equal(await page.locator('.cm-pilot-rename').count(), 0);
+    });
 
   test("a lesson's carriage returns, tabs and NUL bytes stay in its text", async () => {
     const lesson = 'T:one\r\nT:\ttwo\rthree\nR:a\u0000b\n';
