@@ -5,8 +5,8 @@
 // The page's worker (web/page/worker.js) calls pilot_web_run in one module instance, run
 // after run; the page ends a run from outside by terminating the worker, so nothing here
 // needs a way to be stopped. Another instance, in a worker of its own that runs nothing,
-// answers the editor's questions (the checker's findings, hovers ...) as the teacher types, or pilot_web_record when a learner saves a
-// record.
+// answers the editor's questions (the checker's findings, hovers ...) as the teacher types,
+// or pilot_web_record when a learner saves a record.
 #include <emscripten.h>
 
 #include <cstddef>
