@@ -3,6 +3,8 @@
 #ifndef PILOT_LSP_DIAGNOSTICS_H
 #define PILOT_LSP_DIAGNOSTICS_H
 
+#include <string>
+
 #include "assist/diagnostics.h"
 #include "lsp/document.h"
 #include "lsp/protocol.h"
@@ -17,6 +19,11 @@ json diagnostic_json(const document& doc, const assist::diagnostic& d,
 
 // The parameters of textDocument/publishDiagnostics for the document as it is.
 json diagnostics_params(const document& doc, const client_options& client);
+
+// The whole notification with those parameters, written as JSON text directly: the same
+// message as diagnostics_params makes (a test holds them together), at a fraction of the
+// cost, for a lesson of thousands of findings is published after every edit.
+std::string diagnostics_message(const document& doc, const client_options& client);
 
 }  // namespace pilot::lsp
 

@@ -38,6 +38,12 @@ class fd_sink : public message_sink {
       log("pilot-lsp: the client no longer reads what the server writes");
     }
   }
+  void send_text(const std::string& body) override {
+    if (!gone_ && !write_all(out_, frame_message(body))) {
+      gone_ = true;
+      log("pilot-lsp: the client no longer reads what the server writes");
+    }
+  }
   void log(const std::string& line) override { write_all(log_, line + "\n"); }
   bool gone() const { return gone_; }
 

@@ -327,7 +327,7 @@ void server::publish(document& doc) {
   } else {
     doc.refused = false;
   }
-  notify("textDocument/publishDiagnostics", diagnostics_params(doc, client_));
+  out_.send_text(diagnostics_message(doc, client_));
   doc.published = doc.version;
 }
 

@@ -23,6 +23,9 @@ class message_sink {
  public:
   virtual ~message_sink() = default;
   virtual void send(const json& message) = 0;
+  // A message already written as JSON text (the diagnostics, written without a JSON value in
+  // between, since they are the largest and most frequent); by default parsed and sent.
+  virtual void send_text(const std::string& body) { send(json::parse(body)); }
   virtual void log(const std::string& line) = 0;
 };
 
