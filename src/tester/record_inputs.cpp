@@ -27,8 +27,6 @@ bool ends_with(std::string_view text, std::string_view end, bool any_case) {
   return true;
 }
 
-bool is_zip_name(std::string_view name) { return ends_with(name, ".zip", true); }
-
 // The part of a name after its last folder.
 std::string_view base_name(std::string_view name) {
   size_t slash = name.find_last_of("/\\");
@@ -48,15 +46,9 @@ std::string folder_of(const std::string& path) {
 
 void add_file(const std::string& shown, const std::string& folder, std::string bytes, bool named,
               record_inputs& into) {
-  if (into.files.size() == MAX_RECORD_FILES) {
-    into.problems.push_back("'" + visible(shown) + "' is left out: a reading takes at most " +
-                            std::to_string(MAX_RECORD_FILES) + " records");
-    return;
-  }
-  if (bytes.size() > MAX_RECORDS_BYTES - into.bytes) {
-    into.problems.push_back("'" + visible(shown) + "' is left out: the records read before it " +
-                            "and it hold more than the " + size_text(MAX_RECORDS_BYTES) +
-                            " a reading takes");
+  std::string problem = record_room_problem(shown, bytes.size(), into);
+  if (!problem.empty()) {
+    into.problems.push_back(problem);
     return;
   }
   into.bytes += bytes.size();
@@ -65,7 +57,7 @@ void add_file(const std::string& shown, const std::string& folder, std::string b
 
 // Reads a file named, or found in a folder; "" or why it cannot be read.
 std::string read_file(const std::string& path, std::string& bytes) {
-  size_t limit = is_zip_name(path) ? MAX_RECORDS_BYTES : MAX_SCENARIO_FILE_BYTES;
+  size_t limit = is_zip_file_name(path) ? MAX_RECORDS_BYTES : MAX_SCENARIO_FILE_BYTES;
   int error = 0;
   switch (read_whole_file(path, limit, bytes, error)) {
     case whole_file_read::done: return "";
@@ -75,7 +67,7 @@ std::string read_file(const std::string& path, std::string& bytes) {
     case whole_file_read::too_large: break;
   }
   return "it is larger than " + size_text(limit) + ", far more than " +
-         (is_zip_name(path) ? "a class's records" : "a record");
+         (is_zip_file_name(path) ? "a class's records" : "a record");
 }
 
 void add_path(const std::string& path, bool named, record_inputs& into) {
@@ -100,7 +92,7 @@ void add_folder(const std::string& folder, record_inputs& into) {
     std::string name = walk->path().filename().string();
     std::error_code ignored;
     if (!walk->is_regular_file(ignored)) continue;
-    if (is_record_file_name(name) || is_zip_name(name)) {
+    if (is_record_file_name(name) || is_zip_file_name(name)) {
       found.push_back(walk->path().lexically_normal().string());
     }
     if (found.size() > MAX_RECORD_FILES) break;
@@ -114,6 +106,20 @@ void add_folder(const std::string& folder, record_inputs& into) {
 
 }  // namespace
 
+bool is_zip_file_name(std::string_view name) { return ends_with(name, ".zip", true); }
+
+std::string record_room_problem(const std::string& shown, size_t bytes, const record_inputs& into) {
+  if (into.files.size() >= MAX_RECORD_FILES) {
+    return "'" + visible(shown) + "' is left out: a reading takes at most " +
+           std::to_string(MAX_RECORD_FILES) + " records";
+  }
+  if (bytes > MAX_RECORDS_BYTES - into.bytes) {
+    return "'" + visible(shown) + "' is left out: the records read before it and it hold more " +
+           "than the " + size_text(MAX_RECORDS_BYTES) + " a reading takes";
+  }
+  return "";
+}
+
 bool is_record_file_name(std::string_view name) {
   if (name.find("__MACOSX/") != std::string_view::npos) return false;  // a Mac's copies of
   std::string_view base = base_name(name);                             // the files' attributes
@@ -122,7 +128,7 @@ bool is_record_file_name(std::string_view name) {
 
 void add_record_bytes(const std::string& shown, const std::string& folder, std::string bytes,
                       bool named, record_inputs& into) {
-  if (!looks_like_zip(bytes) && !is_zip_name(shown)) {
+  if (!looks_like_zip(bytes) && !is_zip_file_name(shown)) {
     add_file(shown, folder, std::move(bytes), named, into);
     return;
   }

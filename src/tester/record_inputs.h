@@ -31,8 +31,14 @@ struct record_inputs {
   size_t bytes = 0;                   // of all the files
 };
 
-// True for the name of a file that a folder or a zip holds records in: *.scenarios.
+// True for the name of a file that a folder or a zip holds records in: *.scenarios (not a
+// Mac's copy of a file's attributes, ._NAME); and for a zip's: *.zip.
 bool is_record_file_name(std::string_view name);
+bool is_zip_file_name(std::string_view name);
+
+// Why a file `shown` of `bytes` bytes is left out: the reading has all the records it takes, or
+// the file would take it past the bytes it takes; "" when there is room for it.
+std::string record_room_problem(const std::string& shown, size_t bytes, const record_inputs& into);
 
 // Adds the file `shown` whose bytes are `bytes`: a record, or a zip whose records are added in
 // its place (their folder `folder` joined with theirs in the zip).

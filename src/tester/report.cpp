@@ -82,12 +82,12 @@ for (const table of document.querySelectorAll('table.sortable')) {
       const key = (row) => row.cells[column].dataset.sort ?? row.cells[column].textContent;
       const rows = [...table.tBodies[0].rows];
       const numbers = rows.every((row) => key(row) === '' || !Number.isNaN(Number(key(row))));
-      const compare = (a, b) => {
-        if (!numbers) return a.localeCompare(b);
-        if (a === '' || b === '') return (a === '') - (b === '');
-        return Number(a) - Number(b);
-      };
-      rows.sort((a, b) => (ascending ? 1 : -1) * compare(key(a), key(b)));
+      const compare = (a, b) => (numbers ? Number(a) - Number(b) : a.localeCompare(b));
+      rows.sort((a, b) => {
+        const [x, y] = [key(a), key(b)];
+        if ((x === '') !== (y === '')) return x === '' ? 1 : -1;  // the empty last, either way
+        return (ascending ? 1 : -1) * compare(x, y);
+      });
       table.tBodies[0].append(...rows);
     });
   });
@@ -320,7 +320,7 @@ std::string lesson_part(const lesson_results& lesson, size_t index) {
 
 }  // namespace
 
-std::string report_page(const class_results& results, const std::string& made) {
+std::string report_page(const class_results& results, std::time_t made) {
   std::string title = results.lessons.size() == 1
                           ? "Results: " + results.lessons[0].name
                           : "Results of " + plural(results.lessons.size(), "lesson", "lessons");
@@ -332,8 +332,8 @@ std::string report_page(const class_results& results, const std::string& made) {
       std::string(GENERATOR) + "\n<title>" + html_text(title) + "</title>\n<style>" +
       std::string(STYLE) + "</style>\n</head>\n<body>\n<main>\n<h1>" + html_text(title) +
       "</h1>\n<p>From " + plural(records, "record", "records") + " of learners' runs";
-  if (!made.empty())
-    html += ", made by pilot-test " + html_text(PILOT_VERSION) + " on " + html_text(made);
+  html += ", made by pilot-test " + html_text(PILOT_VERSION) + " on " +
+          html_text(record_minute(made)) + " UTC";
   html += ".</p>\n";
   if (results.lessons.empty()) html += "<p>No record could be read.</p>\n";
   for (size_t i = 0; i < results.lessons.size(); i++)
@@ -348,7 +348,7 @@ bool is_report_page(std::string_view bytes) {
 
 int write_report(const class_results& results, const std::string& path, std::time_t now,
                  output& err) {
-  std::string page = report_page(results, record_minute(now) + " UTC");
+  std::string page = report_page(results, now);
   std::string shown = visible(path);
   auto refuse = [&](const std::string& why) {
     err.text("pilot-test: cannot write the report '" + shown + "': " + why + "\n");

@@ -21,8 +21,8 @@ namespace pilot::tester {
 // The answers of a question listed, at most; the rest are counted.
 constexpr size_t MAX_ANSWERS_LISTED = 50;
 
-// The page of `results`; `made` is when, as the page says it ("2026-12-25 17:40 UTC").
-std::string report_page(const class_results& results, const std::string& made);
+// The page of `results`, made at `made` (seconds since 1970; the page says it in UTC).
+std::string report_page(const class_results& results, std::time_t made);
 
 // True when `bytes` are a page report_page made: the only file --report replaces.
 bool is_report_page(std::string_view bytes);
