@@ -8,7 +8,13 @@
 //      same answers, checks and record lines, and each output and status as written;
 //   3. the escapes round-trip: any piece of the input, written as a value or as a line of the
 //      output, reads back as the same bytes; and a record of a run made of those pieces reads
-//      back as that run.
+//      back as that run, the lines a learner page adds (digest, variables, mastery) included;
+//   4. taken for a class's records (a record, or a zip of them), it is read and marked on a small
+//      lesson, and its CSV and its page written: every learner is a record of the input, every
+//      answer is under one question or not placed, and the page is whole;
+//   5. taken for a zip, the reader keeps to its limits: no more entries, and no entry or all of
+//      them larger, than they allow; and taken for deflated data, the inflate makes no byte past
+//      its limit.
 // Besides what the sanitizers catch, any difference is a finding.
 #include <algorithm>
 #include <cstddef>
@@ -19,19 +25,45 @@
 #include <string_view>
 #include <vector>
 
+#include "base/output.h"
 #include "base/visible_text.h"
 #include "finding.h"
+#include "tester/class_results.h"
 #include "tester/escapes.h"
+#include "tester/inflate.h"
+#include "tester/lesson_file.h"
 #include "tester/record.h"
+#include "tester/record_inputs.h"
+#include "tester/report.h"
+#include "tester/results.h"
 #include "tester/scenario_parser.h"
 #include "tester/update.h"
+#include "tester/zip_reader.h"
 
 namespace pilot::fuzz {
 namespace {
 
 using namespace pilot::tester;
 
-constexpr size_t MAX_PIECE_BYTES = 300;  // of an output or a value cut from the input
+constexpr size_t MAX_PIECE_BYTES = 300;     // of an output or a value cut from the input
+constexpr int64_t MAX_RECORD_LINES = 2000;  // a replay of the input's answers runs at most
+// The lesson the input's records are marked on: a question, a routine asking two more, a retry.
+constexpr const char* LESSON =
+    "T:Name?\n"
+    "A: $NAME\n"
+    "C: #SCORE = 0\n"
+    "U: *ASK\n"
+    "U: *ASK\n"
+    "T:$NAME, you scored #SCORE.\n"
+    "E:\n"
+    "*ASK\n"
+    "T:Capital of France?\n"
+    "A:\n"
+    "M: Paris\n"
+    "CY: #SCORE = #SCORE + 1\n"
+    "JN: *ASK\n"
+    "E:\n";
+constexpr zip_limits ZIP_LIMITS{64, 1 << 16, 1 << 18};
 
 // A piece of the input, by a start and a length taken from it.
 std::string_view piece(std::string_view text, size_t seed) {
@@ -132,6 +164,11 @@ void check_record(std::string_view text) {
   }
   r.input_ends = text.size() % 2 == 0;
   r.status = static_cast<int>(text.size() % 256);
+  r.digest = lesson_digest(text);
+  r.learner_variable = "$NAME";
+  r.score_variable = "#SCORE";
+  r.score = record_score{static_cast<int64_t>(text.size() % 100), 100};
+  r.mastery = static_cast<int64_t>(text.size() % 7);
   scenario_file file;
   bool read = false;
   std::string written = record_text(r);
@@ -139,8 +176,51 @@ void check_record(std::string_view text) {
   check(read && file.scenarios.size() == 1, "a record does not read back");
   const scenario& s = file.scenarios[0];
   check(s.learner == r.learner && s.date == r.date && s.answers == r.answers &&
-            s.output == r.output && s.input_ends == r.input_ends && s.status == *r.status,
+            s.output == r.output && s.input_ends == r.input_ends && s.status == *r.status &&
+            s.digest == r.digest && s.learner_variable == r.learner_variable &&
+            s.score_variable == r.score_variable && s.mastery == r.mastery && s.score &&
+            s.score->points == r.score->points && s.score->out_of == r.score->out_of,
         "a record does not read back as written");
+}
+
+void check_class(std::string_view text) {
+  class_request request;
+  add_record_bytes("input.scenarios", "", std::string(text), true, request.inputs);
+  request.lesson = lesson_from_bytes(LESSON, "lesson.pil", "lesson.pil");
+  request.max_lines = MAX_RECORD_LINES;
+  string_output err;
+  class_results results = read_class(request, err);
+  check(results.lessons.size() <= 1, "records marked on one lesson are of several");
+  for (const lesson_results& lesson : results.lessons) {
+    for (const learner_result& row : lesson.learners) {
+      for (const auto& [question, answers] : row.answers) {
+        check(question < lesson.questions.size(), "an answer under a question that is not there");
+        check(!answers.empty(), "a question's cell without an answer");
+      }
+    }
+  }
+  string_output csv;
+  show_results(results, csv, err);
+  std::string page = report_page(results, 0);
+  check(is_report_page(page) && page.size() > 6 && page.substr(page.size() - 8) == "</html>\n",
+        "a report page that is not whole");
+}
+
+void check_zip(std::string_view text) {
+  zip_reading zip = read_zip(text, ZIP_LIMITS);
+  size_t total = 0;
+  for (const zip_entry& e : zip.entries) {
+    check(e.bytes.size() <= ZIP_LIMITS.max_entry_bytes, "a zip entry larger than its limit");
+    total += e.bytes.size();
+  }
+  check(zip.entries.size() <= ZIP_LIMITS.max_entries, "more zip entries than the limit");
+  check(total <= ZIP_LIMITS.max_total_bytes, "zip entries larger together than the limit");
+  check(zip.failure.empty() || zip.entries.empty(), "entries of a zip that could not be read");
+  std::string inflated;
+  constexpr size_t limit = 1 << 16;
+  inflate_result result = inflate_raw(text, limit, inflated);
+  check(inflated.size() <= limit, "inflated past the limit");
+  check(result != inflate_result::done || inflated.size() <= limit, "inflated past the limit");
 }
 
 int test_one_input(const uint8_t* data, size_t size) {
@@ -151,6 +231,8 @@ int test_one_input(const uint8_t* data, size_t size) {
   if (read) check_update(text, file);
   check_escapes(text);
   check_record(text);
+  check_class(text);
+  check_zip(text);
   return 0;
 }
 
