@@ -194,7 +194,7 @@ constexpr tool_about TOOL = {
     "or by --record; a folder or a zip of them): the learner, the date, whether the lesson\n"
     "was finished, the score, and each answer under its question, marked right or wrong.\n"
     "--report writes the same as a page. Each record is replayed on its lesson (or on the\n"
-    "--lesson), and marked again where the lesson changed.\n",
+    "one --lesson names), and marked again where that lesson changed since.\n",
     "A scenario file (the | lines are the whole output; the other checks are shows:,\n"
     "shows line:, never shows: and status:; input ends lets the answers run out, input\n"
     "waits stops the run where the lesson asks for one more):\n"
@@ -207,9 +207,9 @@ constexpr tool_about TOOL = {
     "  | > Welcome, Ann. Let us talk about capitals.\n"
     "  | ...\n"
     "\n"
-    "Exit status: 0 all passed, 1 a scenario failed (or a record did not replay), 2 a wrong\n"
-    "command line, a scenario file that cannot be read, has a fault or cannot be rewritten,\n"
-    "or a record that cannot be written.\n"
+    "Exit status: 0 all passed, 1 a scenario failed (or a record was edited, did not replay\n"
+    "or lost its lesson), 2 a wrong command line, a scenario file that cannot be read, has\n"
+    "a fault or cannot be rewritten, or a record or a report that cannot be written.\n"
     "The whole form: pilot-test(1), and the guide's section \"Testing a lesson\".\n",
 };
 

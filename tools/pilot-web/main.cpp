@@ -10,6 +10,7 @@
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
@@ -80,14 +81,15 @@ EMSCRIPTEN_KEEPALIVE int pilot_web_run(const char* program, size_t length, int t
 // Makes the record of a learner's run of the lesson `program` (`length` bytes) with the
 // answers in `answers` (`answers_length` bytes, each ended by a line feed): the lesson's file
 // name and title as the page was made, the variables holding the learner's name and the score
-// ("" for none), the score's maximum (-1 for none) and the date (ISO 8601, UTC). Returns the
-// record, "" when none could be made; its length, file name and problem are read after it.
+// ("" for none), the score's maximum (-1 for none), the date (ISO 8601, UTC) and the score that
+// passes ("" for none, else its digits). Returns the record, "" when none could be made; its
+// length, file name and problem are read after it.
 EMSCRIPTEN_KEEPALIVE const char* pilot_web_record(const char* program, size_t length,
                                                   const char* answers, size_t answers_length,
                                                   const char* lesson_name, const char* title,
                                                   const char* learner_variable,
                                                   const char* score_variable, int out_of,
-                                                  const char* date) {
+                                                  const char* date, const char* mastery) {
   tester::page_record_request request;
   request.lesson = std::string_view(program, length);
   std::string_view given(answers, answers_length);
@@ -100,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_record(const char* program, size_t le
   request.learner_variable = learner_variable;
   request.score_variable = score_variable;
   request.out_of = out_of;
+  if (*mastery != '\0') request.mastery = std::atoi(mastery);
   request.date = date;
   last_record = tester::make_page_record(request);
   return last_record.text.c_str();

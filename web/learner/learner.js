@@ -61,7 +61,8 @@ async function open() {
   const platformIndex = new Map();  // the view's answer index: the platform's
   view = new LessonView($('lesson'), lesson, {
     title, lessonName: settings.lesson, learner: settings.learner, score: settings.score,
-    outOf: settings.outOf, lang: settings.lang ?? 'en', texts: settings.texts,
+    outOf: settings.outOf, mastery: settings.mastery, lang: settings.lang ?? 'en',
+    texts: settings.texts,
     learnerName: known?.learnerName || null, workerSource: source,
     events: {
       answersChanged: (answers, name) => {

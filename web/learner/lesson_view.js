@@ -345,7 +345,7 @@ export class LessonView {
       const { bytes, name } = await this.recorder.record({
         program: this.lesson, answers: [...this.answers], lessonName: options.lessonName,
         title: options.title, learner: options.learner, score: options.score,
-        outOf: options.outOf, date });
+        outOf: options.outOf, mastery: options.mastery, date });
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
       link.download = name;

@@ -11,7 +11,7 @@ export class Recorder {
     this.nextId = 1;
   }
 
-  // { program, answers, lessonName, title, learner, score, outOf, date } in, a promise of
+  // { program, answers, lessonName, title, learner, score, outOf, mastery, date } in, a promise of
   // { bytes, name } out; it fails with an Error saying why no record could be made.
   record(request) {
     if (!this.worker) {

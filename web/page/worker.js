@@ -8,7 +8,7 @@
 // Another worker, which runs nothing, holds the playground's lesson as its editor has it:
 // "lesson" { program } sets it, "check" { id } answers "checked", and "ask" { id, what, at,
 // name } answers "editor-answer" (ask below says what). It is sent "record" { id, program, answers, lessonName, title, learner, score, outOf,
-// date } and answers "recorded", or "learner-page" { id, program, template, lessonName, lang }
+// mastery, date } and answers "recorded", or "learner-page" { id, program, template, lessonName, lang }
 // and answers "learner-page" { id, bytes }, or "texts" { lang } and answers "texts" { json }
 // (the learner page's interface texts in that language), or "languages" { id } and answers
 // "languages" { id, json } (those the texts are written in): the learner page of the lesson, made by the
@@ -242,10 +242,10 @@ async function record(message) {
   const answers = copyIn(answerBytes);
   const text = module.ccall('pilot_web_record', 'number',
     ['number', 'number', 'number', 'number', 'string', 'string', 'string', 'string', 'number',
-      'string'],
+      'string', 'string'],
     [program, message.program.length, answers, answerBytes.length, message.lessonName,
       message.title, message.learner ?? '', message.score ?? '', message.outOf ?? -1,
-      message.date]);
+      message.date, message.mastery == null ? '' : String(message.mastery)]);
   const bytes = module.HEAPU8.slice(text, text + module._pilot_web_record_length());
   module._free(program);
   module._free(answers);

@@ -40,7 +40,7 @@ describe("the learner's record", () => {
   test('at the end: every answer, the whole output, the learner, the score and the date',
     async () => {
       const page = await openLearner(browser, pathToFileURL(makePage(dir, 'capitals.pil', CAPITALS,
-        ['--learner', '$NAME', '--score', '#POINTS', '--out-of', '8'])).href);
+        ['--learner', '$NAME', '--score', '#POINTS', '--out-of', '8', '--mastery', '4'])).href);
       try {
         const answers = ['Zoë O\'Brien', 'Lyon', 'Paris'];
         const shown = await takeLesson(page, answers);
@@ -53,11 +53,11 @@ describe("the learner's record", () => {
         assert.equal(lines[2], 'lesson: capitals.pil');
         assert.equal(lines[3], `digest: ${nativeDigest(dir, CAPITALS)}`);
         assert.match(lines[4], /^scenario: Zoë O'Brien, \d{4}-\d\d-\d\d \d\d:\d\d$/);
-        assert.deepEqual(lines.slice(5, 14).map((l) => l.replace(/\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/, 'DATE')), [
+        assert.deepEqual(lines.slice(5, 15).map((l) => l.replace(/\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/, 'DATE')), [
           "learner: Zoë O'Brien", 'learner variable: $NAME', 'date: DATE', 'score: 4 of 8',
-          'score variable: #POINTS', "answer: Zoë O'Brien", 'answer: Lyon', 'answer: Paris',
-          'status: 0']);
-        const output = lines.slice(14).filter((l) => l !== '').map((l) => l.slice(2)).join('\n') + '\n';
+          'score variable: #POINTS', 'mastery: 4', "answer: Zoë O'Brien", 'answer: Lyon',
+          'answer: Paris', 'status: 0']);
+        const output = lines.slice(15).filter((l) => l !== '').map((l) => l.slice(2)).join('\n') + '\n';
         assert.equal(output, shown.output);
         const replayed = replay(dir, saved.name, saved.bytes);
         assert.equal(replayed.status, 0, replayed.text);
