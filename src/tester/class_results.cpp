@@ -69,6 +69,11 @@ class class_reader {
       fail(TEST_USAGE_ERROR);
     }
     std::vector<record_ref> records = take_records();
+    if (records.empty() && results_.status == TEST_PASSED) {
+      say("no record of a learner's run was found in the files named (records are *.scenarios "
+          "files, alone, in folders or in zips)");
+      fail(TEST_USAGE_ERROR);
+    }
     for (lesson_group& group : group_records(std::move(records))) mark_group(group);
     return std::move(results_);
   }

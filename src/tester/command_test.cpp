@@ -579,6 +579,13 @@ TEST_F(PilotTest, TheClassResultsAsCsv) {
        "pilot-test: ann.scenarios:5: Ann, 2026-12-25 17:40: cannot read the lesson 'quiz.pil': No "
        "such file or directory; its answers are under 'answers not placed'\n",
        TEST_USAGE_ERROR},
+      {"a folder without records",
+       {{"empty/notes.txt", "the records are coming"}},
+       {"--results", "empty"},
+       "learner,date,finished,score,out of\r\n",
+       "pilot-test: no record of a learner's run was found in the files named (records are "
+       "*.scenarios files, alone, in folders or in zips)\n",
+       TEST_USAGE_ERROR},
   };
   int n = 0;
   for (const csv_case& c : cases) {
