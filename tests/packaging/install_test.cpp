@@ -57,6 +57,7 @@ constexpr const char* INSTALLED_LICENCE = "share/doc/pilot/LICENSE";
 constexpr const char* INSTALLED_VIM = "share/pilot/vim";
 constexpr const char* INSTALLED_GRAMMARS = "share/pilot/textmate";
 constexpr const char* INSTALLED_EXTENSION = "share/pilot/vscode";
+constexpr const char* INSTALLED_EMACS = "share/emacs/site-lisp";
 
 std::string source_file(std::string_view relative) {
   return std::string(PILOT_SOURCE_DIR) + "/" + std::string(relative);
@@ -133,7 +134,8 @@ TEST_F(Install, PutsEveryFileInPlace) {
 
 // The licence beside the guide, and the editor files under share/pilot/ as the sources have
 // them: the Vim package, the TextMate grammar in both its forms, and the VS Code extension's
-// package when one has been built (`npm run package` in editors/vscode).
+// package when one has been built (`npm run package` in editors/vscode); Emacs's mode where a
+// system Emacs finds it.
 TEST_F(Install, InstallsTheEditorFilesAndTheLicence) {
   expect_same_file(source_file("LICENSE"), installed(INSTALLED_LICENCE));
   int vim_files = 0;
@@ -152,6 +154,8 @@ TEST_F(Install, InstallsTheEditorFilesAndTheLicence) {
     expect_same_file(source_file(grammar), installed(INSTALLED_GRAMMARS) + "/" +
                                                std::filesystem::path(grammar).filename().string());
   }
+  expect_same_file(source_file("editors/emacs/pilot-mode.el"),
+                   installed(INSTALLED_EMACS) + "/pilot-mode.el");
   int packages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(source_file("editors/vscode"))) {
     if (entry.path().extension() != ".vsix") continue;

@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
+import { EDITORS } from '../lib/paths.mjs';
 import { documentedBlock } from '../lsp/documented.mjs';
 import { PILOT_DAP, skip as noAdapter } from './client.mjs';
 
@@ -31,7 +32,8 @@ test('dap-mode in Emacs stops on entry and steps over, into and out of a routine
     cwd: dir,
     encoding: 'utf8',
     timeout: EMACS_TIMEOUT_MS,
-    env: { ...process.env, HOME: join(dir, 'home'), PATH: `${join(dir, 'bin')}:${process.env.PATH}`, PILOT_EMACS_OUT: out, PILOT_EMACS_LESSON: join(dir, 'lesson.pil') },
+    // pilot-mode where an install puts it: a folder on the load-path (docs/editors.md's Emacs).
+    env: { ...process.env, HOME: join(dir, 'home'), PATH: `${join(dir, 'bin')}:${process.env.PATH}`, EMACSLOADPATH: `${join(EDITORS, 'emacs')}:`, PILOT_EMACS_OUT: out, PILOT_EMACS_LESSON: join(dir, 'lesson.pil') },
   });
   assert.equal(run.status, 0, run.stderr);
   assert.equal(readFileSync(out, 'utf8'), 'lesson@2\nlesson@4\n*TWICE@8\nlesson@5\n');

@@ -44,3 +44,25 @@ export function openingsOtherThanStatements(lines) {
     return first && !statementStarts.has(first.category) ? [`line ${index + 1} begins as ${first.category}`] : [];
   });
 }
+
+// The expectations of one line that colours alone can hold, for the highlighters that leave
+// errors and warnings to the checker's diagnostics (the language server's semantic tokens,
+// Emacs's pilot-mode): pieces found in order as `mismatches` finds them, those of `left`
+// only passed over.
+export function colourMismatches(chars, expect, left = new Set(['error', 'warning'])) {
+  const text = chars.map(({ char }) => char).join('');
+  const problems = [];
+  let from = 0;
+  for (const [piece, category] of expect) {
+    const at = text.indexOf(piece, from);
+    if (at < 0) {
+      problems.push(`${JSON.stringify(piece)} not found from column ${from + 1}`);
+      continue;
+    }
+    from = at + piece.length;
+    if (left.has(category)) continue;
+    const wrong = chars.slice(at, at + piece.length).find((c) => c.category !== category);
+    if (wrong) problems.push(`${JSON.stringify(piece)}: ${JSON.stringify(wrong.char)} is ${wrong.category}, not ${category}`);
+  }
+  return problems;
+}

@@ -1,6 +1,6 @@
-// Emacs with eglot as the client, when both are installed (Debian: emacs-nox elpa-eglot; CI
-// does not install them, and skips this then): the configuration of docs/editors.md as the
-// user's, the diagnostics at their places, M-. and a rename.
+// Emacs with eglot as the client (Debian: emacs-nox elpa-eglot, which .ci/editors.sh
+// installs): the configuration of docs/editors.md as the user's, pilot-mode where an install
+// puts it (a folder on the load-path), the diagnostics at their places, M-. and a rename.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
+import { EDITORS } from '../lib/paths.mjs';
 import { PILOT_LSP, skip as noServer } from './client.mjs';
 import { documentedBlock } from './documented.mjs';
 
@@ -40,7 +41,13 @@ test('Emacs with eglot shows the findings, goes to a label and renames', { skip:
     cwd: dir,
     encoding: 'utf8',
     timeout: EMACS_TIMEOUT_MS,
-    env: { ...process.env, HOME: join(dir, 'home'), PATH: `${join(dir, 'bin')}:${process.env.PATH}`, PILOT_EMACS_OUT: out },
+    env: {
+      ...process.env,
+      HOME: join(dir, 'home'),
+      PATH: `${join(dir, 'bin')}:${process.env.PATH}`,
+      EMACSLOADPATH: `${join(EDITORS, 'emacs')}:`,  // as site-lisp, the system's folders after it
+      PILOT_EMACS_OUT: out,
+    },
   });
   assert.equal(run.status, 0, run.stderr);
   const result = JSON.parse(readFileSync(out, 'utf8'));

@@ -7,9 +7,11 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { LESSON_PLACES, TRICKY_LINES } from '../cases.mjs';
+import { colourMismatches } from '../lib/expect.mjs';
 import { EXAMPLES } from '../lib/paths.mjs';
 import { Server, skip, uriOf } from './client.mjs';
 
+// The protocol has no type for a colon: colons are left to the grammars too.
 const LEFT_TO_OTHERS = new Set(['error', 'warning', 'colon']);
 
 // Each line's characters with the category of the token over them, from the data of
@@ -34,26 +36,6 @@ function categorized(text, data, legend) {
   return lines;
 }
 
-// The expectations of one line that colours can hold: pieces found in order, as expect.mjs
-// finds them, those left to others only passed over.
-function colourMismatches(chars, expect) {
-  const text = chars.map(({ char }) => char).join('');
-  const problems = [];
-  let from = 0;
-  for (const [piece, category] of expect) {
-    const at = text.indexOf(piece, from);
-    if (at < 0) {
-      problems.push(`${JSON.stringify(piece)} not found`);
-      continue;
-    }
-    from = at + piece.length;
-    if (LEFT_TO_OTHERS.has(category)) continue;
-    const wrong = chars.slice(at, at + piece.length).find((c) => c.category !== category);
-    if (wrong) problems.push(`${JSON.stringify(piece)}: ${JSON.stringify(wrong.char)} is ${wrong.category}, not ${category}`);
-  }
-  return problems;
-}
-
 describe('semantic tokens', { skip }, () => {
   let server;
   let legend;
@@ -76,14 +58,14 @@ describe('semantic tokens', { skip }, () => {
     const text = `${TRICKY_LINES.map(({ line }) => line).join('\n')}\n`;
     const lines = await tokensOf('tricky.pil', text);
     for (const [index, { line, expect }] of TRICKY_LINES.entries()) {
-      await t.test(JSON.stringify(line), () => assert.deepEqual(colourMismatches(lines[index], expect), []));
+      await t.test(JSON.stringify(line), () => assert.deepEqual(colourMismatches(lines[index], expect, LEFT_TO_OTHERS), []));
     }
   });
 
   test('the chosen places of the example lessons', async () => {
     for (const { file, line, expect } of LESSON_PLACES) {
       const lines = await tokensOf(file, readFileSync(join(EXAMPLES, file), 'utf8'));
-      assert.deepEqual(colourMismatches(lines[line - 1], expect), [], `${file}:${line}`);
+      assert.deepEqual(colourMismatches(lines[line - 1], expect, LEFT_TO_OTHERS), [], `${file}:${line}`);
     }
   });
 });
