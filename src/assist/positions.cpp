@@ -3,30 +3,17 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
+
 namespace pilot::assist {
 
 namespace {
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The bytes of the UTF-8 character at `at` (1 for a byte that begins none, which counts as one
+// The bytes of the character at `at` (base/utf8.h: a byte that begins none counts as one
 // character, as an editor shows it as one), and its UTF-16 code units.
 size_t char_bytes(std::string_view text, size_t at, int& units) {
-  unsigned char lead = static_cast<unsigned char>(text[at]);
-  size_t length = lead < 0x80                    ? 1
-                  : lead >= 0xC2 && lead <= 0xDF ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 1;
+  size_t length = utf8_char_bytes(text, at);
   units = length == 4 ? 2 : 1;
-  if (at + length > text.size()) length = 1;
-  for (size_t i = 1; i < length; i++) {
-    if (!is_continuation(static_cast<unsigned char>(text[at + i]))) {
-      length = 1;
-      units = 1;
-      break;
-    }
-  }
   return length;
 }
 

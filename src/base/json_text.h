@@ -12,10 +12,6 @@ namespace pilot {
 // whatever bytes a lesson holds.
 void append_json_string(std::string& out, std::string_view text);
 
-// The length of the valid UTF-8 sequence of two to four bytes at `s[i]`, or 0 (an ASCII byte,
-// or a byte that is no part of valid UTF-8 there).
-size_t utf8_length(std::string_view s, size_t i);
-
 }  // namespace pilot
 
 #endif  // PILOT_BASE_JSON_TEXT_H

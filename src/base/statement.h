@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/char_class.h"
 
 namespace pilot {
@@ -101,7 +102,7 @@ inline statement read_statement(const char* line) {
   st.start = start;
   char letter = *start;
   st.operand = letter == '\0' ? start : start + 1;
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  letter = ascii_upper(letter);
   st.letter = letter;
   st.kind = STATEMENT_KINDS.of[static_cast<unsigned char>(letter)];
   if (st.kind == statement_kind::instruction) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/char_class.h"
 #include "check/arithmetic_checks.h"
 #include "check/condition_joiner.h"
@@ -108,7 +109,7 @@ void rule_conditioner_case(line_report& report, const statement& st) {
   if (operand == colon) return;
   char first = operand[0];
   if ((first == 'y' || first == 'n') && operand + 1 == colon) {
-    std::string upper(1, static_cast<char>(first - 'a' + 'A'));
+    std::string upper(1, ascii_upper(first));
     finding* f =
         report.add(rule_id::conditioner_case, report.column_of(operand), 1,
                    quoted(std::string(1, first)) + " is no conditioner, since only an upper-case " +

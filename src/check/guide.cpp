@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/ascii_case.h"
+#include "base/trim.h"
+
 namespace pilot::check {
 
 extern const char* const GUIDE_PIECES[];  // made from the guide at build time
@@ -27,12 +30,6 @@ bool starts_with(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The cells of a table row "| a | b |"; none for a line that is no row.
 std::vector<std::string_view> row_cells(std::string_view line) {
   std::vector<std::string_view> cells;
@@ -40,7 +37,7 @@ std::vector<std::string_view> row_cells(std::string_view line) {
   line = line.substr(1, line.size() - 2);
   for (;;) {
     size_t bar = line.find('|');
-    cells.push_back(trimmed(line.substr(0, bar)));
+    cells.push_back(trim_blanks(line.substr(0, bar)));
     if (bar == std::string_view::npos) return cells;
     line.remove_prefix(bar + 1);
   }
@@ -68,8 +65,7 @@ std::vector<std::vector<std::string_view>> table_under(std::string_view heading)
 
 std::string lower_first(std::string_view text) {
   std::string out(text);
-  if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z')
-    out[0] = static_cast<char>(out[0] - 'A' + 'a');
+  if (!out.empty()) out[0] = ascii_lower(out[0]);
   return out;
 }
 

@@ -1,12 +1,11 @@
 // src/check/label_advice.cpp: guessing the label a jump meant.
 #include "check/label_advice.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <vector>
-
+#include "base/ascii_case.h"
 #include "base/char_class.h"
+#include "base/edit_distance.h"
 #include "base/statement.h"
+#include "base/trim.h"
 
 namespace pilot::check {
 
@@ -14,42 +13,12 @@ namespace {
 
 constexpr int MAX_SPELLING_DISTANCE = 2;
 
-// The edit distance between two keys, or MAX_SPELLING_DISTANCE + 1 when it is greater.
-int spelling_distance(const std::string& a, const std::string& b) {
-  const int far = MAX_SPELLING_DISTANCE + 1;
-  int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
-  if (std::abs(n - m) > MAX_SPELLING_DISTANCE) return far;
-  std::vector<int> row(static_cast<size_t>(m) + 1), next(static_cast<size_t>(m) + 1);
-  for (int j = 0; j <= m; j++) row[static_cast<size_t>(j)] = j;
-  for (int i = 1; i <= n; i++) {
-    next[0] = i;
-    int best = next[0];
-    for (int j = 1; j <= m; j++) {
-      int cost = a[static_cast<size_t>(i - 1)] == b[static_cast<size_t>(j - 1)] ? 0 : 1;
-      next[static_cast<size_t>(j)] =
-          std::min({row[static_cast<size_t>(j)] + 1, next[static_cast<size_t>(j) - 1] + 1,
-                    row[static_cast<size_t>(j) - 1] + cost});
-      best = std::min(best, next[static_cast<size_t>(j)]);
-    }
-    if (best > MAX_SPELLING_DISTANCE) return far;
-    row.swap(next);
-  }
-  return std::min(row[static_cast<size_t>(m)], far);
-}
-
 }  // namespace
 
 std::string loose_label_key(const std::string& name) {
-  size_t from = 0, to = name.size();
-  while (from < to && is_blank(static_cast<unsigned char>(name[from]))) from++;
-  while (to > from && is_blank(static_cast<unsigned char>(name[to - 1]))) to--;
-  if (from < to && name[from] == '*') from++;
-  std::string key;
-  for (size_t i = from; i < to; i++) {
-    char c = name[i];
-    key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return key;
+  std::string_view core = trim_blanks(name);
+  if (!core.empty() && core[0] == '*') core.remove_prefix(1);
+  return ascii_lower(core);
 }
 
 int instruction_after_label(const std::string& line) {
@@ -125,7 +94,7 @@ label_candidate label_advisor::candidate(const std::string& name) {
     int best = MAX_SPELLING_DISTANCE + 1;
     for (const auto& [name_key, label] : by_key_) {
       if (comparisons_++ >= MAX_SPELLING_COMPARISONS) break;
-      int d = spelling_distance(key, name_key);
+      int d = static_cast<int>(edit_distance(key, name_key, MAX_SPELLING_DISTANCE));
       const label_def& entry = facts_.labels.at(label);
       if (d < best || (d == best && c.found && entry.line < facts_.labels.at(c.name).line)) {
         best = d;

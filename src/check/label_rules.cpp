@@ -3,6 +3,7 @@
 
 #include "base/char_class.h"
 #include "base/errors.h"
+#include "base/trim.h"
 #include "check/wording.h"
 
 namespace pilot::check {
@@ -48,11 +49,7 @@ bool note_how_names_differ(line_report& report, finding* f, const char* text,
                      "this line ends in a blank, which belongs to the name");
   }
   if (loose_label_key(wanted) == loose_label_key(c.name)) {
-    auto core = [&](const std::string& n) {
-      size_t from = n.find_first_not_of(" \t"), to = n.find_last_not_of(" \t");
-      return from == std::string::npos ? std::string() : n.substr(from, to - from + 1);
-    };
-    std::string a = core(wanted), b = core(c.name);
+    std::string a(trim_blanks(wanted)), b(trim_blanks(c.name));
     if (!a.empty() && a[0] != '*') a = "*" + a;
     if (a != b) {
       report.note(f, c.physical, c.column, c.char_column,

@@ -1,6 +1,7 @@
 // src/check/print_text.cpp: findings as a compiler prints its diagnostics.
 #include <string>
 
+#include "base/utf8.h"
 #include "base/visible_text.h"
 #include "check/print.h"
 
@@ -23,8 +24,6 @@ const char* color_of(severity level) {
 
 // Columns of the gutter that shows line numbers, as "    3 | ".
 constexpr int GUTTER_WIDTH = 5;
-
-bool continues_utf8(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 void locus(std::string& out, const std::string& file, line_no line, int column, severity level,
            bool color) {
@@ -55,24 +54,25 @@ void source_lines(std::string& out, const finding& f, bool color) {
                                                           : f.column - f.source_column + 1);
   if (from > f.source.size()) from = f.source.size();
   if (to > f.source.size()) to = f.source.size();
-  for (size_t i = 0; i < from; i++) {
-    unsigned char byte = static_cast<unsigned char>(f.source[i]);
-    if (byte == '\t') {
+  // A character takes a column (base/utf8.h), a byte written out as \xNN four, a tab is a tab.
+  auto columns = [&](size_t i) {
+    return static_cast<size_t>(shown_width(static_cast<unsigned char>(f.source[i])));
+  };
+  for (size_t i = 0; i < from; i += utf8_char_bytes(f.source, i)) {
+    if (f.source[i] == '\t') {
       out += '\t';
-    } else if (!continues_utf8(byte)) {
-      out.append(static_cast<size_t>(shown_width(byte)), ' ');
+    } else {
+      out.append(columns(i), ' ');
     }
   }
   if (color) out += CARET_COLOR;
   out += '^';
-  // A byte written out as \xNN is as wide as that under the caret too.
   if (from < f.source.size()) {
-    out.append(static_cast<size_t>(shown_width(static_cast<unsigned char>(f.source[from]))) - 1,
-               '~');
-  }
-  for (size_t i = from + 1; i < to; i++) {
-    unsigned char byte = static_cast<unsigned char>(f.source[i]);
-    if (!continues_utf8(byte)) out.append(static_cast<size_t>(shown_width(byte)), '~');
+    out.append(columns(from) - 1, '~');
+    for (size_t i = from + utf8_char_bytes(f.source, from); i < to;
+         i += utf8_char_bytes(f.source, i)) {
+      out.append(columns(i), '~');
+    }
   }
   if (color) out += RESET;
   out += '\n';

@@ -95,7 +95,7 @@ class surveyor {
     if (st.kind == statement_kind::label || facts_.blocks.empty() || block_closed_) begin(line);
     block& b = facts_.blocks.back();
     b.last = line.number;
-    uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1, char_start);
+    uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1, chars_);
     switch (st.kind) {
       case statement_kind::label: note_label(line, st); break;
       case statement_kind::instruction:

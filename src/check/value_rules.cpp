@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"

@@ -126,8 +126,9 @@ void use_survey::use_condition(const source_line& line, const statement& st) {
   }
 }
 
-void use_survey::take(const source_line& line, const statement& st, int block, int char_start) {
-  char_start_ = char_start;
+void use_survey::take(const source_line& line, const statement& st, int block,
+                      const char_columns& chars) {
+  chars_ = &chars;
   if (block != block_) {
     block_ = block;
     next_epoch();
@@ -171,8 +172,7 @@ void use_survey::take(const source_line& line, const statement& st, int block, i
         // The variable's first place as a keyword.
         size_t before = static_cast<size_t>(text - line.text) + static_cast<size_t>(s.start);
         int column = line.column + static_cast<int>(before);
-        keywords_.try_emplace(
-            t, place{line.physical, column, char_start_ + count_chars(line.text, before)});
+        keywords_.try_emplace(t, place{line.physical, column, chars_->of(column)});
       }
       next_epoch();
       break;

@@ -16,6 +16,7 @@
 
 #include "base/line_splitter.h"
 #include "base/statement.h"
+#include "check/char_columns.h"
 #include "check/computed_values.h"
 
 namespace pilot::check {
@@ -77,8 +78,8 @@ class use_survey {
              std::unordered_map<std::string, place>& keywords, computed_values& computed)
       : paths_(paths), variables_(variables), keywords_(keywords), computed_(computed) {}
 
-  // `char_start` is the character column of the line's first byte.
-  void take(const source_line& line, const statement& st, int block, int char_start);
+  // `chars` has taken the line: the character columns of its bytes.
+  void take(const source_line& line, const statement& st, int block, const char_columns& chars);
 
  private:
   void use(std::string_view name, const source_line& line, const char* at,
@@ -98,7 +99,7 @@ class use_survey {
   variable_table& variables_;
   std::unordered_map<std::string, place>& keywords_;
   computed_values& computed_;
-  int char_start_ = 1;                      // the character column of the line's first byte
+  const char_columns* chars_ = nullptr;     // the character columns of the line's bytes
   const std::string* last_name_ = nullptr;  // the variable named last, asked for again and again
   variable_entry* last_entry_ = nullptr;
   int last_id_ = -1;

@@ -1,6 +1,9 @@
 // src/check/word_cases.cpp: a word in lower case, capitalized and in capitals.
 #include "check/word_cases.h"
 
+#include "base/ascii_case.h"
+#include "base/char_class.h"
+
 namespace pilot::check {
 
 namespace {
@@ -20,9 +23,9 @@ bool append_in_case(const std::string& word, size_t& i, to want, std::string& ou
   unsigned char c = static_cast<unsigned char>(word[i]);
   letter = false;
   if (c < 0x80) {
-    letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (letter) c = static_cast<unsigned char>(want == to::lower ? c | 0x20 : c & ~0x20);
-    out += static_cast<char>(c);
+    letter = is_ascii_letter(c);
+    char ascii = static_cast<char>(c);
+    out += want == to::lower ? ascii_lower(ascii) : ascii_upper(ascii);
     i++;
     return true;
   }

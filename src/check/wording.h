@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii_case.h"  // ascii_lower and ascii_upper, for the wordings
+
 namespace pilot::check {
 
 // A piece of the lesson between backquotes, as messages show it: a control byte other than a
@@ -16,10 +18,6 @@ std::string quoted(std::string_view text);
 // with `argument` in its place for one, quoted as a piece of the lesson is:
 // pilot_message(ERR_LABEL_NOT_FOUND, "*END") is "`Label '*END' not found in program`".
 std::string pilot_message(int code, std::string_view argument = {});
-
-// The text with its ASCII letters in lower, or upper, case.
-std::string ascii_lower(std::string text);
-std::string ascii_upper(std::string text);
 
 // "1 line", "3 lines".
 std::string counted(long count, const char* one, const char* many);

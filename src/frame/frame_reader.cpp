@@ -3,29 +3,15 @@
 
 #include <algorithm>
 
+#include "base/ascii_case.h"
+#include "base/trim.h"
+
 namespace pilot {
 
 namespace {
 
 constexpr std::string_view LENGTH_FIELD = "Content-Length";
 constexpr std::string_view TYPE_FIELD = "Content-Type";  // the shorter of the two
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.remove_suffix(1);
-  return text;
-}
 
 // Where the blank line that ends a header block begins, and how long that end is:
 // "\r\n\r\n", or "\n\n" from a client that leaves out the carriage returns.
@@ -83,14 +69,15 @@ header_fields read_fields(std::string_view block) {
     size_t end = block.find('\n');
     std::string_view line = block.substr(0, end);
     block.remove_prefix(end == std::string_view::npos ? block.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
-      note("a header line without a colon: '" + shown(trimmed(line)) + "'");
+      note("a header line without a colon: '" + shown(trim_blanks(line)) + "'");
       continue;
     }
-    std::string_view name = trimmed(line.substr(0, colon));
-    std::string_view value = trimmed(line.substr(colon + 1));
-    if (same_letters(name, LENGTH_FIELD)) {
+    std::string_view name = trim_blanks(line.substr(0, colon));
+    std::string_view value = trim_blanks(line.substr(colon + 1));
+    if (same_ignoring_ascii_case(name, LENGTH_FIELD)) {
       uint64_t length = 0;
       if (!read_length(value, length)) {
         note("Content-Length is not a number of bytes: '" + shown(value) + "'");
@@ -102,13 +89,13 @@ header_fields read_fields(std::string_view block) {
         fields.has_length = true;
         fields.length = length;
       }
-    } else if (same_letters(name, TYPE_FIELD)) {
+    } else if (same_ignoring_ascii_case(name, TYPE_FIELD)) {
       // The protocol's only charset is UTF-8, which it also calls utf8.
       size_t charset = value.find("charset=");
       if (charset != std::string_view::npos) {
-        std::string_view set = trimmed(value.substr(charset + 8));
-        set = trimmed(set.substr(0, set.find(';')));
-        if (!same_letters(set, "utf-8") && !same_letters(set, "utf8")) {
+        std::string_view set = trim_blanks(value.substr(charset + 8));
+        set = trim_blanks(set.substr(0, set.find(';')));
+        if (!same_ignoring_ascii_case(set, "utf-8") && !same_ignoring_ascii_case(set, "utf8")) {
           note("the body is in " + shown(set) + ", and only UTF-8 is read");
         }
       }
@@ -185,8 +172,8 @@ bool frame_reader::read_header(frame_event& event) {
 bool frame_reader::resync() {
   std::string_view rest(buffer_.data() + at_, buffer_.size() - at_);
   for (size_t i = 0; i + TYPE_FIELD.size() <= rest.size(); i++) {
-    if (same_letters(rest.substr(i, TYPE_FIELD.size()), TYPE_FIELD) ||
-        same_letters(rest.substr(i, LENGTH_FIELD.size()), LENGTH_FIELD)) {
+    if (same_ignoring_ascii_case(rest.substr(i, TYPE_FIELD.size()), TYPE_FIELD) ||
+        same_ignoring_ascii_case(rest.substr(i, LENGTH_FIELD.size()), LENGTH_FIELD)) {
       consume(i);
       return true;
     }

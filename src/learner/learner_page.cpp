@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/json_text.h"
+#include "base/utf8.h"
 #include "learner/interface_texts.h"
 
 namespace pilot::learner {
@@ -58,7 +59,7 @@ std::string settings_json(const page_settings& s) {
 
 // The length of the character at the start of `text`: a valid UTF-8 sequence, else one byte.
 size_t char_length(std::string_view text) {
-  size_t length = utf8_length(text, 0);
+  size_t length = utf8_sequence_length(text, 0);
   return length == 0 ? 1 : length;
 }
 
@@ -98,7 +99,7 @@ std::string base64_lines(std::string_view bytes) {
 std::string markup_text(std::string_view text) {
   std::string out;
   while (!text.empty()) {
-    size_t length = utf8_length(text, 0);
+    size_t length = utf8_sequence_length(text, 0);
     unsigned char c = static_cast<unsigned char>(text[0]);
     if ((c >= 0x80 && length == 0) || (c < 0x20 && c != '\t') || c == 0x7f ||
         is_noncharacter(text, length)) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "base/ascii_case.h"
 #include "base/statement.h"
 #include "flow/jumps.h"
 #include "instr/handlers.h"
@@ -56,7 +57,7 @@ struct planned_letters {
     for (const instruction& row : INSTRUCTIONS) {
       if (row.plan == nullptr) continue;
       planned[static_cast<unsigned char>(row.letter)] = true;
-      planned[static_cast<unsigned char>(row.letter - 'A' + 'a')] = true;
+      planned[static_cast<unsigned char>(ascii_lower(row.letter))] = true;
     }
   }
 };

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "base/ascii_case.h"
 #include "base/clock.h"
 #include "base/options.h"
 #include "base/safe_write.h"
@@ -251,18 +252,11 @@ std::string parse_options(const std::vector<std::string>& args, options& o) {
   return "";
 }
 
-std::string lower_case(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 bool selected(const options& o, const scenario& s) {
   if (o.name_parts.empty()) return true;
-  std::string name = lower_case(s.name);
+  std::string name = ascii_lower(s.name);
   for (const std::string& part : o.name_parts) {
-    if (name.find(lower_case(part)) != std::string::npos) return true;
+    if (name.find(ascii_lower(part)) != std::string::npos) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 
 #include "base/byte_source.h"
 #include "base/json_text.h"
+#include "base/utf8.h"
 #include "state/run_state.h"
 #include "tester/lesson_file.h"
 #include "tester/record.h"
@@ -49,7 +50,8 @@ std::string file_name_part(std::string_view text, std::string_view fallback) {
     char c = text[i];
     bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     bool dash = c == ' ' || c == '\t' || c == '-' || c == '_';
-    size_t letter = utf8_length(text, i);  // a character outside ASCII, kept whole
+    // A character outside ASCII, kept whole.
+    size_t letter = static_cast<unsigned char>(c) >= 0x80 ? utf8_sequence_length(text, i) : 0;
     if (keep) {
       out += c;
     } else if (letter > 0 && out.size() + letter <= MAX_NAME_PART_BYTES) {

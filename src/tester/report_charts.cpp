@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/json_text.h"
+#include "base/utf8.h"
 #include "tester/results.h"
 
 namespace pilot::tester {
@@ -36,7 +37,7 @@ std::string shortened(const std::string& shown, size_t chars) {
   size_t i = 0;
   size_t count = 0;
   while (i < shown.size() && count < chars) {
-    size_t length = utf8_length(shown, i);
+    size_t length = utf8_sequence_length(shown, i);
     i += length == 0 ? 1 : length;
     count++;
   }

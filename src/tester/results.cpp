@@ -2,6 +2,7 @@
 #include "tester/results.h"
 
 #include "base/json_text.h"
+#include "base/utf8.h"
 #include "base/visible_text.h"
 #include "tester/exit_status.h"
 
@@ -23,7 +24,7 @@ std::string_view shown_piece(std::string_view text, size_t& i, char (&escape)[5]
     return "\\\\";
   }
   if (c >= 0x20 && c < 0x7F) return text.substr(i++, 1);
-  if (size_t length = c >= 0x80 ? utf8_length(text, i) : 0; length > 0) {
+  if (size_t length = c >= 0x80 ? utf8_sequence_length(text, i) : 0; length > 0) {
     i += length;
     return text.substr(i - length, length);
   }

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
+#include "base/edit_distance.h"
 #include "base/line_rules.h"
+#include "base/trim.h"
 #include "base/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/lesson_file.h"
@@ -37,24 +40,9 @@ const char* const KNOWN_LINES =
     "shows line:, never shows:, learner:, date:, score:, digest:, score variable:, "
     "learner variable: or mastery:";
 
-std::string_view trim_blanks(std::string_view s) {
-  size_t start = s.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  size_t end = s.find_last_not_of(" \t");
-  return s.substr(start, end - start + 1);
-}
-
 std::string quoted(std::string_view line) {
   if (line.size() <= QUOTED_CHARS) return "'" + visible(line) + "'";
   return "'" + visible(line.substr(0, QUOTED_CHARS)) + "...'";
-}
-
-std::string lower_case(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 enum class key {
@@ -110,26 +98,8 @@ static_assert(keys_in_order());
 // The statements without a colon.
 constexpr std::string_view WORD_STATEMENTS[] = {INPUT_ENDS, INPUT_WAITS};
 
-// The fewest letters added, dropped, changed or swapped with the next that turn `a` into `b`.
-size_t edit_distance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); i++) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); j++) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); i++) {
-    for (size_t j = 1; j <= b.size(); j++) {
-      size_t changed = d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, changed});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
 bool is_near(std::string_view written, std::string_view name) {
-  if (written.size() > name.size() + NEAR_NAME_EDITS) return false;  // no need to count
-  size_t edits = edit_distance(lower_case(written), name);
+  size_t edits = edit_distance(ascii_lower(written), name, NEAR_NAME_EDITS);
   return edits <= (name.size() < SHORT_NAME_CHARS ? 1 : NEAR_NAME_EDITS);
 }
 
@@ -233,12 +203,12 @@ class parser {
       }
     }
     for (const key_name& k : KEYS) {
-      if (lower_case(name) == k.name) {
+      if (ascii_lower(name) == k.name) {
         return fail(number, "write '" + std::string(k.name) + ":' in lower case, with its colon");
       }
     }
     for (std::string_view word : WORD_STATEMENTS) {
-      if (lower_case(text) == word) {
+      if (ascii_lower(text) == word) {
         return fail(number, "write '" + std::string(word) + "' in lower case");
       }
     }

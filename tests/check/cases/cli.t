@@ -260,6 +260,48 @@ M: café,thé
 2 warnings
 --- status 0
 
+=== a byte that begins no character is one column, as an editor shows it
+tool: pilot-check
+--- program
+T:\x80\x80 $NAME
+--- output
+{prog}:1:6: warning: no `C:` or `A:` of this lesson creates `$NAME`: pilot reports `Undefined variable: '$NAME'` here [undefined-variable]
+    1 | T:\x80\x80 $NAME
+      |      ^~~~~
+1 warning
+--- status 0
+
+=== --columns=bytes says the same of bytes that begin no character
+tool: pilot-check
+args: --columns=bytes {prog}
+--- program
+T:\x80\x80 $NAME
+--- output
+{prog}:1:6: warning: no `C:` or `A:` of this lesson creates `$NAME`: pilot reports `Undefined variable: '$NAME'` here [undefined-variable]
+    1 | T:\x80\x80 $NAME
+      |      ^~~~~
+1 warning
+--- status 0
+
+=== a character the 255-byte cut splits counts once, in the piece where it begins
+tool: pilot-check
+--- program
+T:\{252:a}\xc3\xa9\{254:b}T:$X
+--- output
+{prog}:1:256: error: this line is longer than 254 characters: pilot cuts it after 255, and runs the rest as a line of its own [long-line]
+    1 | T:\{252:a}\xc3
+      | \{255: }^
+{prog}:1:1: note: break the line in two, or make it shorter
+{prog}:1:256: error: the byte 0xA9 begins no instruction: pilot reports `Unknown statement` for this line and goes on [unknown-statement]
+    1 | \xa9\{254:b}
+      | ^
+{prog}:1:256: note: this is the part of the line behind the cut, which pilot runs as a line of its own
+{prog}:1:512: warning: no `C:` or `A:` of this lesson creates `$X`: pilot reports `Undefined variable: '$X'` here [undefined-variable]
+    1 | T:$X
+      |   ^~
+2 errors, 1 warning
+--- status 1
+
 === --columns=bytes in JSON, the fix's end included
 tool: pilot-check
 args: --format=json --columns=bytes {prog}
