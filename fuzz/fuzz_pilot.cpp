@@ -5,7 +5,8 @@
 // everything up to the first line "~~stdin~~", standard input everything behind it. Without
 // that line the whole input is the program and standard input is empty.
 //
-// Each input runs twice, and both runs must print the same bytes and end with the same status:
+// Each input runs three times, and every run must print the bytes of the first and end with its
+// status:
 //   1. as the pilot command runs it: the program read from a file, the answers from a file
 //      descriptor, the output written to one; jumps and returns go straight to the offsets
 //      remembered for their lines;
@@ -16,7 +17,8 @@
 //   3. with the program looking touched at every look (its time stamps moved, its bytes the
 //      same), so every jump and return first checks the bytes read against the file and forgets
 //      what was read behind them.
-// When the two runs differ, each change of the second is tried alone to tell which one did.
+// When the second run differs from the first, each of its two changes is tried alone to tell
+// which one did.
 // Besides what the sanitizers catch, a run must end with status 1 exactly when it made a fatal
 // report, and leave no file descriptor open behind it.
 //

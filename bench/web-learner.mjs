@@ -1,18 +1,19 @@
-// web/bench-learner.mjs: the learner page's figures (a benchmark, not a test): the size of a
+// bench/web-learner.mjs: the learner page's figures (a benchmark, not a test): the size of a
 // page made by pilot-page, compressed; the time from opening it (from a file) to the capitals
 // lesson's first prompt; and 50 learner pages in one browser taking the capitals lesson at
 // once, every record they save checked against pilot and replayed by pilot-test.
 //
-//   node web/bench-learner.mjs [RUNS] [LEARNERS]   (after .ci/web.sh's builds and npm ci)
+//   node bench/web-learner.mjs [RUNS] [LEARNERS]   (after .ci/web.sh's builds and npm ci in
+//                                                  web/, whose browser driver it takes)
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { ROOT, launchBrowser, runNative } from './test/helpers.mjs';
+import { ROOT, launchBrowser, runNative } from '../web/test/helpers.mjs';
 import { PILOT_TEST, answer, learnerPause, makePage, openLearner, saveRecord }
-  from './test/learner-helpers.mjs';
+  from '../web/test/learner-helpers.mjs';
 
 const RUNS = Number(process.argv[2] ?? 10);
 const LEARNERS = Number(process.argv[3] ?? 50);

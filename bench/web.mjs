@@ -1,9 +1,10 @@
-// web/bench.mjs: the playground's figures (a benchmark, not a test): the size of the page
+// bench/web.mjs: the playground's figures (a benchmark, not a test): the size of the page
 // with its module, compressed; the time from loading the page to the first prompt of the
 // capitals lesson; a lesson at the page's limits pasted and typed in; and the far-loop
 // workload of bench/generate.py run in the page against the native pilot.
 //
-//   node web/bench.mjs [RUNS]        (after web/build.sh and npm ci in web/)
+//   node bench/web.mjs [RUNS]        (after web/build.sh and npm ci in web/, whose browser
+//                                    driver it takes, as the playground's tests do)
 //
 // PILOT_BINARY names the native pilot (default build/pilot; a Release build is fairer:
 // cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
@@ -13,7 +14,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { PILOT, ROOT, SITE, launchBrowser, startServer } from './test/helpers.mjs';
+import { PILOT, ROOT, SITE, launchBrowser, startServer } from '../web/test/helpers.mjs';
 
 const RUNS = Number(process.argv[2] ?? 10);
 
