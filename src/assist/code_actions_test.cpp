@@ -41,7 +41,7 @@ TEST(CodeActions, QuickFixesWhereTheCursorIsThenFixAll) {
   EXPECT_EQ("Replace `oui,non` with `oui non`", actions[0].title);
   EXPECT_EQ(action_kind::quick_fix, actions[0].kind);
   EXPECT_TRUE(actions[0].preferred);
-  EXPECT_EQ("keyword-comma", check::rule_of(l.checked().findings[actions[0].finding].rule).name);
+  EXPECT_STREQ("keyword-comma", check::rule_of(l.checked().findings[actions[0].finding].rule).name);
   EXPECT_EQ("A:\nM: oui non Oui OUI Non NON\nJN:*FIN\nTy:toujours\n*FIN\n",
             applied(l, actions[0].edits));
   EXPECT_EQ(action_kind::fix_all, actions[1].kind);

@@ -34,6 +34,25 @@ TEST(LineSplitter, PassesOverAByteOrderMarkAtTheStartOnly) {
   EXPECT_STREQ("\xEF\xBB\xBFT:b", lines[1].text);
 }
 
+TEST(LineSplitter, AByteOrderMarkIsPassedOverOnlyWholeAndOnlyFromTheFileStart) {
+  // A file that is a mark alone holds no line; a mark cut short is text.
+  EXPECT_TRUE(split_lines("\xEF\xBB\xBF").empty());
+  std::vector<source_line> cut = split_lines("\xEF\xBBT:a\n");
+  ASSERT_EQ(1u, cut.size());
+  EXPECT_STREQ("\xEF\xBBT:a", cut[0].text);
+  EXPECT_EQ(0u, cut[0].offset);
+  // A reading that begins at a later line of a file with a mark begins there.
+  std::string bytes = "\xEF\xBB\xBFT:a\nT:b\n";
+  memory_source source(bytes);
+  line_splitter reader(source, 7, 2, 1);
+  source_line line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_STREQ("T:b", line.text);
+  EXPECT_EQ(7u, line.offset);
+  EXPECT_EQ(2, line.physical);
+  EXPECT_FALSE(reader.next(line));
+}
+
 TEST(LineSplitter, PlacesAsAnEditorCountsThem) {
   std::string bytes = "T:a\r\n" + std::string(300, 'x') + "\n" + std::string(255, 'y') + "\n" +
                       std::string("T:\0z\n", 5) + "T:end";

@@ -45,12 +45,16 @@ class signals_held {
 
 write_outcome failure(int error) { return {write_result::failed, error}; }
 
+int system_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+safe_write_calls calls = system_write_calls();
+
 // Writes all of `bytes` at the descriptor's place; the errno, or 0.
 int write_all(int fd, std::string_view bytes) {
   const char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = write(fd, data, left);
+    ssize_t n = calls.write(fd, data, left);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     data += n;
@@ -70,20 +74,26 @@ void sync_folder_of(const std::string& path) {
   close(fd);
 }
 
+// Writes `bytes` over the file at `target`, under its name and inode, synced; the errno, or 0.
+int overwrite(const std::string& target, std::string_view bytes) {
+  int fd = calls.open(target.c_str(), O_WRONLY | O_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  int error = write_all(fd, bytes);
+  if (error == 0 && calls.ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
+  if (error == 0 && calls.fsync(fd) != 0) error = errno;
+  // A file system may tell of a write it could not do only when the file is closed.
+  if (calls.close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
 // Overwrites the file at `target`, which holds `old`, with `bytes`, under the same name and
 // inode. On a failure midway the old bytes are put back as far as the system lets.
 write_outcome write_in_place(const std::string& target, std::string_view old,
                              std::string_view bytes) {
-  int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return failure(errno);
-  int error = write_all(fd, bytes);
-  if (error == 0 && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (error != 0 && lseek(fd, 0, SEEK_SET) == 0 && write_all(fd, old) == 0) {
-    if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) fsync(fd);
-  }
-  if (close(fd) != 0 && error == 0) error = errno;
-  return error == 0 ? write_outcome{} : failure(error);
+  int error = overwrite(target, bytes);
+  if (error == 0) return {};
+  overwrite(target, old);
+  return failure(error);
 }
 
 // A new file beside `target` holding `bytes`, synced, with `mode`; its path, or "" with
@@ -91,16 +101,16 @@ write_outcome write_in_place(const std::string& target, std::string_view old,
 std::string write_temporary(const std::string& target, std::string_view bytes, mode_t mode,
                             int& fd_out, int& error) {
   std::string temp = target + TEMPORARY_SUFFIX;
-  int fd = mkstemp(temp.data());
+  int fd = calls.mkstemp(temp.data());
   if (fd < 0) {
     error = errno;
     return "";
   }
   error = write_all(fd, bytes);
   if (error == 0 && fchmod(fd, mode) != 0) error = errno;
-  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (error == 0 && calls.fsync(fd) != 0) error = errno;
   if (error != 0) {
-    close(fd);
+    calls.close(fd);
     unlink(temp.c_str());
     return "";
   }
@@ -143,7 +153,12 @@ write_outcome replace_file_contents(const std::string& path, std::string_view ex
     // The new file must have the old one's owner and group, or be written in place.
     bool same_owner = st.st_uid == geteuid() && st.st_gid == getegid();
     if (fchown(fd, st.st_uid, st.st_gid) != 0 && !same_owner) in_place = true;
-    close(fd);
+    // A file system may tell of a write it could not do only when the file is closed.
+    if (calls.close(fd) != 0) {
+      int error = errno;
+      unlink(temp.c_str());
+      return failure(error);
+    }
     if (in_place) {
       unlink(temp.c_str());
       temp.clear();
@@ -163,18 +178,18 @@ write_outcome replace_file_contents(const std::string& path, std::string_view ex
     return give_up({write_result::changed, 0});
   }
   if (in_place) return write_in_place(target, expected, bytes);
-  if (rename(temp.c_str(), target.c_str()) != 0) return give_up(failure(errno));
+  if (calls.rename(temp.c_str(), target.c_str()) != 0) return give_up(failure(errno));
   sync_folder_of(target);
   return {};
 }
 
 write_outcome write_new_file(const std::string& path, std::string_view bytes) {
   signals_held held;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? write_outcome{write_result::exists, 0} : failure(errno);
   int error = write_all(fd, bytes);
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && calls.fsync(fd) != 0) error = errno;
+  if (calls.close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     unlink(path.c_str());  // no half of a file
     return failure(error);
@@ -182,6 +197,12 @@ write_outcome write_new_file(const std::string& path, std::string_view bytes) {
   sync_folder_of(path);
   return {};
 }
+
+safe_write_calls system_write_calls() {
+  return {system_open, ::mkstemp, ::write, ::ftruncate, ::fsync, ::close, ::rename};
+}
+
+safe_write_calls& write_calls() { return calls; }
 
 std::string describe_write(const write_outcome& outcome) {
   switch (outcome.result) {

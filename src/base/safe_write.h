@@ -16,6 +16,8 @@
 #ifndef PILOT_BASE_SAFE_WRITE_H
 #define PILOT_BASE_SAFE_WRITE_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,23 @@ write_outcome write_new_file(const std::string& path, std::string_view bytes);
 
 // Why a write did not happen, in words for a report ("it is read-only"); "" when it did.
 std::string describe_write(const write_outcome& outcome);
+
+// The calls to the system a safe write makes, through which it writes and syncs: the
+// system's own, but a test puts others in to make one step fail as a full disk would (and to
+// see what the write does at each step). A call through a pointer costs nothing beside the
+// system call it makes.
+struct safe_write_calls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  int (*mkstemp)(char* path_template);
+  ssize_t (*write)(int fd, const void* data, size_t count);
+  int (*ftruncate)(int fd, off_t length);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+// The calls in use; a test that changes them puts the system's back (system_write_calls()).
+safe_write_calls& write_calls();
+safe_write_calls system_write_calls();
 
 }  // namespace pilot
 

@@ -1,12 +1,14 @@
 // Rewriting and creating files without losing anything: what changed meanwhile, links of both
-// kinds, a read-only file, and nothing left beside the file.
+// kinds, a read-only file, nothing left beside the file, and a full disk at each step.
 #include "base/safe_write.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,6 +119,124 @@ TEST(SafeWrite, ANewFileNeverReplacesOne) {
   ASSERT_EQ(0, symlink("nowhere.txt", dangling.c_str()));
   EXPECT_EQ(write_result::exists, write_new_file(dangling, "x\n").result);
   EXPECT_EQ((std::vector<std::string>{"dangling.txt", "new.txt"}), names_in(folder.path));
+}
+
+// A disk that fills up at one step of a safe write: the `nth` call of one kind fails with
+// ENOSPC, as it does on a full disk (a write once it has written half of what it was given,
+// a close after closing, as a network file system reports it); the old bytes fit again where
+// they were. Every call notes whether the signals a safe write holds were held.
+enum class step { open, mkstemp, write, ftruncate, fsync, close, rename, count };
+const char* const STEP_NAMES[] = {"open",  "mkstemp", "write", "ftruncate",
+                                  "fsync", "close",   "rename"};
+
+struct full_disk {
+  step at = step::count;  // none
+  int nth = 1;
+  int calls[static_cast<int>(step::count)] = {};
+  bool fail_next_write = false;
+  bool signals_always_held = true;
+};
+full_disk disk;
+
+bool signals_held() {
+  sigset_t now;
+  sigemptyset(&now);
+  pthread_sigmask(SIG_BLOCK, nullptr, &now);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    if (sigismember(&now, s) != 1) return false;
+  }
+  return true;
+}
+
+// Counts the call; true when it is the one that fails.
+bool fails(step kind) {
+  if (!signals_held()) disk.signals_always_held = false;
+  return kind == disk.at && ++disk.calls[static_cast<int>(kind)] == disk.nth;
+}
+int no_space() {
+  errno = ENOSPC;
+  return -1;
+}
+
+const safe_write_calls FULL_DISK_CALLS = {
+    [](const char* path, int flags, mode_t mode) {
+      return fails(step::open) ? no_space() : system_write_calls().open(path, flags, mode);
+    },
+    [](char* path) { return fails(step::mkstemp) ? no_space() : ::mkstemp(path); },
+    [](int fd, const void* data, size_t count) -> ssize_t {
+      if (disk.fail_next_write) {  // once: what the file has room for is written again later
+        disk.fail_next_write = false;
+        return no_space();
+      }
+      if (!fails(step::write)) return ::write(fd, data, count);
+      disk.fail_next_write = true;
+      return ::write(fd, data, count / 2);
+    },
+    [](int fd, off_t length) {
+      return fails(step::ftruncate) ? no_space() : ::ftruncate(fd, length);
+    },
+    [](int fd) { return fails(step::fsync) ? no_space() : ::fsync(fd); },
+    [](int fd) {
+      int closed = ::close(fd);
+      return fails(step::close) ? no_space() : closed;
+    },
+    [](const char* from, const char* to) {
+      return fails(step::rename) ? no_space() : ::rename(from, to);
+    },
+};
+
+// The full disk's calls in use while it lives.
+struct disk_fills_up {
+  explicit disk_fills_up(step at) {
+    disk = full_disk();
+    disk.at = at;
+    write_calls() = FULL_DISK_CALLS;
+  }
+  ~disk_fills_up() { write_calls() = system_write_calls(); }
+};
+
+TEST(SafeWrite, AFullDiskAtAnyStepIsReportedAndLeavesTheFileAsItWas) {
+  const std::string OLD = "the teacher's lesson\n";
+  const std::string NEW = "the lesson rewritten, and longer than it was\n";
+  struct write_case {
+    const char* what;
+    std::vector<step> steps;  // each made to fail in turn
+  };
+  const write_case cases[] = {
+      {"replaced", {step::mkstemp, step::write, step::fsync, step::close, step::rename}},
+      {"in place", {step::open, step::write, step::ftruncate, step::fsync, step::close}},
+      {"new", {step::open, step::write, step::fsync, step::close}},
+  };
+  for (const write_case& c : cases) {
+    for (step at : c.steps) {
+      SCOPED_TRACE(std::string(c.what) + ", full at " + STEP_NAMES[static_cast<int>(at)]);
+      scratch_folder folder;
+      std::string file = folder.path + "/lesson.pil";
+      std::vector<std::string> before;
+      if (std::string(c.what) != "new") {
+        folder.write("lesson.pil", OLD);
+        if (std::string(c.what) == "in place") {
+          ASSERT_EQ(0, link(file.c_str(), (folder.path + "/other-name.pil").c_str()));
+        }
+        before = names_in(folder.path);
+      }
+      write_outcome outcome;
+      {
+        disk_fills_up full(at);
+        outcome = std::string(c.what) == "new" ? write_new_file(file, NEW)
+                                               : replace_file_contents(file, OLD, NEW);
+        EXPECT_LE(1, disk.calls[static_cast<int>(at)]) << "the step was not made";
+        EXPECT_TRUE(disk.signals_always_held);
+      }
+      EXPECT_EQ(write_result::failed, outcome.result);
+      EXPECT_EQ("No space left on device", describe_write(outcome));
+      EXPECT_EQ(before, names_in(folder.path));  // nothing left beside it
+      if (!before.empty()) {
+        EXPECT_EQ(OLD, folder.read("lesson.pil"));
+      }
+      EXPECT_FALSE(signals_held());  // as they were before
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_run.h"
 #include "page/made_file.h"
 #include "page/scorm_package.h"
 #include "scratch_folder.h"
@@ -46,19 +47,10 @@ std::string first_file(const std::string& zip) {
   return result == Z_STREAM_END ? out : "";
 }
 
-struct command_result {
-  std::string out;
-  std::string err;
-  int status = -1;
-};
-
 command_result run(const std::vector<std::string>& args) {
-  string_output out, err;
-  command_result r;
-  r.status = run_pilot_page(args, TEMPLATE, NOON_2026, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return run_command([&](output& out, output& err) {
+    return run_pilot_page(args, TEMPLATE, NOON_2026, out, err);
+  });
 }
 
 TEST(PageCommand, WritesThePageAndSaysSoOnOneLine) {

@@ -9,6 +9,7 @@
 #include "flow/labels.h"
 #include "run/dispatch.h"
 #include "run/instructions.h"
+#include "run/plan_key.h"
 
 namespace pilot {
 
@@ -35,50 +36,6 @@ constexpr size_t KEY_BITS = size_t{1} << 16;
 // the first time is told as such but for one in a hundred or so (a lesson of many different
 // computes).
 constexpr size_t KEYS_MET_AT_MOST = KEY_BITS / 16;
-
-// A hash of a plan's key, eight bytes a step.
-uint64_t hash_key(std::string_view key) {
-  uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
-  size_t i = 0;
-  for (; i + 8 <= key.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, key.data() + i, 8);
-    h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 29;
-  }
-  uint64_t tail = 0;
-  if (i < key.size() && key.size() >= 8) {
-    std::memcpy(&tail, key.data() + key.size() - 8, 8);  // the last eight, some again
-  } else {
-    for (size_t shift = 0; i < key.size(); i++, shift += 8) {
-      tail |= static_cast<uint64_t>(static_cast<unsigned char>(key[i])) << shift;
-    }
-  }
-  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
-  h ^= h >> 33;  // every bit of the key reaches the low bits too
-  h *= 0xFF51AFD7ED558CCDULL;
-  return h ^ (h >> 33);
-}
-
-// Whether two keys of `n` bytes are the same, eight bytes a step: keys are short, and a
-// call to the library's compare would cost more than the compare.
-bool same_bytes(const char* a, const char* b, size_t n) {
-  if (n < 8) {
-    for (size_t i = 0; i < n; i++) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
-  uint64_t x, y;
-  for (size_t i = 0; i + 8 <= n; i += 8) {
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  std::memcpy(&x, a + n - 8, 8);  // the last eight, some again
-  std::memcpy(&y, b + n - 8, 8);
-  return x == y;
-}
 
 size_t round_up(size_t bytes, size_t align) { return (bytes + align - 1) / align * align; }
 
@@ -196,8 +153,7 @@ const kept_plan* line_cache::find_plan(std::string_view key, uint64_t hash, size
        i = (i + 1) & mask) {
     if (plan_index_[i].tag != static_cast<uint32_t>(hash)) continue;
     const kept_plan* known = static_cast<const kept_plan*>(at(plan_index_[i].position));
-    if (known->hash == hash && known->key_length == key.size() &&
-        same_bytes(known->key(), key.data(), key.size())) {
+    if (same_key(known->hash, std::string_view(known->key(), known->key_length), hash, key)) {
       return known;
     }
   }
