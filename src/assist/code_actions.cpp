@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "assist/places.h"
+#include "base/utf8.h"
 #include "check/wording.h"
 
 namespace pilot::assist {
@@ -43,10 +44,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-// Whether a character of UTF-8 may begin at `at` (a byte that begins none counts as one).
-bool boundary(std::string_view text, size_t at) {
-  return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-}
+// Whether a character begins at `at` (base/utf8.h), as the client counts its positions.
+bool boundary(std::string_view text, size_t at) { return begins_utf8_char(text, at); }
 
 }  // namespace
 

@@ -85,7 +85,7 @@ struct statement_kinds {
     for (statement_kind& kind : of) kind = statement_kind::unknown;
     for (const statement_letter& l : STATEMENT_LETTERS) {
       of[static_cast<unsigned char>(l.letter)] = l.kind;
-      of[static_cast<unsigned char>(l.letter - 'A' + 'a')] = l.kind;
+      of[static_cast<unsigned char>(ascii_lower(l.letter))] = l.kind;
     }
     of[static_cast<unsigned char>('*')] = statement_kind::label;
     of[static_cast<unsigned char>(':')] = statement_kind::continuation;

@@ -61,6 +61,12 @@ size_t utf8_bytes_missing(std::string_view text, size_t at) {
   return n < s.length && at + n == text.size() ? s.length - n : 0;
 }
 
+bool begins_utf8_char(std::string_view text, size_t at) {
+  size_t i = 0;
+  while (i < at && i < text.size()) i += utf8_char_bytes(text, i);
+  return i == at;
+}
+
 size_t count_utf8_chars(std::string_view text, size_t count) {
   size_t chars = 0;
   for (size_t at = 0; at < count && at < text.size(); at += utf8_char_bytes(text, at)) chars++;

@@ -25,6 +25,9 @@ size_t utf8_char_bytes(std::string_view text, size_t at);
 // it ("\xe2\x82" at the end: 1); 0 where it does not.
 size_t utf8_bytes_missing(std::string_view text, size_t at);
 
+// Whether a character begins at `at` of `text`, read from its start, or `at` is its end.
+bool begins_utf8_char(std::string_view text, size_t at);
+
 // How many characters begin in the first `count` bytes of `text` (one may go on past them).
 size_t count_utf8_chars(std::string_view text, size_t count);
 inline size_t count_utf8_chars(std::string_view text) {

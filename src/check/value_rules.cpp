@@ -8,6 +8,7 @@
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"
+#include "base/utf8.h"
 #include "check/arithmetic_checks.h"
 #include "check/first_token.h"
 #include "check/text_checks.h"
@@ -65,14 +66,10 @@ void rule_accept_number(line_report& report, const lesson_context& lesson, const
                 ", which takes any answer");
 }
 
-// The bytes of the character that begins at `p`: a UTF-8 sequence, or one byte.
+// The bytes of the character that begins at `p` (base/utf8.h); 1 at the terminator.
 size_t character_bytes(const char* p) {
-  unsigned char lead = static_cast<unsigned char>(*p);
-  size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  for (size_t i = 1; i < n; i++) {
-    if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return i;
-  }
-  return n;
+  size_t n = utf8_char_bytes(p, 0);
+  return n == 0 ? 1 : n;
 }
 
 // A name as it could be written in a text: letters of Latin-1 with their accents taken off

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "base/ascii_case.h"
 #include "base/json_text.h"
 
 namespace pilot::learner {
@@ -335,8 +336,6 @@ const language* find_language(std::string_view code) {
   return nullptr;
 }
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::vector<std::string_view> interface_languages() {
@@ -349,7 +348,7 @@ std::vector<std::string_view> interface_keys() { return {KEYS.begin(), KEYS.end(
 
 std::string_view interface_language(std::string_view code) {
   std::string primary;
-  for (char c : code.substr(0, code.find('-'))) primary += lower_ascii(c);
+  for (char c : code.substr(0, code.find('-'))) primary += ascii_lower(c);
   const language* l = find_language(primary);
   return l != nullptr ? std::string_view(l->code) : std::string_view();
 }

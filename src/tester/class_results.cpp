@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/byte_source.h"
+#include "base/trim.h"
 #include "base/visible_text.h"
 #include "tester/exit_status.h"
 #include "tester/record.h"
@@ -18,12 +19,6 @@ namespace pilot::tester {
 namespace {
 
 constexpr size_t MAX_FILES_NAMED = 5;  // of a lesson, in a message about records that mix
-
-std::string trimmed(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return "";
-  return std::string(text.substr(start, text.find_last_not_of(" \t") - start + 1));
-}
 
 std::string file_name(const std::string& path) {
   std::string name = std::filesystem::path(path).filename().string();
@@ -364,13 +359,14 @@ class class_reader {
       size_t index = static_cast<size_t>(q.question_line);
       q.text = q.question_line == 0 || index > lesson.lines.size()
                    ? "line " + std::to_string(q.answer_line)
-                   : trimmed(typed_text(lesson.lines[index - 1]));
+                   : std::string(trim_blanks(typed_text(lesson.lines[index - 1])));
       if (q.text.empty()) q.text = "line " + std::to_string(q.answer_line);
     }
     std::map<std::string, size_t> uses;
     for (const question& q : questions) uses[q.text]++;
     for (question& q : questions) {
-      if (uses[q.text] > 1 && !trimmed(q.shown).empty()) q.text = trimmed(q.shown);
+      std::string_view shown = trim_blanks(q.shown);
+      if (uses[q.text] > 1 && !shown.empty()) q.text = std::string(shown);
     }
     std::map<std::string, size_t> seen;
     for (question& q : questions) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/ascii_case.h"
 #include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "tester/scenario_files.h"
@@ -20,8 +21,7 @@ bool ends_with(std::string_view text, std::string_view end, bool any_case) {
   if (text.size() < end.size()) return false;
   std::string_view tail = text.substr(text.size() - end.size());
   for (size_t i = 0; i < end.size(); i++) {
-    char c = tail[i];
-    if (any_case && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    char c = any_case ? ascii_lower(tail[i]) : tail[i];
     if (c != end[i]) return false;
   }
   return true;
