@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/tool_text.h"
+
 namespace pilot::dap {
 
 namespace {
@@ -109,11 +111,8 @@ int join_terminal(const std::string& path, int in, int out, output& err) {
     reached = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   }
   if (!reached) {
-    err.text("pilot-dap: cannot reach the debugger at '");
-    err.text(path);
-    err.text("': ");
-    err.text(std::strerror(errno));
-    err.text("\n");
+    report(err, "pilot-dap",
+           "cannot reach the debugger at '" + std::string(path) + "': " + std::strerror(errno));
     err.flush();
     if (fd >= 0) ::close(fd);
     return 1;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "base/byte_source.h"
+#include "base/tool_text.h"
 #include "base/trim.h"
 #include "base/visible_text.h"
 #include "tester/exit_status.h"
@@ -74,7 +75,7 @@ class class_reader {
   }
 
  private:
-  void say(const std::string& line) { err_.text("pilot-test: " + line + "\n"); }
+  void say(const std::string& line) { report(err_, "pilot-test", line); }
   void fail(int status) { results_.status = std::max(results_.status, status); }
 
   // Every scenario of the files that is a record; the faults of a file, and a file that holds

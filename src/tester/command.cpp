@@ -444,7 +444,7 @@ int show_class(const options& o, const test_process& process, output& out, outpu
   if (!o.lesson.empty()) {
     request.lesson = load_lesson(o.lesson, o.lesson);
     if (!request.lesson->problem.empty()) {
-      err.text(std::string("pilot-test: ") + request.lesson->problem + "\n");
+      report(err, TOOL.name, request.lesson->problem);
       return TEST_USAGE_ERROR;
     }
   }

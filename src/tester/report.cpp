@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/safe_write.h"
+#include "base/tool_text.h"
 #include "base/visible_text.h"
 #include "base/whole_file.h"
 #include "tester/exit_status.h"
@@ -351,7 +352,7 @@ int write_report(const class_results& results, const std::string& path, std::tim
   std::string page = report_page(results, now);
   std::string shown = visible(path);
   auto refuse = [&](const std::string& why) {
-    err.text("pilot-test: cannot write the report '" + shown + "': " + why + "\n");
+    report(err, "pilot-test", "cannot write the report '" + shown + "': " + why);
     return TEST_USAGE_ERROR;
   };
   struct stat st {};
