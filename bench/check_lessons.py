@@ -11,11 +11,23 @@ memory must not grow with the lines.
 branches_N.pil (N lines): questions of ten lines, each branching on its answer and creating
 its own variable on both ways before a line uses it: the work of the rules that follow every
 path to each use (a variable created on some paths only, a match graded after a new answer).
+findings_M.pil (M MiB, the last just under the 64 MiB a lesson may have): questions of six
+lines with three findings each, two of them with a fix (a keyword in one case, a lower-case
+conditioner, a variable created nowhere), for the memory that findings and fixes take.
 """
 import os
 import sys
 
 SIZES = [125_000, 250_000, 500_000, 1_000_000]
+FINDINGS_MIB = [16, 63]
+FINDINGS_QUESTION = (
+    "T:What is the capital of France?\n"
+    "A:\n"
+    "M: Paris\n"
+    "Ty:Right!\n"
+    "TN:No, it is Paris.\n"
+    "T:Your score: #SCORE\n"
+)
 QUESTION_LINES = 10
 
 
@@ -73,6 +85,9 @@ def main():
         for name, make in (("quiz", quiz), ("typing", typing), ("branches", branches)):
             with open(os.path.join(folder, f"{name}_{n}.pil"), "w") as f:
                 f.write("\n".join(make(n)) + "\n")
+    for mib in FINDINGS_MIB:
+        with open(os.path.join(folder, f"findings_{mib}.pil"), "w") as f:
+            f.write(FINDINGS_QUESTION * (mib * 1024 * 1024 // len(FINDINGS_QUESTION)))
 
 
 if __name__ == "__main__":

@@ -40,10 +40,9 @@ void resolve_targets(lesson_facts& facts) {
 }
 
 // The Ctrl-Z that ends the lesson early, when lines follow it.
-void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_set& rules,
-                const std::string& last_text, line_no last_physical, std::vector<finding>& out) {
-  if (!facts.ctrl_z || !facts.text_after_ctrl_z || !rules.is_on(rule_id::ctrl_z)) return;
-  finding f;
+bool ctrl_z_finding(const lesson_facts& facts, const std::string& file, const rule_set& rules,
+                    const std::string& last_text, line_no last_physical, finding& f) {
+  if (!facts.ctrl_z || !facts.text_after_ctrl_z || !rules.is_on(rule_id::ctrl_z)) return false;
   f.file = file;
   f.line = facts.ctrl_z_physical;
   f.column = facts.ctrl_z_column;
@@ -57,23 +56,33 @@ void add_ctrl_z(const lesson_facts& facts, const std::string& file, const rule_s
   if (last_physical == facts.ctrl_z_physical) f.source = last_text;
   f.notes.push_back(
       finding_note{facts.text_after_ctrl_z_physical, 1, 1, "the first line after it"});
-  out.push_back(std::move(f));
+  return true;
 }
+
+// Keeps every finding, for the callers that take them as a list.
+class finding_list : public finding_sink {
+ public:
+  explicit finding_list(std::vector<finding>& out) : out_(out) {}
+  void take(finding& f) override { out_.push_back(std::move(f)); }
+
+ private:
+  std::vector<finding>& out_;
+};
 
 }  // namespace
 
-check_result check_source(std::string_view file_name, byte_source& source,
-                          const check_options& options) {
-  check_result result;
+std::string check_source(std::string_view file_name, byte_source& source,
+                         const check_options& options, finding_sink& sink) {
+  std::string problem;
   std::string file(file_name);
   lesson_facts facts;
-  if (!survey_lesson(source, facts, result.problem)) return result;
+  if (!survey_lesson(source, facts, problem)) return problem;
   resolve_targets(facts);
   flow_facts flow = walk_flow(facts);
-  std::vector<flow_finding> flow_findings = report_flow(facts, flow, options.rules);
+  flow_findings walk_findings(facts, flow, options.rules);
 
-  lesson_context context(facts, flow, flow_findings);
-  line_report report(file, options.rules, result.findings);
+  lesson_context context(facts, flow, walk_findings);
+  line_report report(file, options.rules, sink);
   reading_state state;
   line_splitter reader(source);
   source_line line;
@@ -85,28 +94,30 @@ check_result check_source(std::string_view file_name, byte_source& source,
     digest = add_line_to_digest(digest, line);
     // A line the first reading did not see, or facts it contradicts, end the reading at once;
     // any other edit shows in the digest at the end.
-    if (line.number > facts.line_count ||
-        !line_is_readable(line, physical_length, result.problem) ||
+    if (line.number > facts.line_count || !line_is_readable(line, physical_length, problem) ||
         !check_line(report, context, state, line)) {
-      if (result.problem.empty()) result.problem = CHANGED;
-      result.findings.clear();
-      return result;
+      return problem.empty() ? CHANGED : problem;
     }
     last_text.assign(line.text, static_cast<size_t>(line.length));
     last_physical = line.physical;
   }
   if (line.number != facts.line_count || digest != facts.digest || reader.read_error() != 0) {
-    result.problem = reader.read_error() == 0
-                         ? CHANGED
-                         : std::string("cannot be read: ") + std::strerror(reader.read_error());
-    result.findings.clear();
-    return result;
+    return reader.read_error() == 0
+               ? CHANGED
+               : std::string("cannot be read: ") + std::strerror(reader.read_error());
   }
-  add_ctrl_z(facts, file, options.rules, last_text, last_physical, result.findings);
-  std::stable_sort(result.findings.begin(), result.findings.end(),
-                   [](const finding& a, const finding& b) {
-                     return a.line != b.line ? a.line < b.line : a.column < b.column;
-                   });
+  finding ctrl_z;
+  bool stopped = ctrl_z_finding(facts, file, options.rules, last_text, last_physical, ctrl_z);
+  report.end(stopped ? &ctrl_z : nullptr);
+  return "";
+}
+
+check_result check_source(std::string_view file_name, byte_source& source,
+                          const check_options& options) {
+  check_result result;
+  finding_list list(result.findings);
+  result.problem = check_source(file_name, source, options, list);
+  if (!result.problem.empty()) result.findings.clear();
   return result;
 }
 

@@ -5,7 +5,7 @@
 // nothing of it is run. Two readings: the first gathers the labels, the variables and the
 // blocks of the lesson, the walk of its paths follows, and the second applies every rule to
 // every line. Time is linear in the lesson's size; memory grows with its labels, variables
-// and jumps, never with its other lines.
+// and jumps, never with its other lines, nor with its findings when they are handed to a sink.
 #ifndef PILOT_CHECK_CHECKER_H
 #define PILOT_CHECK_CHECKER_H
 
@@ -29,6 +29,22 @@ struct check_result {
   // "holds NUL bytes, as a binary file does: it is not a lesson".
   std::string problem;
 };
+
+// Takes the findings of a lesson as the second reading makes them, in order of line and
+// column, so that a caller can print them as they come and keep none.
+class finding_sink {
+ public:
+  virtual ~finding_sink() = default;
+  // `f` may be moved from.
+  virtual void take(finding& f) = 0;
+};
+
+// Checks a lesson from any source, handing every finding to `sink` as it is made; it is read
+// twice from its start. Returns "" or the problem, as check_result::problem says it: when the
+// lesson changed while it was checked, the findings handed over are of a lesson that is no
+// more.
+std::string check_source(std::string_view file_name, byte_source& source,
+                         const check_options& options, finding_sink& sink);
 
 // Checks a lesson held in memory; `file_name` is what the findings name.
 check_result check_lesson(std::string_view file_name, std::string_view bytes,

@@ -172,10 +172,47 @@ std::string open_failure(const file_source& file) {
   return std::strerror(file.open_error());
 }
 
-// Checks one lesson; false, after a message, when it could not be read as one.
-// With --fix or --diff, `bytes` gets the lesson's bytes.
+// Prints each finding as it comes, and counts them.
+class printer : public finding_sink {
+ public:
+  printer(const options& o, bool color, output& out, bool& first, finding_counts& counts)
+      : o_(o), color_(color), out_(out), first_(first), counts_(counts) {}
+
+  void take(finding& f) override {
+    if (o_.byte_columns) show_byte_columns(f);
+    switch (f.level) {
+      case severity::error: counts_.errors++; break;
+      case severity::warning: counts_.warnings++; break;
+      case severity::note: counts_.notes++; break;
+    }
+    text_.clear();
+    if (o_.json) {
+      print_json(f, first_, text_);
+    } else {
+      print_text(f, color_, text_);
+    }
+    out_.text(text_);
+  }
+
+ private:
+  const options& o_;
+  bool color_;
+  output& out_;
+  bool& first_;
+  finding_counts& counts_;
+  std::string text_;
+};
+
+// Keeps no finding: a lesson read only to see that it is one, and to keep its bytes.
+class no_findings : public finding_sink {
+ public:
+  void take(finding&) override {}
+};
+
+// Checks one lesson, its findings handed to `sink`; false, after a message, when it could not
+// be read as one. With --fix or --diff, nothing is found yet: `bytes` gets the lesson's bytes.
 bool check_file(const std::string& path, const options& o, const check_process& process,
-                output& err, check_result& result, std::string& shown_name, std::string& bytes) {
+                output& err, finding_sink& sink, std::string& shown_name, std::string& bytes) {
   file_source file;
   bool opened = path == "-" ? file.open_descriptor(process.input_fd) : file.open(path.c_str());
   shown_name = path == "-" ? STDIN_NAME : path;
@@ -188,19 +225,20 @@ bool check_file(const std::string& path, const options& o, const check_process& 
     report(err, TOOL.name, "--fix cannot change standard input: --diff shows its fixes");
     return false;
   }
+  std::string problem;
   if (o.fix || o.diff) {  // the bytes are wanted: kept as they are read
     stream_copy copy(file, MAX_CHECKED_LESSON_BYTES + 1);
-    result = check_source(shown_name, copy, o.check);
-    bytes = copy.kept();
+    no_findings none;
+    problem = check_source(shown_name, copy, o.check, none);
+    bytes = copy.take_kept();
   } else if (stream) {  // standard input, a pipe, a terminal or a device: kept as it is read
     stream_copy copy(file, MAX_CHECKED_LESSON_BYTES + 1);
-    result = check_source(shown_name, copy, o.check);
+    problem = check_source(shown_name, copy, o.check, sink);
   } else {
-    result = check_source(shown_name, file, o.check);
+    problem = check_source(shown_name, file, o.check, sink);
   }
-  if (!result.problem.empty()) {
-    report(err, TOOL.name,
-           shown_name + ": " + result.problem + (stream ? " (read no further)" : ""));
+  if (!problem.empty()) {
+    report(err, TOOL.name, shown_name + ": " + problem + (stream ? " (read no further)" : ""));
     return false;
   }
   return true;
@@ -252,57 +290,55 @@ int run_pilot_check(const std::vector<std::string>& args, const check_process& p
   bool first = true;
   std::string text;
   if (o.json) print_json_open(text);
+  out.text(text);
+  printer print(o, color, out, first, total);
   int fixed = 0;
   bool differs = false;
   for (const std::string& path : o.files) {
-    check_result result;
     std::string shown_name, bytes;
-    if (!check_file(path, o, process, err, result, shown_name, bytes)) {
+    if (!check_file(path, o, process, err, print, shown_name, bytes)) {
       trouble = true;
+      if (deliver(out, err) == delivery::failed) return CHECK_TROUBLE;
       continue;
     }
     if (o.fix || o.diff) {
-      fixing f = fix_rounds(shown_name, bytes, o.check, std::move(result));
+      fixed_lesson lesson(std::move(bytes));
+      for (int round = 0; round < MAX_FIX_ROUNDS; round++) {
+        if (!lesson.check_and_apply(shown_name, o.check)) break;
+      }
       if (o.diff) {
-        std::string diff = f.lesson.unified_diff(visible(shown_name));
-        differs = differs || !diff.empty();
-        out.text(diff);
+        differs = differs || lesson.changed();
+        lesson.unified_diff(diff_style{shown_name, process.output_is_terminal},
+                            [&](std::string_view piece) { out.text(piece); });
         if (deliver(out, err) != delivery::done) return CHECK_TROUBLE;
         continue;
       }
-      if (f.lesson.changed()) {
-        write_outcome written = replace_file_contents(path, bytes, f.lesson.bytes());
+      if (lesson.changed()) {
+        write_outcome written = replace_file_contents(path, lesson.original(), lesson.bytes());
         if (!written.ok()) {
           report(err, TOOL.name, shown_name + ": not fixed: " + describe_write(written));
           trouble = true;
           continue;
         }
       }
-      if (o.byte_columns) {
-        for (fixed_lesson::applied& a : f.applied) show_byte_columns(a.f);
+      for (const applied_fix& a : lesson.applied()) {
+        text.clear();
+        print_fixed(lesson, a, shown_name, color, o.byte_columns, text);
+        out.text(text);
       }
-      print_fixed(f.applied, color, text);
-      fixed += static_cast<int>(f.applied.size());
-      result = std::move(f.left);
+      fixed += static_cast<int>(lesson.applied().size());
+      // What is left: the lesson as it is now, checked once more.
+      memory_source now(lesson.bytes());
+      if (std::string problem = check_source(shown_name, now, o.check, print); !problem.empty()) {
+        report(err, TOOL.name, shown_name + ": " + problem);
+        trouble = true;
+      }
     }
-    if (o.byte_columns) {
-      for (finding& f : result.findings) show_byte_columns(f);
-    }
-    finding_counts counts = count_findings(result.findings);
-    total.errors += counts.errors;
-    total.warnings += counts.warnings;
-    total.notes += counts.notes;
-    if (o.json) {
-      print_json(result.findings, first, text);
-    } else {
-      print_text(result.findings, color, text);
-    }
-    out.text(text);
-    text.clear();
     delivery sent = deliver(out, err);
     if (sent == delivery::reader_gone) return status_of(trouble, total, o.werror);
     if (sent == delivery::failed) return CHECK_TROUBLE;
   }
+  text.clear();
   if (o.diff) return trouble ? CHECK_TROUBLE : differs ? CHECK_FINDINGS : CHECK_CLEAN;
   if (o.json) {
     print_json_close(first, text);

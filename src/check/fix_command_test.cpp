@@ -18,9 +18,9 @@ namespace pilot::check {
 
 namespace {
 
-command_result run(const std::vector<std::string>& args) {
+command_result run(const std::vector<std::string>& args, const check_process& process = {}) {
   return run_command(
-      [&](output& out, output& err) { return run_pilot_check(args, check_process(), out, err); });
+      [&](output& out, output& err) { return run_pilot_check(args, process, out, err); });
 }
 
 constexpr const char* LESSON = "A:\nM: yes, Yes YES no No NO\nTy:Good.\nJ: *END\n*END \n";
@@ -100,6 +100,67 @@ TEST(FixCommand, DiffShowsTheFixesAndChangesNothing) {
   EXPECT_EQ(CHECK_CLEAN, run({"--diff", clean}).status);
   EXPECT_EQ(CHECK_TROUBLE, run({"--diff", "--fix", clean}).status);
   EXPECT_EQ(CHECK_TROUBLE, run({"--fix", "--format=json", clean}).status);
+}
+
+// No fix makes a line longer than pilot reads it whole, alone or with the others on its line,
+// and a second --fix finds nothing to change in what the first wrote.
+TEST(FixCommand, NoFixPassesTheLineLimitAndASecondFixChangesNothing) {
+  struct long_case {
+    const char* name;
+    std::string lesson;
+    std::string fixed;  // "" when nothing is to change
+  };
+  std::string label(251, 'A');
+  const long_case cases[] = {
+      {"the capitals of a keyword on a line of 252 characters",
+       "A:\nM: Rome rome" + std::string(240, ' ') + "\nTY:Right.\n", ""},
+      {"the blank of a jump on a line of 254 characters",
+       "J:*" + label + "\nT:skipped\n*" + label + "\nT:here\n", ""},
+      {"two fixes that fit alone but not together",
+       "A:\nM: a Rome rome" + std::string(234, ' ') + "\nTY:Right.\n",
+       "A:\nM: a A Rome rome" + std::string(234, ' ') + "\nTY:Right.\n"},
+  };
+  for (const long_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scratch_folder folder;
+    std::string lesson = folder.write("l.pil", c.lesson);
+    run({"-W", "keyword-upper-case", "--fix", lesson});
+    std::string first = folder.read("l.pil");
+    EXPECT_EQ(c.fixed.empty() ? c.lesson : c.fixed, first);
+    for (size_t from = 0; from < first.size();) {
+      size_t feed = first.find('\n', from);
+      EXPECT_LE(feed - from, 254u) << "a line passes the limit";
+      from = feed + 1;
+    }
+    command_result again = run({"-W", "keyword-upper-case", "--fix", lesson});
+    std::string summary = again.out.substr(again.out.rfind('\n', again.out.size() - 2) + 1);
+    EXPECT_EQ(0u, summary.find("0 fixed")) << again.out;
+    EXPECT_EQ(first, folder.read("l.pil"));
+    EXPECT_EQ(0, run({"-W", "keyword-upper-case", "--diff", lesson}).status);
+  }
+}
+
+// Names with a blank end with a tab, as diff writes them, so that patch reads the blank as
+// part of the name; a name with a tab is quoted. At a terminal, a control byte of the lesson
+// is shown as \xNN, as the findings show it; for patch it stays as it is.
+TEST(FixCommand, DiffHeadersPatchReadsAndBytesATerminalShows) {
+  scratch_folder folder;
+  std::string blank = folder.write("my lesson.pil", "Ty:x\n");
+  command_result r = run({"--diff", blank});
+  EXPECT_EQ("--- " + blank + "\t\n+++ " + blank + "\t\n@@ -1,1 +1,1 @@\n-Ty:x\n+TY:x\n", r.out);
+  std::string tab = folder.write("a\tb.pil", "Ty:x\n");
+  std::string quoted = "\"" + folder.path + "/a\\tb.pil\"\t";
+  EXPECT_EQ("--- " + quoted + "\n+++ " + quoted + "\n@@ -1,1 +1,1 @@\n-Ty:x\n+TY:x\n",
+            run({"--diff", tab}).out);
+  std::string escape = folder.write("e.pil", "T:\x1b[2Jgone\nTy:x\n");
+  check_process terminal;
+  terminal.output_is_terminal = true;
+  EXPECT_EQ(
+      "--- " + escape + "\n+++ " + escape + "\n@@ -1,2 +1,2 @@\n T:\\x1b[2Jgone\n-Ty:x\n+TY:x\n",
+      run({"--diff", escape}, terminal).out);
+  EXPECT_EQ(
+      "--- " + escape + "\n+++ " + escape + "\n@@ -1,2 +1,2 @@\n T:\x1b[2Jgone\n-Ty:x\n+TY:x\n",
+      run({"--diff", escape}).out);
 }
 
 }  // namespace

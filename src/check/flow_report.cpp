@@ -11,25 +11,60 @@ namespace pilot::check {
 
 namespace {
 
-class flow_reporter {
+// The kinds of facts, in the order their findings are made.
+enum fact_kind : uint8_t {
+  RECURSION,
+  NESTING,
+  ROUTINE,
+  UNREACHED,
+  LOOP,
+  ROUTINE_JUMP,
+  UNCREATED,
+  ROUTINE_AT_START,
+  BRANCH_FALL,
+  MENU_PART,
+  FACT_KINDS
+};
+
+}  // namespace
+
+class flow_findings::reporter {
  public:
-  flow_reporter(const lesson_facts& facts, const flow_facts& flow, const rule_set& rules)
+  reporter(const lesson_facts& facts, const flow_facts& flow, const rule_set& rules)
       : facts_(facts), flow_(flow), rules_(rules) {}
 
-  std::vector<flow_finding> report() {
-    for (const recursion_fact& r : flow_.recursions) report_recursion(r);
-    if (flow_.nesting.last >= 0) report_nesting(flow_.nesting);
-    for (const routine_fact& r : flow_.routines) report_routine(r);
-    for (const unreached_fact& u : flow_.unreached) report_unreached(u);
-    for (const loop_fact& l : flow_.loops) report_loop(l);
-    for (const routine_jump_fact& j : flow_.routine_jumps) report_routine_jump(j);
-    for (const uncreated_use& u : flow_.uncreated) report_uncreated(u);
-    for (const routine_at_start_fact& r : flow_.routines_at_start) report_routine_at_start(r);
-    for (const branch_fall_fact& b : flow_.branch_falls) report_branch_fall(b);
-    for (const menu_part_fact& m : flow_.menu_parts) report_menu_part(m);
-    std::stable_sort(out_.begin(), out_.end(),
-                     [](const flow_finding& a, const flow_finding& b) { return a.line < b.line; });
-    return std::move(out_);
+  size_t count(uint8_t kind) const {
+    switch (kind) {
+      case RECURSION: return flow_.recursions.size();
+      case NESTING: return flow_.nesting.last >= 0 ? 1 : 0;
+      case ROUTINE: return flow_.routines.size();
+      case UNREACHED: return flow_.unreached.size();
+      case LOOP: return flow_.loops.size();
+      case ROUTINE_JUMP: return flow_.routine_jumps.size();
+      case UNCREATED: return flow_.uncreated.size();
+      case ROUTINE_AT_START: return flow_.routines_at_start.size();
+      case BRANCH_FALL: return flow_.branch_falls.size();
+      case MENU_PART: return flow_.menu_parts.size();
+      default: return 0;
+    }
+  }
+
+  // The findings of one fact, added to `out`.
+  void report(uint8_t kind, size_t i, std::vector<flow_finding>& out) {
+    out_ = &out;
+    switch (kind) {
+      case RECURSION: report_recursion(flow_.recursions[i]); break;
+      case NESTING: report_nesting(flow_.nesting); break;
+      case ROUTINE: report_routine(flow_.routines[i]); break;
+      case UNREACHED: report_unreached(flow_.unreached[i]); break;
+      case LOOP: report_loop(flow_.loops[i]); break;
+      case ROUTINE_JUMP: report_routine_jump(flow_.routine_jumps[i]); break;
+      case UNCREATED: report_uncreated(flow_.uncreated[i]); break;
+      case ROUTINE_AT_START: report_routine_at_start(flow_.routines_at_start[i]); break;
+      case BRANCH_FALL: report_branch_fall(flow_.branch_falls[i]); break;
+      case MENU_PART: report_menu_part(flow_.menu_parts[i]); break;
+      default: break;
+    }
   }
 
  private:
@@ -64,7 +99,7 @@ class flow_reporter {
     f.f.level = rule_of(rule).level;
     f.f.message = std::move(message);
     f.f.notes = std::move(notes);
-    out_.push_back(std::move(f));
+    out_->push_back(std::move(f));
   }
   // A finding at the J:, U: or E: at the bottom of a block, to the end of its line.
   void add_at_end(rule_id rule, int b, std::string message, std::vector<finding_note> notes = {}) {
@@ -146,8 +181,8 @@ class flow_reporter {
                      " is a routine that ends with `E:`: after this `J:` no routine is "
                      "running, so its `E:` ends the lesson",
                  std::move(notes));
-      if (!out_.empty() && out_.back().f.rule == rule_id::jump_to_routine) {
-        finding& f = out_.back().f;  // the letter J made U, which is a guess: not safe
+      if (!out_->empty() && out_->back().f.rule == rule_id::jump_to_routine) {
+        finding& f = out_->back().f;  // the letter J made U, which is a guess: not safe
         f.has_fix = true;
         f.fix.line = physical(jump.last);
         f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
@@ -227,9 +262,9 @@ class flow_reporter {
         {note_at(branch.last_code, 1,
                  "end these lines with " + quoted("J: " + exit) + ", to go on where " + name +
                      " goes on")});
-    if (out_.empty() || out_.back().f.rule != rule_id::fall_into_branch) return;
+    if (out_->empty() || out_->back().f.rule != rule_id::fall_into_branch) return;
     if (at(b.exit).label_column != 1) return;  // a jump does not name an indented label so
-    finding& f = out_.back().f;                // a guess: not safe
+    finding& f = out_->back().f;               // a guess: not safe
     f.has_fix = true;
     f.fix.line = physical(target.first);
     f.fix.column = facts_.lines.column(target.first);
@@ -250,8 +285,8 @@ class flow_reporter {
             "the lesson, and the learner never comes back here",
         {note_at_end(m.end, "the `E:` that ends the lesson"),
          note_at_end(m.jump, "did you mean `U:`, which comes back to the next line at the `E:`?")});
-    if (out_.empty() || out_.back().f.rule != rule_id::menu_part_end) return;
-    finding& f = out_.back().f;  // the letter J made U, which is a guess: not safe
+    if (out_->empty() || out_->back().f.rule != rule_id::menu_part_end) return;
+    finding& f = out_->back().f;  // the letter J made U, which is a guess: not safe
     f.has_fix = true;
     f.fix.line = physical(jump.last);
     f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
@@ -293,14 +328,37 @@ class flow_reporter {
   const lesson_facts& facts_;
   const flow_facts& flow_;
   const rule_set& rules_;
-  std::vector<flow_finding> out_;
+  std::vector<flow_finding>* out_ = nullptr;
 };
 
-}  // namespace
+flow_findings::flow_findings(const lesson_facts& facts, const flow_facts& flow,
+                             const rule_set& rules)
+    : reporter_(std::make_unique<reporter>(facts, flow, rules)) {
+  for (uint8_t kind = 0; kind < FACT_KINDS; kind++) {
+    for (size_t i = 0, n = reporter_->count(kind); i < n; i++) {
+      scratch_.clear();
+      reporter_->report(kind, i, scratch_);
+      for (size_t k = 0; k < scratch_.size(); k++) {
+        items_.push_back(
+            item{scratch_[k].line, static_cast<uint32_t>(i), kind, static_cast<uint8_t>(k)});
+      }
+    }
+  }
+  scratch_.clear();
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const item& a, const item& b) { return a.line < b.line; });
+}
 
-std::vector<flow_finding> report_flow(const lesson_facts& facts, const flow_facts& flow,
-                                      const rule_set& rules) {
-  return flow_reporter(facts, flow, rules).report();
+flow_findings::~flow_findings() = default;
+
+void flow_findings::at_line(line_no line, std::vector<flow_finding>& out) {
+  while (next_ < items_.size() && items_[next_].line < line) next_++;
+  for (; next_ < items_.size() && items_[next_].line == line; next_++) {
+    const item& at = items_[next_];
+    scratch_.clear();
+    reporter_->report(at.kind, at.index, scratch_);
+    out.push_back(std::move(scratch_[at.which]));
+  }
 }
 
 }  // namespace pilot::check

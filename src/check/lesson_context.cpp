@@ -12,9 +12,8 @@ std::string loose_variable(const std::string& name) { return ascii_lower(name.su
 
 }  // namespace
 
-lesson_context::lesson_context(const lesson_facts& f, const flow_facts& w,
-                               const std::vector<flow_finding>& wf)
-    : facts(f), flow(w), flow_findings(wf), variables(f), labels(f) {}
+lesson_context::lesson_context(const lesson_facts& f, const flow_facts& w, flow_findings& wf)
+    : facts(f), flow(w), walk_findings(wf), variables(f), labels(f) {}
 
 std::string lesson_context::similar_variable(const std::string& name) const {
   if (name.size() < 2) return {};

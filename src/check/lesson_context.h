@@ -18,11 +18,11 @@ namespace pilot::check {
 struct lesson_context {
   const lesson_facts& facts;
   const flow_facts& flow;
-  const std::vector<flow_finding>& flow_findings;  // in order of their lines
+  flow_findings& walk_findings;  // worded as their lines come
   facts_oracle variables;
   label_advisor labels;
 
-  lesson_context(const lesson_facts& f, const flow_facts& w, const std::vector<flow_finding>& wf);
+  lesson_context(const lesson_facts& f, const flow_facts& w, flow_findings& wf);
 
   // A variable the lesson creates whose name differs from `name` only in case or in its
   // sigil; empty when there is none.

@@ -203,14 +203,10 @@ void rule_unknown_statement(line_report& report, const statement& st) {
   }
 }
 
-void add_flow_findings(line_report& report, const lesson_context& lesson, size_t& next,
-                       const source_line& line) {
-  const std::vector<flow_finding>& pending = lesson.flow_findings;
-  while (next < pending.size() && pending[next].line < line.number) next++;
-  while (next < pending.size() && pending[next].line == line.number) {
-    const flow_finding& f = pending[next++];
-    report.add_flow(f.f, f.column, f.width);
-  }
+void add_flow_findings(line_report& report, lesson_context& lesson, const source_line& line) {
+  std::vector<flow_finding> found;
+  lesson.walk_findings.at_line(line.number, found);
+  for (flow_finding& f : found) report.add_flow(std::move(f.f), f.column, f.width);
 }
 
 }  // namespace
@@ -240,7 +236,7 @@ bool check_line(line_report& report, lesson_context& lesson, reading_state& stat
     case statement_kind::empty:
     case statement_kind::remark: break;
   }
-  add_flow_findings(report, lesson, state.next_flow, line);
+  add_flow_findings(report, lesson, line);
   return true;
 }
 

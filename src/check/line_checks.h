@@ -35,7 +35,6 @@ struct reading_state {
   size_t block = 0;  // the block of the line
   answer_state answers;
   previous_instruction previous;
-  size_t next_flow = 0;  // the first flow finding not yet placed
 };
 
 // Checks the next line of the lesson; lines come in order. False when the line contradicts

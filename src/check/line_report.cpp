@@ -1,6 +1,10 @@
 // src/check/line_report.cpp: findings placed on the line being read.
 #include "check/line_report.h"
 
+#include <algorithm>
+
+#include "check/checker.h"
+
 namespace pilot::check {
 
 finding* line_report::add(rule_id rule, int text_column, int width, std::string message) {
@@ -30,6 +34,19 @@ void line_report::add_flow(finding f, int text_column, int width) {
   f.source.assign(line_->text, static_cast<size_t>(line_->length));
   f.source_column = line_->column;
   out_.push_back(std::move(f));
+}
+
+void line_report::hand_over() {
+  std::stable_sort(out_.begin(), out_.end(),
+                   [](const finding& a, const finding& b) { return a.column < b.column; });
+  for (finding& f : out_) sink_.take(f);
+  out_.clear();
+}
+
+void line_report::end(finding* last) {
+  if (last != nullptr && !out_.empty() && out_.back().line != last->line) hand_over();
+  if (last != nullptr) out_.push_back(std::move(*last));
+  hand_over();
 }
 
 void line_report::note_here(finding* f, int text_column, std::string message) const {

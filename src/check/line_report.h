@@ -16,16 +16,24 @@
 
 namespace pilot::check {
 
+class finding_sink;
+
+// Findings go to the sink a physical line at a time, in order of their columns.
 class line_report {
  public:
-  line_report(const std::string& file, const rule_set& rules, std::vector<finding>& out)
-      : file_(file), rules_(rules), out_(out) {}
+  line_report(const std::string& file, const rule_set& rules, finding_sink& sink)
+      : file_(file), rules_(rules), sink_(sink) {}
 
   // The line that findings are about from now on; lines come in order.
   void begin(const source_line& line) {
+    if (line.physical != physical_) hand_over();
+    physical_ = line.physical;
     line_ = &line;
     chars_.take(line);
   }
+  // A last finding, which need not be about the line (a Ctrl-Z behind it); then everything is
+  // handed over.
+  void end(finding* last);
   const source_line& line() const { return *line_; }
   bool is_on(rule_id rule) const { return rules_.is_on(rule); }
 
@@ -55,9 +63,14 @@ class line_report {
   // the limit.
   bool fits(int column, int width, std::string_view text) const;
 
+  // The findings of the line so far to the sink, in order of their columns.
+  void hand_over();
+
   const std::string& file_;
   const rule_set& rules_;
-  std::vector<finding>& out_;
+  finding_sink& sink_;
+  std::vector<finding> out_;  // of the physical line being read
+  line_no physical_ = 0;
   const source_line* line_ = nullptr;
   char_columns chars_;
 };

@@ -14,9 +14,12 @@ namespace pilot::check {
 // notes, each "FILE:LINE:COLUMN: note: MESSAGE". With `color`, ANSI colors as a terminal
 // shows them.
 void print_text(const std::vector<finding>& findings, bool color, std::string& out);
+void print_text(const finding& f, bool color, std::string& out);
 
-// What --fix changed, one line each: "FILE:LINE:COLUMN: fixed: CHANGE [rule]".
-void print_fixed(const std::vector<fixed_lesson::applied>& applied, bool color, std::string& out);
+// What --fix changed, one line each: "FILE:LINE:COLUMN: fixed: CHANGE [rule]", the column in
+// characters or, with `byte_columns`, in bytes.
+void print_fixed(const fixed_lesson& lesson, const applied_fix& a, const std::string& file,
+                 bool color, bool byte_columns, std::string& out);
 
 // "1 error, 2 warnings": the counts that are not 0; empty when all are.
 std::string summary_text(const finding_counts& counts);
@@ -27,6 +30,7 @@ std::string summary_text(const finding_counts& counts);
 // `first` is true until a finding has been printed.
 void print_json_open(std::string& out);
 void print_json(const std::vector<finding>& findings, bool& first, std::string& out);
+void print_json(const finding& f, bool& first, std::string& out);
 void print_json_close(bool first, std::string& out);
 
 }  // namespace pilot::check

@@ -29,7 +29,11 @@ void print_json_open(std::string& out) { out += "["; }
 void print_json_close(bool first, std::string& out) { out += first ? "]\n" : "\n]\n"; }
 
 void print_json(const std::vector<finding>& findings, bool& first, std::string& out) {
-  for (const finding& f : findings) {
+  for (const finding& f : findings) print_json(f, first, out);
+}
+
+void print_json(const finding& f, bool& first, std::string& out) {
+  {
     out += first ? "\n" : ",\n";
     first = false;
     out += '{';

@@ -81,7 +81,11 @@ void source_lines(std::string& out, const finding& f, bool color) {
 }  // namespace
 
 void print_text(const std::vector<finding>& findings, bool color, std::string& out) {
-  for (const finding& f : findings) {
+  for (const finding& f : findings) print_text(f, color, out);
+}
+
+void print_text(const finding& f, bool color, std::string& out) {
+  {
     locus(out, f.file, f.line, f.char_column, f.level, color);
     out += f.message;
     out += " [";
@@ -98,17 +102,16 @@ void print_text(const std::vector<finding>& findings, bool color, std::string& o
   }
 }
 
-void print_fixed(const std::vector<fixed_lesson::applied>& applied, bool color, std::string& out) {
-  for (const fixed_lesson::applied& a : applied) {
-    const finding& f = a.f;
-    if (color) out += BOLD;
-    append_visible(out, f.file);
-    out += ":" + std::to_string(f.fix.line) + ":" + std::to_string(f.fix.char_column) + ":";
-    if (color) out += RESET;
-    out += " fixed: " + a.change + " [";
-    out += rule_of(f.rule).name;
-    out += "]\n";
-  }
+void print_fixed(const fixed_lesson& lesson, const applied_fix& a, const std::string& file,
+                 bool color, bool byte_columns, std::string& out) {
+  if (color) out += BOLD;
+  append_visible(out, file);
+  out += ":" + std::to_string(a.line) + ":" +
+         std::to_string(byte_columns ? a.column : a.char_column) + ":";
+  if (color) out += RESET;
+  out += " fixed: " + lesson.change_of(a) + " [";
+  out += rule_of(a.rule).name;
+  out += "]\n";
 }
 
 std::string summary_text(const finding_counts& counts) {

@@ -23,6 +23,8 @@ class stream_copy : public byte_source {
   int read_error() const override { return stream_.read_error(); }
   // Every byte read so far.
   const std::string& kept() const { return kept_; }
+  // The same, taken away: nothing is read after.
+  std::string take_kept() { return std::move(kept_); }
 
  private:
   byte_source& stream_;

@@ -253,5 +253,32 @@ TEST(Rules, EachHasASectionAndATest) {
   EXPECT_GT(count, 0);
 }
 
+// --fix leaves nothing for a second --fix to change, every rule on, in every lesson of the
+// guide and of examples/: its rounds go on until none applies, and no fix makes a line that
+// another fix, or pilot's cut of a long line, would take apart again.
+TEST(FixedLessons, ASecondFixChangesNothing) {
+  std::vector<std::string> lessons;
+  for (const example& e : read_document(guide_path(), true)) {
+    if (e.is_lesson) lessons.push_back(e.program);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(source_dir() + "/examples")) {
+    if (entry.path().extension() == ".pil") lessons.push_back(file_bytes(entry.path().string()));
+  }
+  ASSERT_FALSE(lessons.empty());
+  for (const std::string& lesson : lessons) {
+    SCOPED_TRACE(lesson);
+    scratch_folder dir;
+    ASSERT_NE(dir.path, "") << dir.problem;
+    std::string error;
+    ASSERT_TRUE(write_file(dir.path + "/" + LESSON_NAME, lesson, &error)) << error;
+    run_tool(check_binary(), {"pilot-check", "-W", "all", "--fix", LESSON_NAME}, dir.path, "");
+    std::string once = file_bytes(dir.path + "/" + LESSON_NAME);
+    tool_run again =
+        run_tool(check_binary(), {"pilot-check", "-W", "all", "--diff", LESSON_NAME}, dir.path, "");
+    EXPECT_EQ(0, again.status) << again.out;
+    EXPECT_EQ(once, file_bytes(dir.path + "/" + LESSON_NAME));
+  }
+}
+
 }  // namespace
 }  // namespace pilot::check_test
