@@ -16,6 +16,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 checker=${1:-$here/../build/pilot-check}
 set_dir=${2:-$here/newcomer-set}
+case $checker in /*) ;; *) checker=$PWD/$checker ;; esac
 read -r -a options <<<"${PILOT_CHECK_OPTIONS:-}"
 if [ ! -x "$checker" ]; then
   echo "newcomer: no checker at $checker (build it, or name it)" >&2
@@ -26,9 +27,17 @@ if [ ! -f "$set_dir/mistakes.txt" ]; then
   exit 2
 fi
 
-# findings FILE: "LINE SEVERITY RULE" for each finding, "LINE note -" for each note of one.
+# findings FILE: "LINE SEVERITY RULE" for each finding, "LINE note -" for each note of one;
+# a check that fails (status 2) ends the script.
 findings() {
-  (cd "$set_dir" && "$checker" --no-color "${options[@]}" "$1") |
+  local out status
+  out=$(cd "$set_dir" && "$checker" --no-color "${options[@]}" "$1")
+  status=$?
+  if [ "$status" -ge 2 ]; then
+    echo "newcomer: pilot-check failed on $1 (status $status)" >&2
+    exit 2
+  fi
+  echo "$out" |
     awk -v file="$1" '
       index($0, file ":") == 1 {
         rest = substr($0, length(file) + 2)
@@ -45,7 +54,7 @@ total=0 found=0 with_notes=0
 while read -r file line what; do
   case $file in '' | '#'*) continue ;; esac
   total=$((total + 1))
-  list=$(findings "$file")
+  list=$(findings "$file") || exit 2
   if echo "$list" | awk -v l="$line" '$1 == l && $3 != "-" { hit = 1 } END { exit !hit }'; then
     found=$((found + 1)) with_notes=$((with_notes + 1))
     rules=$(echo "$list" | awk -v l="$line" '$1 == l && $3 != "-" { print $3 }' | sort -u | tr '\n' ' ')
@@ -63,11 +72,12 @@ for path in "$set_dir"/s*.pil; do
   [ -e "$path" ] || continue
   file=$(basename "$path")
   sound=$((sound + 1))
+  list=$(findings "$file") || exit 2
   while read -r fline severity rule; do
-    [ "$rule" = "-" ] && continue
+    [ -z "$fline" ] || [ "$rule" = "-" ] && continue
     on_sound=$((on_sound + 1))
     printf '  sound   %-32s %3d  %s %s\n' "$file" "$fline" "$severity" "$rule"
-  done < <(findings "$file")
+  done <<<"$list"
 done
 
 echo "mistakes found at their line: $found of $total ($with_notes with notes)"

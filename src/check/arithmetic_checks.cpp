@@ -239,6 +239,29 @@ void rule_number_overflow(line_report& report, const lesson_context& ctx, const 
   int16_t wrapped = 0;
   int64_t exact = 0;
   computed_values::values_of from;
+  const line_map& lines = ctx.facts.lines;
+  int n = w.walk.root;
+  // Numbers alone, or variables that C: lines compute from numbers alone: every learner gets
+  // the same wrong result.
+  auto report_same_for_all = [&]() {
+    bool high = exact > INT16_MAX;
+    finding* f = report.add(rule_id::number_overflow, w.column(n), w.width(n),
+                            quoted(w.text(report, n)) + " is " + std::to_string(exact) +
+                                (high ? ", above 32767" : ", below -32768") +
+                                ": pilot's numbers go no " + (high ? "higher" : "lower") +
+                                " and wrap round, so it gives " + std::to_string(wrapped));
+    for (const auto& [name, d] : from.computed) {
+      report.note(f, lines.physical(d.line), lines.column(d.line) + d.column - 1,
+                  lines.char_column(d.line) + d.column - 1, quoted(name) + " is computed here");
+    }
+  };
+  tree_value plain = evaluate_tree(w.walk, n, [](std::string_view, int64_t&) { return false; });
+  if (plain.lost()) {
+    wrapped = plain.wrapped;
+    exact = plain.exact;
+    report_same_for_all();
+    return;
+  }
   int x = smallest_losing_value(w.walk, LIKELY_ANSWER_MAX, is_answer);
   if (x >= 0) {
     tree_value v = evaluate_tree(w.walk, w.walk.root, [x](std::string_view, int64_t& value) {
@@ -250,14 +273,14 @@ void rule_number_overflow(line_report& report, const lesson_context& ctx, const 
   } else {
     x = ctx.facts.computed.smallest_losing_answer(w.walk, LIKELY_ANSWER_MAX, kind_of, wrapped,
                                                   exact, from);
-    if (x < 0 || from.answers.empty()) return;
+    if (x < 0) return;
+    if (from.answers.empty()) return report_same_for_all();
     answers = from.answers;
   }
   std::string held = quoted(answers[0]);
   for (size_t i = 1; i < answers.size(); i++) {
     held += (i + 1 == answers.size() ? " and " : ", ") + quoted(answers[i]);
   }
-  int n = w.walk.root;
   finding* f = report.add(
       rule_id::number_overflow, w.column(n), w.width(n),
       quoted(w.text(report, n)) + " passes 32767 once " + held +
@@ -265,7 +288,6 @@ void rule_number_overflow(line_report& report, const lesson_context& ctx, const 
           ", the smallest answer that does: pilot's numbers go no higher and wrap round, so " +
           std::to_string(x) + " gives " + std::to_string(wrapped) + " instead of " +
           std::to_string(exact));
-  const line_map& lines = ctx.facts.lines;
   for (const auto& [name, d] : from.computed) {
     report.note(f, lines.physical(d.line), lines.column(d.line) + d.column - 1,
                 lines.char_column(d.line) + d.column - 1,

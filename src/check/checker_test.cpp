@@ -303,6 +303,16 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"lines jumped over, then the end",
        "A:\nM: yes Yes YES\nJN: *END\nT:bonus\n*END\nT:bye\nE:\n",
        {}},
+      // continuation-line after a conditional J:, and numbers alone that wrap
+      {"a continuation line after JY:",
+       "A:\nM: yes Yes YES\nJY: *R\n:never typed\n*R\nT:x\n",
+       {"4:1 continuation-line"}},
+      {"a T: after JY:", "A:\nM: yes Yes YES\nJY: *R\nT:typed\n*R\nT:x\n", {}},
+      {"numbers alone that wrap", "C: #A = 3600 * 24\n", {"1:9 number-overflow"}},
+      {"through a number in a variable",
+       "C: #H = 60 * 60\nC: #D = #H * 24\n",
+       {"2:9 number-overflow"}},
+      {"numbers alone that fit", "C: #A = 60 * 24\n", {}},
       // routine-at-start
       {"a routine first",
        "*R\nT:hi\nE:\nU: *R\nT:q\n",
@@ -401,6 +411,20 @@ TEST(Checker, NestingOfElevenRoutines) {
   check_result result = check_lesson("x", lesson);
   ASSERT_EQ(1u, result.findings.size());
   EXPECT_EQ(10u, result.findings[0].notes.size());  // the ten calls open before it
+}
+
+// A Y after a new answer that an M: put before its A: was meant to test: the note points at it.
+TEST(Checker, AnEarlyMatchIsPointedAt) {
+  check_result result =
+      check_lesson("x", "A:\nM: cat Cat CAT\nTY:a\nT:Next?\nM: dog Dog DOG\nA:\nTY:b\n");
+  ASSERT_EQ(1u, result.findings.size());
+  EXPECT_EQ(rule_id::stale_match, result.findings[0].rule);
+  ASSERT_EQ(2u, result.findings[0].notes.size());
+  EXPECT_EQ(5, result.findings[0].notes[1].line);
+  EXPECT_EQ(
+      "this `M:` comes before the `A:`, so it tests the answer before: did you mean it below the "
+      "`A:`?",
+      result.findings[0].notes[1].message);
 }
 
 }  // namespace

@@ -100,6 +100,13 @@ void rule_stale_match(line_report& report, const lesson_context& lesson, const s
   report.note(f, physical, facts.lines.column(answers.untested_line) + answers.untested_column - 1,
               facts.lines.char_column(answers.untested_line) + answers.untested_column - 1,
               "test the new answer with an `M:` below this line");
+  if (answers.early_match_line == 0 || answers.early_match_answer != answers.untested_line) return;
+  line_no early = answers.early_match_line;
+  report.note(f, facts.lines.physical(early),
+              facts.lines.column(early) + answers.early_match_column - 1,
+              facts.lines.char_column(early) + answers.early_match_column - 1,
+              "this `M:` comes before the `A:`, so it tests the answer before: did you mean it "
+              "below the `A:`?");
 }
 
 // A lower-case y or n, or a blank before the conditioner: the line always runs.
@@ -155,6 +162,9 @@ answer_state answers_at_block(const lesson_context& lesson, size_t b, const answ
   answers.result_line = above.result_line;
   answers.result_column = above.result_column;
   answers.answer_since_result = above.answer_since_result;
+  answers.early_match_line = above.early_match_line;
+  answers.early_match_column = above.early_match_column;
+  answers.early_match_answer = above.early_match_answer;
   answers.reached = flow.reached[b] != 0;
   answers.matched = flow.matched_in[b] != 0;
   answers.untested = flow.untested.at_top[b] != 0;
@@ -188,7 +198,14 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
       answers.result_column = report.column_of(st.start);
       answers.answer_since_result = false;
       break;
-    case 'A': answers.answer_since_result = true; break;
+    case 'A':
+      // A new answer while what the last M: found is still untested: that M: may have been
+      // meant for this answer.
+      answers.early_match_line = answers.result_untested ? answers.result_line : 0;
+      answers.early_match_column = answers.result_column;
+      answers.early_match_answer = report.line().number;
+      answers.answer_since_result = true;
+      break;
     case 'U': answers.result_untested = false; break;  // the routine may test it
     case 'J':
     case 'E':

@@ -27,6 +27,11 @@ struct answer_state {
   line_no result_line = 0;
   int result_column = 1;
   bool answer_since_result = false;
+  // An M: whose result no line had tested when the A: after it took a new answer: an M: put
+  // before the A: it was meant for (pilot's line, column); 0 when there is none.
+  line_no early_match_line = 0;
+  int early_match_column = 1;
+  line_no early_match_answer = 0;  // the A: it came before
 };
 
 // The state at the top of block `b`, as the flow walk found it, from the state at the bottom of

@@ -113,6 +113,27 @@ void rule_continuation_line(line_report& report, const previous_instruction& pre
                "never types it");
     return;
   }
+  if (previous.conditional && (previous.letter == 'J' || previous.letter == 'E')) {
+    // When the condition holds the line is left behind; when it does not, it is not typed.
+    std::string letter = std::string(1, previous.letter);
+    letter = previous.condition == conditioner_kind::yes ? quoted(letter + "Y:")
+             : previous.condition == conditioner_kind::no
+                 ? quoted(letter + "N:")
+                 : quoted(letter + ":") + " with a condition";
+    finding* f = report.add(rule_id::continuation_line, report.column_of(st.start), 1,
+                            "this continuation line follows " + letter +
+                                ", and its condition: when that holds, pilot " +
+                                (previous.letter == 'J' ? "jumps" : "ends") +
+                                " before this line, and when it does not, it does not type "
+                                "this line, so pilot never types it");
+    if (report.fix(f, report.column_of(st.start), 0, "T", false)) {
+      report.note_here(f, report.column_of(st.start),
+                       "to type it when " + letter + " does not " +
+                           (previous.letter == 'J' ? "jump" : "end the lesson") +
+                           ", write it as a `T:` line");
+    }
+    return;
+  }
   if (previous.letter == '\0' || std::strchr("MCA", previous.letter) == nullptr ||
       previous.conditional) {
     return;
@@ -218,11 +239,17 @@ bool check_line(line_report& report, lesson_context& lesson, reading_state& stat
   while (state.block + 1 < blocks.size() && line.number > blocks[state.block].last) state.block++;
   if (line.number == blocks[state.block].first) {
     state.answers = answers_at_block(lesson, state.block, state.answers);
-    state.previous.letter = '\0';
-    state.previous.condition = conditioner_kind::none;
-    state.previous.continuation = false;
-    state.previous.typed_yes = state.previous.typed_no = false;
-    state.previous.continued_yes = state.previous.continued_no = false;
+    previous_instruction& previous = state.previous;
+    // The lines that answer a match are those of one block: a jump has left the others.
+    previous.typed_yes = previous.typed_no = false;
+    previous.continued_yes = previous.continued_no = false;
+    // A block that begins with a label may be entered from anywhere; one that begins after a
+    // J:, U: or E: with a condition only from that line, which stays the instruction above.
+    if (blocks[state.block].label != nullptr) {
+      previous.letter = '\0';
+      previous.condition = conditioner_kind::none;
+      previous.continuation = false;
+    }
   }
   check_bytes(report, line);
   statement st = read_statement(line.text);
