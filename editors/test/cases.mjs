@@ -51,15 +51,21 @@ export const TRICKY_LINES = [
   { line: 'T((#A+1) > 5):x', expect: [['((#A+1) > 5)', 'error'], [':', 'colon']] },
   { line: 'T( > 5):x', expect: [['( > 5)', 'error']] },
   { line: 'T(#N = ):x', expect: [['(#N = )', 'error'], [':', 'colon']] },
-  { line: 'T(#A>55 :compares with 5', expect: [['(#A>55 ', 'error'], [':', 'colon']] },
+  { line: 'T(#A>55 :compares with 5', expect: [['(#A>55 ', 'warning'], [':', 'colon']] },
   { line: 'T(#A > 5) x:y', expect: [['(#A > 5) x', 'error']] },
-  { line: 'T(#A) ignored:x', expect: [['(', 'paren'], ['#A', 'variable'], [')', 'paren'], ['ignored', 'warning'], ['x', 'text']] },
+  {
+    line: 'T(#A) ignored:x',
+    expect: [['(', 'paren'], ['#A', 'variable'], [')', 'paren'], ['ignored', 'warning'], ['x', 'text']],
+    checkerGap: 'the text between a condition\'s ")" and the colon is ignored, as the text of TYPE: is',
+  },
   { line: 'T($S = 1):x', expect: [['$S', 'error']] },
   { line: 'T(#A = extraordinarily_long):x', expect: [['extraordinarily_long', 'error']] },
   { line: 'T(#A = extraordinarily):x', expect: [['extraordinarily', 'warning']] },
   { line: 'T(#A = 12abc):x', expect: [['12', 'number'], ['abc', 'warning']] },
-  // the right side is read up to the word that begins with the colon, here too long
-  { line: 'T(#A = 1):Congratulations!!!!', expect: [[':', 'colon'], ['Congratulations!!!!', 'error']] },
+  { line: 'T(#A > 1 AND #B > 2):x', expect: [['#A', 'variable'], ['AND', 'error']] },  // no AND in a condition
+  { line: 'T(#A = 1 or #A = 2):x', expect: [['or', 'error']] },
+  // the right side is read up to the word that begins with the colon, which is never too long
+  { line: 'T(#A = 1):Congratulations!!!!', expect: [[':', 'colon'], ['Congratulations!!!!', 'text']] },
   { line: 'T(#A = 1):Congratulations!!!', expect: [['Congratulations!!!', 'text']] },
   { line: 'T(#A = 1): Congratulations!!!!', expect: [['Congratulations!!!!', 'text']] },
   { line: 'T(#A):Congratulations!!!!', expect: [['Congratulations!!!!', 'text']] },
@@ -71,9 +77,9 @@ export const TRICKY_LINES = [
   { line: 'T:The book costs $5.', expect: [['$5', 'warning'], ['.', 'text']] },
   { line: 'T:Question #1', expect: [['#1', 'warning']] },
   { line: 'T:It costs 5 $ only.', expect: [['5 ', 'text'], ['$', 'warning'], [' only.', 'text']] },
-  { line: 'T:$NAME_THAT_IS_MUCH_TOO_LONG here', expect: [['$NAME_THAT_IS_MUCH_TOO_LONG', 'error'], [' here', 'text']] },
+  { line: 'T:$NAME_THAT_IS_MUCH_TOO_LONG here', expect: [['$NAME_THAT_IS_MUCH_TOO_LONG', 'warning'], [' here', 'text']] },
   { line: 'T:$ABCDEFGHIJKLMNOPQR fits', expect: [['$ABCDEFGHIJKLMNOPQR', 'variable'], [' fits', 'text']] },
-  { line: 'T:$ABCDEFGHIJKLMNOPQRS', expect: [['$ABCDEFGHIJKLMNOPQRS', 'error']] },
+  { line: 'T:$ABCDEFGHIJKLMNOPQRS', expect: [['$ABCDEFGHIJKLMNOPQRS', 'warning']] },
   { line: 'T:100% sure', expect: [['100% sure', 'text']] },
   { line: ':continued for $NAME', expect: [[':', 'colon'], ['continued for ', 'text'], ['$NAME', 'variable']] },
   { line: '   :indented continuation', expect: [[':', 'colon'], ['indented', 'text']] },
@@ -94,7 +100,9 @@ export const TRICKY_LINES = [
   { line: 'M: well-done', expect: [['well', 'text'], ['-', 'warning'], ['done', 'text']] },
   { line: 'M: extraordinarily_long', expect: [['extraordinarily_long', 'error']] },
   { line: 'M: extraordinarily', expect: [['extraordinarily', 'text']] },
-  { line: 'M: $RIGHT #N', expect: [['$RIGHT', 'variable'], ['#N', 'variable']] },
+  { line: 'M: $RIGHT #N', expect: [['$RIGHT', 'variable'], ['#N', 'warning']] },  // a number matches in longer ones
+  { line: 'M: 42 yes', expect: [['42', 'warning'], ['yes', 'text']] },
+  { line: 'M: a yes', expect: [['a', 'warning'], ['yes', 'text']] },  // matches any answer with an a
 
   // ---- C:
   { line: 'C: #N = 6 * 7', expect: [['#N', 'variable'], ['=', 'operator'], ['6', 'number'], ['*', 'operator'], ['7', 'number']] },
@@ -105,15 +113,19 @@ export const TRICKY_LINES = [
   { line: 'C: #Q = $S + 1', expect: [['$S', 'error']] },
   { line: 'C: #N = 1.5', expect: [['1', 'number'], ['.5', 'warning']] },
   { line: 'C: #N = COUNT + 1', expect: [['COUNT', 'warning']] },
+  { line: 'C: #N = -#A', expect: [['#N', 'variable'], ['=', 'operator'], ['-#A', 'warning']] },  // 0
+  { line: 'C: #N = #A-#B', expect: [['#A', 'variable'], ['-', 'operator'], ['#B', 'variable']] },
   { line: 'C: #N = 5 = 3', expect: [['=', 'operator'], ['5', 'number'], ['=', 'error']] },
   { line: 'C: x = 1', expect: [['x = 1', 'error']] },
   { line: 'C: $A', expect: [['$A', 'error']] },
-  { line: 'C: $TAG=<b>', expect: [['=<', 'warning'], ['b>', 'text']] },
+  { line: 'C: $TAG=<b>', expect: [['=<', 'warning'], ['b>', 'text']], checkerGap: 'the "<" of "=<" is lost: pilot stores `b>`' },
   { line: 'C: #THIS_NAME_IS_TOO_LONG = 1', expect: [['#THIS_NAME_IS_TOO_LONG', 'error']] },
 
   // ---- labels, J: and U:
   { line: '*LOOP', expect: [['*LOOP', 'label']] },
   { line: '*LOOP again', expect: [['*LOOP again', 'label']] },
+  { line: '*SUB T:never typed', expect: [['*SUB', 'label'], ['T:never typed', 'warning']] },
+  { line: '*ASK R: a remark in the name', expect: [['*ASK', 'label'], ['R: a remark in the name', 'warning']] },
   { line: '*LOOP  ', expect: [['*LOOP', 'label'], ['  ', 'warning']] },
   { line: '  *NEXT', expect: [['*NEXT', 'warning']] },
   { line: 'J: *END', expect: [['J', 'instruction'], [':', 'colon'], ['*END', 'label']] },
@@ -122,11 +134,11 @@ export const TRICKY_LINES = [
   { line: 'J(#I < 3): *LOOP', expect: [['<', 'operator'], ['*LOOP', 'label']] },
   { line: 'JY: *Q2', expect: [['Y', 'conditioner'], ['*Q2', 'label']] },
   { line: 'J:  *NEXT', expect: [['*NEXT', 'warning']] },
-  { line: 'J: *END ', expect: [['*END', 'label'], [' ', 'warning']] },
+  { line: 'J: *END ', expect: [['*END', 'label']] },  // the blank is the name's: the label line is warned of
   { line: 'J:', expect: [[':', 'error']] },
   { line: 'U:x', expect: [[':', 'error']] },
   { line: 'J: END', expect: [['END', 'error']] },
-  { line: 'U:x*GREET', expect: [['x', 'warning'], ['*GREET', 'label']] },
+  { line: 'U:x*GREET', expect: [['x', 'plain'], ['*GREET', 'label']] },  // as a blank there is, the x is passed over
 
   // ---- E:
   { line: 'E:', expect: [['E', 'instruction'], [':', 'colon']] },

@@ -67,7 +67,8 @@ const ignored = { match: String.raw`\S(?:.*\S)?`, name: warning('ignored') };
 // letters, digits and _. With the sigil, a run of MAX_NAME_CHARS or more is too long.
 const reference = {
   patterns: [
-    { match: `[$#]${NAME}{${MAX_NAME_CHARS},}`, name: error('name-too-long') },
+    // longer than any variable's name: pilot types it as it stands
+    { match: `[$#]${NAME}{${MAX_NAME_CHARS},}`, name: warning('long-reference') },
     { match: `[$#][0-9]${NAME}*`, name: warning('digit-name') },
     { match: String.raw`(\$)${NAME}+`, name: SCOPE.textVariable, captures: { 1: named(SCOPE.sigil) } },
     { match: `(#)${NAME}+`, name: SCOPE.numberVariable, captures: { 1: named(SCOPE.sigil) } },
@@ -75,9 +76,14 @@ const reference = {
   ],
 };
 
+// A minus in front of a variable, where it negates (at the start, behind an operator or a
+// parenthesis), gives 0: a minus negates a number, never a variable.
+const MINUS_VARIABLE = { match: String.raw`(?:(?<=[(+\-*/=])|\G)[ \t]*-[ \t]*#${WORD}*`, name: warning('minus-variable') };
+
 // Arithmetic: both sides of a condition and the value of C: #NAME =.
 const expression = {
   patterns: [
+    MINUS_VARIABLE,
     { match: LONG_WORD, name: error('name-too-long') },
     { match: String.raw`\$${WORD}*`, name: error('string-variable') },
     { match: `(#)${WORD}*`, name: SCOPE.numberVariable, captures: { 1: named(SCOPE.sigil) } },
@@ -88,6 +94,14 @@ const expression = {
     { match: String.raw`[+\-*/]`, name: SCOPE.arithmetic },
     { match: '[()]', name: SCOPE.parens },
     { match: '[=<>]+', name: error('operator') },
+  ],
+};
+
+// A condition has no AND, OR or NOT: they are words of its arithmetic.
+const conditionSide = {
+  patterns: [
+    { match: String.raw`(?i)(?<![^ \t()])(?:and|or|not)(?![^ \t()])|${WORD}*(?:&&|\|\|)${WORD}*`, name: error('condition-and-or') },
+    include('expression'),
   ],
 };
 
@@ -110,30 +124,15 @@ const head = {
     { match: String.raw`\G\((?=[ \t]*[=<>()])[^:]*(?=:)`, name: error('condition') },
     // an empty right side
     { match: String.raw`\G\(${LEFT_SIDE}(?:${RELATION_OPERATOR})[ \t]*\)[ \t]*(?=:)`, name: error('condition') },
-    // A relation with an operator whose text after the colon starts with a run of 19 or more
-    // word characters: the right side is read up to that word, which is too long.
-    {
-      match: String.raw`\G(\()(${LEFT_SIDE})(${RELATION_OPERATOR})([^:]*)(\))([ \t]*)(:)(${WORD}{${MAX_WORD_CHARS},})`,
-      name: 'meta.condition.pilot',
-      captures: {
-        1: named(SCOPE.conditionBegin),
-        2: { patterns: [include('expression')] },
-        3: { patterns: [include('relation-operator')] },
-        4: { patterns: [include('expression')] },
-        5: named(SCOPE.conditionEnd),
-        7: named(SCOPE.colon),
-        8: named(error('name-too-long')),
-      },
-    },
     // ( left operator right ), then only blanks up to the colon
     {
       match: String.raw`\G(\()(${LEFT_SIDE})(${RELATION_OPERATOR})([^:]*)(\))([ \t]*)(?=:)`,
       name: 'meta.condition.pilot',
       captures: {
         1: named(SCOPE.conditionBegin),
-        2: { patterns: [include('expression')] },
+        2: { patterns: [include('condition-side')] },
         3: { patterns: [include('relation-operator')] },
-        4: { patterns: [include('expression')] },
+        4: { patterns: [include('condition-side')] },
         5: named(SCOPE.conditionEnd),
       },
     },
@@ -143,7 +142,7 @@ const head = {
       name: 'meta.condition.pilot',
       captures: {
         1: named(SCOPE.conditionBegin),
-        2: { patterns: [include('expression')] },
+        2: { patterns: [include('condition-side')] },
         3: named(SCOPE.conditionEnd),
         4: { patterns: [include('ignored')] },
       },
@@ -154,12 +153,14 @@ const head = {
       name: 'meta.condition.pilot',
       captures: {
         1: named(SCOPE.conditionBegin),
-        2: { patterns: [include('expression')] },
+        2: { patterns: [include('condition-side')] },
         3: named(warning('ignored')),
       },
     },
-    // anything else that starts with (: not closed before the colon, or text after the )
-    { match: String.raw`\G\([^:]*(?=:)`, name: error('condition') },
+    // text after the ) is not read as pilot means it
+    { match: String.raw`\G\([^:]*\)[^:]*(?=:)`, name: error('condition') },
+    // not closed before the colon: the right side runs on to the colon
+    { match: String.raw`\G\([^:]*(?=:)`, name: warning('condition-parenthesis') },
     // Ty: and Tn: have no condition
     {
       match: String.raw`\G([yn])([^:]*)(?=:)`,
@@ -203,7 +204,11 @@ const bodies = {
     patterns: [
       { match: LONG_WORD, name: error('name-too-long') },
       { match: String.raw`(\$)${WORD}*`, name: SCOPE.textVariable, captures: { 1: named(SCOPE.sigil) } },
-      { match: `(#)${WORD}*`, name: SCOPE.numberVariable, captures: { 1: named(SCOPE.sigil) } },
+      // a number, or a variable that holds one, matches inside longer numbers too
+      { match: `#${WORD}*`, name: warning('keyword-number') },
+      { match: `(?<![^${WORD_ENDS}])[0-9]{2,}(?![^${WORD_ENDS}])`, name: warning('keyword-number') },
+      // a keyword of one character matches any answer that holds it
+      { match: `(?<![^${WORD_ENDS}])[^${WORD_ENDS}$#](?![^${WORD_ENDS}])`, name: warning('keyword-short') },
       { match: ',', name: warning('comma') },
       { match: `[^${WORD_ENDS}$#,][^${WORD_ENDS},]*`, name: SCOPE.keyword },
       { match: String.raw`[+\-*/()=<>]`, name: warning('operator-keyword') },
@@ -244,16 +249,12 @@ const bodies = {
   jump: body({
     name: 'meta.label-reference.pilot',
     patterns: [
-      {
-        match: String.raw`\G([ \t])(\*(?:.*${NOT_BLANK})?)([ \t]*)$`,
-        captures: { 2: named(SCOPE.label), 3: named(warning('trailing-blanks')) },
-      },
+      // blanks behind the name are part of it: the label line with them is the one warned of
+      { match: String.raw`\G([ \t])(\*(?:.*${NOT_BLANK})?)([ \t]*)$`, captures: { 2: named(SCOPE.label) } },
       { match: String.raw`\G(\*.*)$`, captures: { 1: named(error('missing-blank')) } },
       { match: String.raw`\G([ \t])([ \t]+\*.*)$`, captures: { 2: named(warning('indented-label')) } },
-      {
-        match: String.raw`\G([^ \t*])(\*(?:.*${NOT_BLANK})?)([ \t]*)$`,
-        captures: { 1: named(warning('ignored')), 2: named(SCOPE.label), 3: named(warning('trailing-blanks')) },
-      },
+      // any character behind the colon is passed over, as the blank is
+      { match: String.raw`\G([^ \t*])(\*(?:.*${NOT_BLANK})?)([ \t]*)$`, captures: { 2: named(SCOPE.label) } },
       { match: String.raw`\G(.+)$`, captures: { 1: named(error('no-label')) } },
     ],
   }),
@@ -297,6 +298,7 @@ export function buildGrammar() {
     reference,
     expression,
     'relation-operator': relationOperator,
+    'condition-side': conditionSide,
     'assignment-operator': {
       patterns: [
         { match: '=[<>]', name: warning('equality') },
@@ -314,6 +316,12 @@ export function buildGrammar() {
     comment: 'Generated by editors/textmate/grammar.mjs; edit that file, not this one.',
     patterns: [
       { match: String.raw`^[ \t]*[Rr].*$`, name: SCOPE.remark },
+      // an instruction or a remark behind a label's first word is part of its name, never run
+      {
+        match: String.raw`^((\*)[^ \t]*)([ \t]+)((?:[${ALL_LETTERS}](?::|[YN]:|\([^:]*:)|[Rr](?::|[YN]:|\()).*)$`,
+        name: 'meta.label.pilot',
+        captures: { 1: named(SCOPE.label), 2: named(SCOPE.labelStar), 4: named(warning('label-instruction')) },
+      },
       {
         match: String.raw`^((\*)(?:.*${NOT_BLANK})?)([ \t]*)$`,
         name: 'meta.label.pilot',

@@ -38,23 +38,27 @@ syn match pilotErrorNoColon "^[ \t]*[TtAaMmCcJjUuEe][^:]*$"
 syn match pilotRemark "^[ \t]*[Rr].*$" contains=@Spell
 syn match pilotLabel "^\*.*$" contains=pilotWarningTrailing
 syn match pilotWarningTrailing "[ \t]\+$" contained
+" an instruction or a remark behind the label's first word is part of its name, never run
+syn match pilotLabel "^\*\S*\ze[ \t]\+\%([TtAaMmCcJjUuEe]\%(:\|[YN]:\|([^:]*:\)\|[Rr]\%(:\|[YN]:\|(\)\)" nextgroup=pilotLabelBlank
+syn match pilotLabelBlank "[ \t]\+" contained nextgroup=pilotWarningLabelInstruction
+syn match pilotWarningLabelInstruction ".*" contained
 " legal, but a search for a label passes it by
 syn match pilotWarningIndentedLabel "^[ \t]\+\*.*$"
 syn match pilotContinuationColon "^[ \t]*\zs:" nextgroup=pilotText
 
 " ---- texts and their references ------------------------------------------------------------
 syn match pilotText ".*" contained contains=@pilotReference,@Spell
-syn cluster pilotReference contains=pilotWarningSigil,pilotTextVariable,pilotNumberVariable,pilotWarningDigitName,pilotErrorLongName
+syn cluster pilotReference contains=pilotWarningSigil,pilotTextVariable,pilotNumberVariable,pilotWarningDigitName,pilotWarningLongName
 " (where several match at one place, the one defined last wins)
 syn match pilotWarningSigil "[$#]" contained
 exe 'syn match pilotTextVariable "\$' . s:name . '\+" contained'
 exe 'syn match pilotNumberVariable "#' . s:name . '\+" contained'
 exe 'syn match pilotWarningDigitName "[$#][0-9]' . s:name . '*" contained'
-" with the sigil, a run of s:max_name or more is too long
-exe 'syn match pilotErrorLongName "[$#]' . s:name . '\{' . s:max_name . ',}" contained'
+" with the sigil, a run of s:max_name or more names no variable: pilot types it as it stands
+exe 'syn match pilotWarningLongName "[$#]' . s:name . '\{' . s:max_name . ',}" contained'
 
 " ---- arithmetic ----------------------------------------------------------------------------
-syn cluster pilotExpression contains=pilotWarningZeroWord,pilotNumber,pilotExprVariable,pilotErrorStringVariable,pilotOperator,pilotParen,pilotErrorOperator,pilotErrorLongWord
+syn cluster pilotExpression contains=pilotWarningZeroWord,pilotNumber,pilotExprVariable,pilotErrorStringVariable,pilotOperator,pilotParen,pilotErrorOperator,pilotErrorLongWord,pilotWarningMinusVariable
 " any word that is not a number or a variable counts as 0
 exe 'syn match pilotWarningZeroWord "[^' . s:word_ends . '$#0-9]' . s:word . '*" contained'
 " a word that begins with digits counts as those digits: 12abc is 12, 1.5 is 1
@@ -66,11 +70,17 @@ syn match pilotOperator "[+\-*/]" contained
 syn match pilotParen "[()]" contained
 syn match pilotErrorOperator "[=<>]\+" contained
 exe 'syn match pilotErrorLongWord "' . s:long_word . '" contained'
+" a minus that negates a variable gives 0: a minus negates a number, never a variable
+exe 'syn match pilotWarningMinusVariable "\%(\%(^\|[=(+\-*/]\)[ \t]*\)\@<=-[ \t]*#' . s:word . '*" contained'
+" a condition has no AND, OR or NOT: they are words of its arithmetic
+syn match pilotErrorAndOr "\c\%(^\|[ \t()]\)\@<=\%(and\|or\|not\)\ze\%([ \t()]\|$\)" contained
+exe 'syn match pilotErrorAndOr "' . s:word . '*\%(&&\|||\)' . s:word . '*" contained'
+syn cluster pilotCondition contains=@pilotExpression,pilotErrorAndOr
 " the operator of a relation
 exe 'syn match pilotOperator "' . s:after_left . '\%(<=\|<>\|>=\|[=<>]\)" contained'
 exe 'syn match pilotWarningEquality "' . s:after_left . '\%(=<\|=>\)" contained'
 exe 'syn match pilotErrorOperator "' . s:after_left . '\%(><\|==\|<<\|>>\)" contained'
-syn cluster pilotRelation contains=@pilotExpression,pilotWarningEquality
+syn cluster pilotRelation contains=@pilotCondition,pilotWarningEquality
 
 " ---- what follows the colon ----------------------------------------------------------------
 " A: only the first word counts, a variable to store the answer in
@@ -84,10 +94,14 @@ syn match pilotWarningIgnored "[^ \t:]\%([^:]*[^ \t:]\)\=" contained
 
 " M: keywords are cut as the scanner cuts words: commas do not separate them, and every
 " operator character is a keyword of its own
-syn match pilotMatchBody ".*" contained contains=pilotKeyword,pilotMatchTextVariable,pilotMatchNumberVariable,pilotWarningComma,pilotWarningOperatorKeyword,pilotErrorLongKeyword
+syn match pilotMatchBody ".*" contained contains=pilotKeyword,pilotMatchTextVariable,pilotWarningKeywordNumber,pilotWarningKeywordShort,pilotWarningComma,pilotWarningOperatorKeyword,pilotErrorLongKeyword
 exe 'syn match pilotKeyword "[^' . s:word_ends . '$#,][^' . s:word_ends . ',]*" contained'
 exe 'syn match pilotMatchTextVariable "\$' . s:word . '*" contained'
-exe 'syn match pilotMatchNumberVariable "#' . s:word . '*" contained'
+" a number, or a variable that holds one, matches inside longer numbers too
+exe 'syn match pilotWarningKeywordNumber "#' . s:word . '*" contained'
+exe 'syn match pilotWarningKeywordNumber "\%(^\|[' . s:word_ends . ':]\)\@<=[0-9]\{2,}\ze\%([' . s:word_ends . ']\|$\)" contained'
+" a keyword of one character matches any answer that holds it
+exe 'syn match pilotWarningKeywordShort "\%(^\|[' . s:word_ends . ':]\)\@<=[^' . s:word_ends . '$#]\ze\%([' . s:word_ends . ']\|$\)" contained'
 syn match pilotWarningComma "," contained
 syn match pilotWarningOperatorKeyword "[+\-*/()=<>]" contained
 exe 'syn match pilotErrorLongKeyword "' . s:long_word . '" contained'
@@ -109,13 +123,15 @@ syn match pilotErrorMissingNumber "[+\-*/]\ze[ \t]*$" contained
 exe 'syn match pilotErrorLongTarget "' . s:long_sigil_word . '" contained'
 
 " J: and U: the label name is the text after the colon without its first character
-syn cluster pilotJumpBody contains=pilotErrorNoLabel,pilotWarningRefPrefix,pilotErrorMissingBlank,pilotWarningIndentedRef,pilotLabelRefBlank
+syn cluster pilotJumpBody contains=pilotErrorNoLabel,pilotRefPrefix,pilotErrorMissingBlank,pilotWarningIndentedRef,pilotLabelRefBlank
 syn match pilotErrorNoLabel ".\+" contained
-syn match pilotWarningRefPrefix "[^ \t*]\ze\*" contained nextgroup=pilotLabelRef
+" any character behind the colon is passed over, as the blank is
+syn match pilotRefPrefix "[^ \t*]\ze\*" contained nextgroup=pilotLabelRef
 syn match pilotErrorMissingBlank "\*.*" contained
 syn match pilotWarningIndentedRef "[ \t][ \t]\+\*.*" contained
 syn match pilotLabelRefBlank "[ \t]\ze\*" contained nextgroup=pilotLabelRef
-syn match pilotLabelRef "\*.\{-}\ze[ \t]*$" contained nextgroup=pilotWarningTrailing
+" blanks behind the name are part of it: the label line with them is the one warned of
+syn match pilotLabelRef "\*.\{-}\ze[ \t]*$" contained
 
 " E: whatever follows the colon is ignored
 syn match pilotEndText "\S\%(.*\S\)\=" contained contains=@Spell
@@ -137,7 +153,7 @@ for [s:kind, s:letters] in [['Type', 'Tt'], ['Accept', 'Aa'], ['Match', 'Mm'], [
 
   exe 'syn match ' . s:p . 'Letter "^[ \t]*\zs[' . s:letters . ']\ze[^:]*:" nextgroup=' . s:p . 'Ignored,'
         \ . s:p . 'DetachedBlank,' . s:p . 'WarningLowercase,' . s:p . 'Conditioner,'
-        \ . s:p . 'ErrorCondition,' . s:p . 'Relation,' . s:colon
+        \ . s:p . 'WarningCondition,' . s:p . 'ErrorCondition,' . s:p . 'Relation,' . s:colon
   exe 'syn match ' . s:p . 'Ignored "[^:]\+" contained contains=pilotWarningIgnored nextgroup=' . s:colon
   exe 'syn match ' . s:p . 'Conditioner "[YN]" contained nextgroup=' . s:after_head
   " Ty: and Tn: have no condition, nor have T Y: and T (#A > 1):
@@ -145,23 +161,20 @@ for [s:kind, s:letters] in [['Type', 'Tt'], ['Accept', 'Aa'], ['Match', 'Mm'], [
   exe 'syn match ' . s:p . 'DetachedBlank "[ \t]\+\ze[YNyn(]" contained nextgroup=' . s:p . 'WarningDetached'
   exe 'syn match ' . s:p . 'WarningDetached "[YNyn(][^:]*" contained nextgroup=' . s:colon
 
-  " Conditions, from the weakest match to the strongest: anything else that starts with (
-  " (not closed before the colon, text after the closing parenthesis) is an error; then
-  " ( expression ( ..., ( expression ) ..., ( left operator right ), and last an empty or
-  " parenthesised left side, or an empty right side, which are errors again.
-  exe 'syn match ' . s:p . 'ErrorCondition "([^:]*\ze:" contained nextgroup=' . s:colon
-  exe 'syn match ' . s:p . 'Relation "(' . s:left_side . '\ze(" contained contains=@pilotExpression nextgroup=' . s:p . 'Ignored'
-  exe 'syn match ' . s:p . 'Relation "(' . s:left_side . ')" contained contains=@pilotExpression nextgroup=' . s:after_head
+  " Conditions, from the weakest match to the strongest: anything else that starts with ( is
+  " not closed before the colon, a warning, or has text after its closing parenthesis, an
+  " error; then ( expression ( ..., ( expression ) ..., ( left operator right ), and last an
+  " empty or parenthesised left side, or an empty right side, which are errors again.
+  exe 'syn match ' . s:p . 'WarningCondition "([^:]*\ze:" contained nextgroup=' . s:colon
+  exe 'syn match ' . s:p . 'ErrorCondition "([^:]*)[^:]*\ze:" contained nextgroup=' . s:colon
+  exe 'syn match ' . s:p . 'Relation "(' . s:left_side . '\ze(" contained contains=@pilotCondition nextgroup=' . s:p . 'Ignored'
+  exe 'syn match ' . s:p . 'Relation "(' . s:left_side . ')" contained contains=@pilotCondition nextgroup=' . s:after_head
   exe 'syn match ' . s:p . 'Relation "(' . s:left_side . s:relation_op . '[^:]*)\ze[ \t]*:" contained contains=@pilotRelation nextgroup='
-        \ . s:colon . ',' . s:p . 'LongColon skipwhite'
+        \ . s:colon . ' skipwhite'
   exe 'syn match ' . s:p . 'ErrorCondition "([ \t]*[=<>()][^:]*\ze:" contained nextgroup=' . s:colon
   exe 'syn match ' . s:p . 'ErrorCondition "(' . s:left_side . s:relation_op . '[ \t]*)\ze[ \t]*:" contained nextgroup=' . s:colon
 
   exe 'syn match ' . s:p . 'Colon ":" contained ' . s:body
-  " After a relation with an operator, the right side is read up to the word that starts
-  " with the colon: a run of 19 or more word characters right after the colon is too long.
-  exe 'syn match ' . s:p . 'LongColon ":\ze' . s:word . '\{' . s:max_word . '}" contained nextgroup=' . s:p . 'ErrorLongWord'
-  exe 'syn match ' . s:p . 'ErrorLongWord "' . s:word . '\+" contained'
   if s:to_label
     " nothing, or one character, after the colon: the label name is empty
     exe 'syn match ' . s:p . 'ErrorColon ":\ze.\=$" contained'
@@ -172,9 +185,8 @@ for [s:kind, s:letters] in [['Type', 'Tt'], ['Accept', 'Aa'], ['Match', 'Mm'], [
   exe 'hi def link ' . s:p . 'WarningLowercase pilotWarning'
   exe 'hi def link ' . s:p . 'WarningDetached pilotWarning'
   exe 'hi def link ' . s:p . 'ErrorCondition pilotError'
+  exe 'hi def link ' . s:p . 'WarningCondition pilotWarning'
   exe 'hi def link ' . s:p . 'Colon pilotColon'
-  exe 'hi def link ' . s:p . 'LongColon pilotColon'
-  exe 'hi def link ' . s:p . 'ErrorLongWord pilotError'
   exe 'hi def link ' . s:p . 'ErrorColon pilotError'
 endfor
 unlet s:kind s:letters s:p s:to_label s:colon s:after_head s:body
@@ -194,7 +206,6 @@ hi def link pilotExprVariable Identifier
 hi def link pilotAcceptTextVariable Identifier
 hi def link pilotAcceptNumberVariable Identifier
 hi def link pilotMatchTextVariable Identifier
-hi def link pilotMatchNumberVariable Identifier
 hi def link pilotComputeTextVariable Identifier
 hi def link pilotComputeNumberVariable Identifier
 hi def link pilotNumber Number
@@ -207,15 +218,16 @@ hi def link pilotRemark Comment
 hi def link pilotEndText Comment
 hi def link pilotError Error
 hi def link pilotWarning WarningMsg
-for s:group in ['ErrorUnknown', 'ErrorNoColon', 'ErrorLongName', 'ErrorStringVariable',
+for s:group in ['ErrorUnknown', 'ErrorNoColon', 'ErrorStringVariable', 'ErrorAndOr',
       \ 'ErrorOperator', 'ErrorLongWord', 'ErrorBadIdentifier', 'ErrorLongTarget', 'ErrorBadTarget',
       \ 'ErrorMissingEquals', 'ErrorNoLabel', 'ErrorMissingBlank', 'ErrorLongKeyword', 'ErrorMissingNumber']
   exe 'hi def link pilot' . s:group . ' pilotError'
 endfor
 for s:group in ['WarningTrailing', 'WarningIndentedLabel', 'WarningSigil', 'WarningDigitName',
       \ 'WarningZeroWord', 'WarningNumberRest', 'WarningEquality', 'WarningIgnored', 'WarningComma',
-      \ 'WarningOperatorKeyword', 'WarningTextAssign', 'WarningNumberAssign', 'WarningRefPrefix',
-      \ 'WarningIndentedRef', 'WarningRest']
+      \ 'WarningOperatorKeyword', 'WarningTextAssign', 'WarningNumberAssign', 'WarningIndentedRef',
+      \ 'WarningRest', 'WarningLongName', 'WarningMinusVariable', 'WarningKeywordNumber',
+      \ 'WarningKeywordShort', 'WarningLabelInstruction']
   exe 'hi def link pilot' . s:group . ' pilotWarning'
 endfor
 unlet s:group
