@@ -42,7 +42,6 @@
 #include <vector>
 
 #include "base/byte_source.h"
-#include "base/file_source.h"
 #include "base/output.h"
 #include "check/checker.h"
 #include "check/print.h"
@@ -50,6 +49,8 @@
 #include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
+#include "sys/fd_output.h"
+#include "sys/file_source.h"
 
 namespace pilot::fuzz {
 namespace {

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "base/output.h"
-#include "base/visible_text.h"
 #include "finding.h"
+#include "sys/visible_text.h"
 #include "tester/class_results.h"
 #include "tester/escapes.h"
 #include "tester/inflate.h"

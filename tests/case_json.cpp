@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_text.h"
-#include "base/options.h"
 #include "case_file.h"
 #include "scratch_folder.h"
+#include "sys/json_text.h"
+#include "sys/options.h"
 #include "tester/scenario_parser.h"
 
 namespace pilot::transcript {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/output.h"
-#include "base/visible_text.h"
 #include "check/command.h"
 #include "command_run.h"
 #include "scratch_folder.h"
+#include "sys/visible_text.h"
 #include "tester/command.h"
 #ifndef PILOT_NO_PAGE
 #include "page/command.h"

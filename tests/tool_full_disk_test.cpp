@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/output.h"
-#include "base/safe_write.h"
 #include "check/command.h"
 #include "command_run.h"
 #include "scratch_folder.h"
+#include "sys/safe_write.h"
 #include "tester/command.h"
 #ifndef PILOT_NO_PAGE
 #include "page/command.h"

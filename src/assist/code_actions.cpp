@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "assist/places.h"
-#include "base/utf8.h"
 #include "check/wording.h"
+#include "sys/utf8.h"
 
 namespace pilot::assist {
 

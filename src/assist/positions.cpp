@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "base/utf8.h"
+#include "sys/utf8.h"
 
 namespace pilot::assist {
 

@@ -2,7 +2,7 @@
 //
 // The interpreter's program reader (src/io/program_reader.h) and the line splitter that the
 // checker and the tester read lessons with (src/base/line_splitter.h) ask a source for blocks
-// of bytes by their offset. A file is a file_source (src/base/file_source.h); tests, the
+// of bytes by their offset. A file is a file_source (src/sys/file_source.h); tests, the
 // tester and the browser hand over a text in memory.
 #ifndef PILOT_BASE_BYTE_SOURCE_H
 #define PILOT_BASE_BYTE_SOURCE_H

@@ -1,9 +1,6 @@
 // src/base/output.cpp: a buffer in front of a sink.
 #include "base/output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "base/number.h"
@@ -44,23 +41,6 @@ void output::padded(const char* text, int width) {
   size_t shown = strnlen(text, static_cast<size_t>(width));
   bytes(text, shown);
   for (size_t i = shown; i < static_cast<size_t>(width); i++) chr(' ');
-}
-
-fd_output::fd_output(int fd) : fd_(fd) { line_buffered = isatty(fd) == 1; }
-
-bool fd_output::deliver(const char* data, size_t count) {
-  while (count > 0) {
-    size_t chunk = max_write_bytes != 0 && count > max_write_bytes ? max_write_bytes : count;
-    ssize_t n = write(fd_, data, chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
-    }
-    data += n;
-    count -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 bool string_output::deliver(const char* data, size_t count) {

@@ -70,25 +70,6 @@ inline bool print_now(output& out, std::string_view text) {
   return out.flush();
 }
 
-// Writes to a file descriptor; on a terminal every line is written as it ends (one write a
-// line), and what is left when the run reads an answer or ends.
-class fd_output : public output {
- public:
-  explicit fd_output(int fd);
-  ~fd_output() override { flush(); }
-  // The errno of the write that failed, or 0.
-  int error() const override { return error_; }
-  // Writes at most this many bytes a call (0: no limit), as a pipe may take them.
-  size_t max_write_bytes = 0;
-
- protected:
-  bool deliver(const char* data, size_t count) override;
-
- private:
-  int fd_;
-  int error_ = 0;
-};
-
 // Keeps everything printed in a string.
 class string_output : public output {
  public:

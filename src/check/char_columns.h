@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "base/line_splitter.h"
-#include "base/utf8.h"
+#include "sys/utf8.h"
 
 namespace pilot::check {
 

@@ -7,11 +7,6 @@
 #include <string_view>
 
 #include "base/byte_source.h"
-#include "base/file_source.h"
-#include "base/options.h"
-#include "base/safe_write.h"
-#include "base/tool_text.h"
-#include "base/visible_text.h"
 #include "check/checker.h"
 #include "check/fixes.h"
 #include "check/guide.h"
@@ -20,6 +15,11 @@
 #include "check/stream_copy.h"
 #include "check/survey.h"
 #include "check/warning_option.h"
+#include "sys/file_source.h"
+#include "sys/options.h"
+#include "sys/safe_write.h"
+#include "sys/tool_text.h"
+#include "sys/visible_text.h"
 
 namespace pilot::check {
 

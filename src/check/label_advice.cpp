@@ -3,9 +3,9 @@
 
 #include "base/ascii_case.h"
 #include "base/char_class.h"
-#include "base/edit_distance.h"
 #include "base/statement.h"
 #include "base/trim.h"
+#include "sys/edit_distance.h"
 
 namespace pilot::check {
 

@@ -14,12 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/digest.h"
 #include "base/limits.h"
 #include "base/statement.h"
 #include "check/computed_values.h"
 #include "check/expression_walk.h"
 #include "check/variable_uses.h"
+#include "sys/digest.h"
 
 namespace pilot::check {
 

@@ -1,8 +1,8 @@
 // src/check/print_json.cpp: findings as JSON, valid UTF-8 whatever bytes the lesson holds.
 #include <string>
 
-#include "base/json_text.h"
 #include "check/print.h"
+#include "sys/json_text.h"
 
 namespace pilot::check {
 

@@ -1,9 +1,9 @@
 // src/check/print_text.cpp: findings as a compiler prints its diagnostics.
 #include <string>
 
-#include "base/utf8.h"
-#include "base/visible_text.h"
 #include "check/print.h"
+#include "sys/utf8.h"
+#include "sys/visible_text.h"
 
 namespace pilot::check {
 

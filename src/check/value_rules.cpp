@@ -8,11 +8,11 @@
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"
-#include "base/utf8.h"
 #include "check/arithmetic_checks.h"
 #include "check/first_token.h"
 #include "check/text_checks.h"
 #include "check/wording.h"
+#include "sys/utf8.h"
 
 namespace pilot::check {
 

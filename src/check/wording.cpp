@@ -2,7 +2,7 @@
 #include "check/wording.h"
 
 #include "base/errors.h"
-#include "base/visible_text.h"
+#include "sys/visible_text.h"
 
 namespace pilot::check {
 

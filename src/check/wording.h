@@ -10,7 +10,7 @@
 namespace pilot::check {
 
 // A piece of the lesson between backquotes, as messages show it: a control byte other than a
-// tab is written out as \xNN (src/base/visible_text.h), so a message stays one line that
+// tab is written out as \xNN (src/sys/visible_text.h), so a message stays one line that
 // shows on a terminal as it is.
 std::string quoted(std::string_view text);
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "base/options.h"
-#include "base/tool_text.h"
 #include "dap/serve.h"
 #include "dap/terminal.h"
+#include "sys/options.h"
+#include "sys/tool_text.h"
 
 namespace pilot::dap {
 

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "base/file_source.h"
 #include "debug/debugger.h"
 #include "debug/paused_view.h"
 #include "state/run_state.h"
+#include "sys/file_source.h"
 
 namespace pilot::dap {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/tool_text.h"
+#include "sys/tool_text.h"
 
 namespace pilot::dap {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "base/json_text.h"
+#include "sys/json_text.h"
 
 namespace pilot::debug {
 

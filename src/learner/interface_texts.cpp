@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "base/ascii_case.h"
-#include "base/json_text.h"
+#include "sys/json_text.h"
 
 namespace pilot::learner {
 

@@ -3,9 +3,9 @@
 
 #include <array>
 
-#include "base/json_text.h"
-#include "base/utf8.h"
 #include "learner/interface_texts.h"
+#include "sys/json_text.h"
+#include "sys/utf8.h"
 
 namespace pilot::learner {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "base/options.h"
-#include "base/tool_text.h"
 #include "lsp/serve.h"
+#include "sys/options.h"
+#include "sys/tool_text.h"
 
 namespace pilot::lsp {
 

@@ -1,7 +1,7 @@
 // src/lsp/diagnostics.cpp: diagnostics graded and written.
 #include "lsp/diagnostics.h"
 
-#include "base/json_text.h"
+#include "sys/json_text.h"
 
 namespace pilot::lsp {
 

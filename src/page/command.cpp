@@ -10,20 +10,20 @@
 #include <optional>
 
 #include "base/char_class.h"
-#include "base/lesson_title.h"
 #include "base/limits.h"
-#include "base/options.h"
-#include "base/safe_write.h"
-#include "base/tool_text.h"
-#include "base/visible_text.h"
-#include "base/whole_file.h"
 #include "check/checker.h"
 #include "check/mentions.h"
 #include "learner/interface_texts.h"
 #include "learner/learner_page.h"
+#include "learner/lesson_title.h"
 #include "page/deflate.h"
 #include "page/made_file.h"
 #include "page/scorm_package.h"
+#include "sys/options.h"
+#include "sys/safe_write.h"
+#include "sys/tool_text.h"
+#include "sys/visible_text.h"
+#include "sys/whole_file.h"
 
 namespace pilot::page {
 

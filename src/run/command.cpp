@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "base/file_source.h"
 #include "base/limits.h"
-#include "base/options.h"
-#include "base/tool_text.h"
 #include "run/driver.h"
 #include "state/run_state.h"
+#include "sys/file_source.h"
+#include "sys/options.h"
+#include "sys/tool_text.h"
 
 namespace pilot {
 

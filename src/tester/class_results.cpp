@@ -7,9 +7,9 @@
 #include <set>
 
 #include "base/byte_source.h"
-#include "base/tool_text.h"
 #include "base/trim.h"
-#include "base/visible_text.h"
+#include "sys/tool_text.h"
+#include "sys/visible_text.h"
 #include "tester/exit_status.h"
 #include "tester/record.h"
 #include "tester/scenario_parser.h"

@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "base/ascii_case.h"
-#include "base/clock.h"
-#include "base/options.h"
-#include "base/safe_write.h"
-#include "base/tool_text.h"
-#include "base/visible_text.h"
-#include "base/whole_file.h"
+#include "sys/clock.h"
+#include "sys/options.h"
+#include "sys/safe_write.h"
+#include "sys/tool_text.h"
+#include "sys/visible_text.h"
+#include "sys/whole_file.h"
 #include "tester/class_results.h"
 #include "tester/coverage.h"
 #include "tester/escapes.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "base/json_text.h"
-#include "base/visible_text.h"
+#include "sys/json_text.h"
+#include "sys/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/verdict.h"
 

@@ -2,7 +2,7 @@
 #include "tester/escapes.h"
 
 #include "base/char_class.h"
-#include "base/visible_text.h"
+#include "sys/visible_text.h"
 
 namespace pilot::tester {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/visible_text.h"
+#include "sys/visible_text.h"
 
 namespace pilot::tester {
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "base/byte_source.h"
-#include "base/digest.h"
 #include "base/line_splitter.h"
 #include "base/statement.h"
-#include "base/visible_text.h"
-#include "base/whole_file.h"
+#include "sys/digest.h"
+#include "sys/visible_text.h"
+#include "sys/whole_file.h"
 #include "tester/escapes.h"
 
 namespace pilot::tester {

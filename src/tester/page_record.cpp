@@ -2,9 +2,9 @@
 #include "tester/page_record.h"
 
 #include "base/byte_source.h"
-#include "base/json_text.h"
-#include "base/utf8.h"
 #include "state/run_state.h"
+#include "sys/json_text.h"
+#include "sys/utf8.h"
 #include "tester/lesson_file.h"
 #include "tester/record.h"
 #include "tester/scenario_run.h"

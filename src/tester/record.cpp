@@ -9,13 +9,13 @@
 #include <filesystem>
 
 #include "base/byte_source.h"
-#include "base/safe_write.h"
-#include "base/tool_text.h"
-#include "base/visible_text.h"
-#include "base/whole_file.h"
 #include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
+#include "sys/safe_write.h"
+#include "sys/tool_text.h"
+#include "sys/visible_text.h"
+#include "sys/whole_file.h"
 #include "tester/escapes.h"
 #include "tester/exit_status.h"
 #include "tester/lesson_file.h"

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "base/ascii_case.h"
-#include "base/visible_text.h"
-#include "base/whole_file.h"
+#include "sys/visible_text.h"
+#include "sys/whole_file.h"
 #include "tester/scenario_files.h"
 #include "tester/size_text.h"
 #include "tester/zip_reader.h"

@@ -9,10 +9,10 @@
 #include <map>
 #include <set>
 
-#include "base/safe_write.h"
-#include "base/tool_text.h"
-#include "base/visible_text.h"
-#include "base/whole_file.h"
+#include "sys/safe_write.h"
+#include "sys/tool_text.h"
+#include "sys/visible_text.h"
+#include "sys/whole_file.h"
 #include "tester/exit_status.h"
 #include "tester/record.h"
 #include "tester/report_charts.h"

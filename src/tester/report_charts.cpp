@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <map>
 
-#include "base/json_text.h"
-#include "base/utf8.h"
+#include "sys/json_text.h"
+#include "sys/utf8.h"
 #include "tester/results.h"
 
 namespace pilot::tester {

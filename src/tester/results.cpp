@@ -1,9 +1,9 @@
 // src/tester/results.cpp: the CSV of a lesson's results.
 #include "tester/results.h"
 
-#include "base/json_text.h"
-#include "base/utf8.h"
-#include "base/visible_text.h"
+#include "sys/json_text.h"
+#include "sys/utf8.h"
+#include "sys/visible_text.h"
 #include "tester/exit_status.h"
 
 namespace pilot::tester {

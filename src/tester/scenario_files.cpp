@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/tool_text.h"
-#include "base/visible_text.h"
-#include "base/whole_file.h"
+#include "sys/tool_text.h"
+#include "sys/visible_text.h"
+#include "sys/whole_file.h"
 #include "tester/escapes.h"
 #include "tester/scenario_parser.h"
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/ascii_case.h"
-#include "base/edit_distance.h"
 #include "base/line_rules.h"
 #include "base/trim.h"
-#include "base/visible_text.h"
+#include "sys/edit_distance.h"
+#include "sys/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/lesson_file.h"
 #include "tester/variable_name.h"

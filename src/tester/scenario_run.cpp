@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/file_source.h"
 #include "base/line_rules.h"
 #include "base/output.h"
 #include "io/answer_source.h"
 #include "run/driver.h"
 #include "state/run_state.h"
+#include "sys/file_source.h"
 
 namespace pilot::tester {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "base/visible_text.h"
+#include "sys/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/session_view.h"
 

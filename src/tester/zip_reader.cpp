@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/visible_text.h"
+#include "sys/visible_text.h"
 #include "tester/inflate.h"
 #include "tester/size_text.h"
 

@@ -10,6 +10,7 @@
 
 #include "base/output.h"
 #include "check/command.h"
+#include "sys/fd_output.h"
 
 int main(int argc, char** argv) {
   try {

@@ -11,6 +11,7 @@
 
 #include "base/output.h"
 #include "dap/command.h"
+#include "sys/fd_output.h"
 
 namespace {
 

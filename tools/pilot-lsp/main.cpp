@@ -10,6 +10,7 @@
 
 #include "base/output.h"
 #include "lsp/command.h"
+#include "sys/fd_output.h"
 
 int main(int argc, char** argv) {
   try {

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "base/clock.h"
 #include "base/output.h"
 #include "page/command.h"
 #include "page_template.h"
+#include "sys/clock.h"
+#include "sys/fd_output.h"
 
 int main(int argc, char** argv) {
   try {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "base/output.h"
-#include "base/tool_text.h"
+#include "sys/fd_output.h"
+#include "sys/tool_text.h"
 #include "tester/command.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "base/byte_source.h"
-#include "base/lesson_title.h"
+#include "learner/lesson_title.h"
 #include "page_io.h"
 #include "run/driver.h"
 #include "state/report.h"

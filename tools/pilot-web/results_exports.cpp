@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "base/output.h"
-#include "base/visible_text.h"
+#include "sys/visible_text.h"
 #include "tester/class_results.h"
 #include "tester/exit_status.h"
 #include "tester/lesson_file.h"

@@ -11,6 +11,7 @@
 #include "run/command.h"
 #include "run/driver.h"
 #include "state/report.h"
+#include "sys/fd_output.h"
 
 int main(int argc, char** argv) {
   try {

@@ -1,0 +1,27 @@
+// src/sys/fd_output.cpp: an output's bytes written to a descriptor, a write at a time.
+#include "sys/fd_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pilot {
+
+fd_output::fd_output(int fd) : fd_(fd) { line_buffered = isatty(fd) == 1; }
+
+bool fd_output::deliver(const char* data, size_t count) {
+  while (count > 0) {
+    size_t chunk = max_write_bytes != 0 && count > max_write_bytes ? max_write_bytes : count;
+    ssize_t n = write(fd_, data, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    data += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace pilot
