@@ -6,10 +6,10 @@
 
 #include "base/byte_source.h"
 #include "base/line_rules.h"
-#include "base/visible_text.h"
 #include "check/fix_limit.h"
 #include "check/survey.h"
 #include "check/wording.h"
+#include "sys/visible_text.h"
 
 namespace pilot::check {
 
