@@ -4,6 +4,7 @@
 #include <array>
 
 #include "learner/interface_texts.h"
+#include "sys/html_text.h"
 #include "sys/json_text.h"
 #include "sys/utf8.h"
 
@@ -104,16 +105,8 @@ std::string markup_text(std::string_view text) {
     if ((c >= 0x80 && length == 0) || (c < 0x20 && c != '\t') || c == 0x7f ||
         is_noncharacter(text, length)) {
       out += "\xEF\xBF\xBD";
-    } else if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else if (c == '\'') {
-      out += "&#39;";
+    } else if (length <= 1) {
+      append_html_char(out, text[0]);
     } else {
       out.append(text.substr(0, char_length(text)));
     }

@@ -11,6 +11,7 @@
 
 #include "base/char_class.h"
 #include "base/limits.h"
+#include "base/variable_name.h"
 #include "check/checker.h"
 #include "check/mentions.h"
 #include "learner/interface_texts.h"
@@ -51,17 +52,6 @@ struct options {
   bool help = false;
   bool version = false;
 };
-
-// A variable's name as the lesson writes it: `sigil`, then letters, digits and _.
-bool is_variable(std::string_view name, char sigil) {
-  if (name.size() < 2 || name.size() > static_cast<size_t>(MAX_NAME_CHARS) || name[0] != sigil) {
-    return false;
-  }
-  for (char c : name.substr(1)) {
-    if (!is_name_char(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
 
 // A language tag the page can be made in: letters, digits and -, its first part a language
 // of the interface texts.
@@ -119,7 +109,7 @@ constexpr row OPTIONS[] = {
     row::value("--score", "'#VAR'", "a number variable, such as '#SCORE'",
                "the number variable that holds the learner's score at the end",
                [](options& o, const std::string& name) -> std::string {
-                 if (!is_variable(name, '#')) {
+                 if (!is_variable_name(name, '#')) {
                    return "--score needs a number variable, such as '#SCORE'";
                  }
                  o.score = name;
@@ -149,7 +139,7 @@ constexpr row OPTIONS[] = {
                "the variable that holds the learner's name, for the records; in a\n"
                "learning platform its answer starts filled with the learner's name",
                [](options& o, const std::string& name) -> std::string {
-                 if (!is_variable(name, '$')) {
+                 if (!is_variable_name(name, '$')) {
                    return "--learner needs a text variable, such as '$NAME'";
                  }
                  o.learner = name;

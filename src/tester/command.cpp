@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/ascii_case.h"
+#include "base/variable_name.h"
 #include "sys/clock.h"
 #include "sys/options.h"
 #include "sys/safe_write.h"
@@ -29,7 +30,6 @@
 #include "tester/scenario_parser.h"
 #include "tester/scenario_run.h"
 #include "tester/update.h"
-#include "tester/variable_name.h"
 #include "tester/verdict.h"
 
 namespace pilot::tester {

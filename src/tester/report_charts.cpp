@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "sys/html_text.h"
 #include "sys/json_text.h"
 #include "sys/utf8.h"
 #include "tester/results.h"
@@ -74,21 +75,6 @@ std::string open_svg(int height, const std::string& id, const std::string& title
 }  // namespace
 
 std::string html_text(std::string_view raw) { return html_escape(cell_text(raw)); }
-
-std::string html_escape(std::string_view shown) {
-  std::string out;
-  for (char c : shown) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string scores_chart(const std::vector<charted_score>& scores, std::optional<int64_t> out_of,
                          std::optional<int64_t> mastery, const std::string& id) {

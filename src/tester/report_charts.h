@@ -14,9 +14,8 @@
 namespace pilot::tester {
 
 // Text for HTML and SVG: shown as a cell shows it (cell_text, results.h), then with & < > " '
-// written as entities (html_escape, for a text already shown so).
+// written as entities (html_escape, sys/html_text.h, for a text already shown so).
 std::string html_text(std::string_view raw);
-std::string html_escape(std::string_view shown);
 
 // A learner's score, for the chart of scores.
 struct charted_score {

@@ -10,11 +10,11 @@
 #include "base/ascii_case.h"
 #include "base/line_rules.h"
 #include "base/trim.h"
+#include "base/variable_name.h"
 #include "sys/edit_distance.h"
 #include "sys/visible_text.h"
 #include "tester/escapes.h"
 #include "tester/lesson_file.h"
-#include "tester/variable_name.h"
 
 namespace pilot::tester {
 

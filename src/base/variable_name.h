@@ -1,14 +1,14 @@
-// src/tester/variable_name.h: a variable's name as a lesson writes it, for the options and the
-// record lines that name the variable a score or a learner's name is taken from.
-#ifndef PILOT_TESTER_VARIABLE_NAME_H
-#define PILOT_TESTER_VARIABLE_NAME_H
+// src/base/variable_name.h: a variable's name as a lesson writes it, for the tools' options and
+// the record lines that name the variable a score or a learner's name is taken from.
+#ifndef PILOT_BASE_VARIABLE_NAME_H
+#define PILOT_BASE_VARIABLE_NAME_H
 
 #include <string_view>
 
 #include "base/char_class.h"
 #include "base/limits.h"
 
-namespace pilot::tester {
+namespace pilot {
 
 // `sigil` ('#' or '$'), then letters, digits and _, MAX_NAME_CHARS in all at most.
 inline bool is_variable_name(std::string_view name, char sigil) {
@@ -21,6 +21,6 @@ inline bool is_variable_name(std::string_view name, char sigil) {
   return true;
 }
 
-}  // namespace pilot::tester
+}  // namespace pilot
 
-#endif  // PILOT_TESTER_VARIABLE_NAME_H
+#endif  // PILOT_BASE_VARIABLE_NAME_H
