@@ -6,6 +6,7 @@ import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { statementLetters } from '../lib/letters.mjs';
 import { EXAMPLES, REPO, exampleLessons } from '../lib/paths.mjs';
 import { checkNative } from '../lib/native.mjs';
 import { Server, applyEdits, errorOf, skip, uriOf } from './client.mjs';
@@ -269,7 +270,8 @@ describe('pilot-lsp', { skip }, () => {
     assert.deepEqual((await complete(8, 2)).map((i) => [i.filterText, i.textEdit.newText, i.textEdit.range.start.character]), [['*START', ' *START', 2], ['*LOOP', ' *LOOP', 2]]);
     assert.deepEqual((await complete(5, 10)).map((i) => [i.label, i.detail, i.textEdit.range.start.character]), [['$NAME', 'text variable, created on line 2', 8]]);
     assert.deepEqual((await complete(6, 4)).map((i) => i.label), ['#COUNT']);
-    assert.deepEqual((await complete(7, 1)).map((i) => i.label), ['T:', 'A:', 'M:', 'C:', 'J:', 'U:', 'E:', 'R:']);
+    // Every letter of the statement cut's one list, in its order.
+    assert.deepEqual((await complete(7, 1)).map((i) => i.label), statementLetters().map(({ letter }) => `${letter}:`));
     assert.equal((await complete(7, 1))[0].detail, '`T:text`: types the text, with variable references replaced');
   });
 
