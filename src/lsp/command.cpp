@@ -31,8 +31,10 @@ constexpr tool_about TOOL = {
     "The language server for pilot lessons: an editor starts it and speaks the Language\n"
     "Server Protocol with it over standard input and output. It reports pilot-check's\n"
     "findings as the lesson is typed, offers their fixes, goes to a label's line or a\n"
-    "variable's, lists the uses of either and renames them, outlines the labels and routines,\n"
-    "explains what the cursor is on, and completes labels, variables and instructions.\n",
+    "variable's, lists and marks the uses of either and renames them, outlines the labels\n"
+    "and routines, explains what the cursor is on, completes labels, variables and\n"
+    "instructions, colours the parts of each line, folds the labelled blocks, and shows\n"
+    "over each label what reaches it and after each jump the line it goes to.\n",
     "The editor's settings choose the rules: pilot.warnings, a list of pilot-check's -W\n"
     "values, such as [\"all\", \"no-unreachable\"]. Log lines go to standard error.\n"
     "Exit status: 0 after the editor's shutdown and exit, 1 when it left without shutdown,\n"
