@@ -22,6 +22,7 @@ vim --version 2>/dev/null | grep -q '+syntax' || missing+=(vim)
 command -v nvim >/dev/null || missing+=(neovim)
 command -v emacs >/dev/null || missing+=(emacs-nox)
 compgen -G '/usr/share/emacs/site-lisp/elpa-src/eglot-*' >/dev/null || missing+=(elpa-eglot)
+compgen -G '/usr/share/emacs/site-lisp/elpa-src/dap-mode-*' >/dev/null || missing+=(elpa-dap-mode)
 [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
 if ((${#missing[@]} > 0)); then
   export DEBIAN_FRONTEND=noninteractive
@@ -44,7 +45,15 @@ fi
 for tool in "$PILOT" "$PILOT_CHECK" "$PILOT_LSP" "$PILOT_DAP"; do
   [ -x "$tool" ] || { echo "editor support: no $tool" >&2; exit 1; }
 done
-(cd editors/test && npm test)
+# Everything the tests need is installed above, so a test skipped for a missing editor or tool
+# is a fault of this script: the leg fails.
+log=$(mktemp)
+(cd editors/test && npm test) | tee "$log"
+if ! grep -qx '# skipped 0' "$log"; then
+  echo "editor support: tests were skipped (see '# SKIP' above)" >&2
+  exit 1
+fi
+rm -f "$log"
 if [ -x build-sanitize/pilot-lsp ]; then
   echo "== the language server's tests on the sanitizer build"
   (cd editors/test && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} PILOT_LSP=$PWD/../../build-sanitize/pilot-lsp \

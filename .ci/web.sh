@@ -28,4 +28,11 @@ web/build.sh build-web
 cmake -S . -B build -G Ninja -DPILOT_PAGE_SITE="$PWD/build-web/site" >/dev/null
 cmake --build build --target pilot-page
 cd web
-npm test
+# Everything the tests need is installed above: a skipped test fails the leg.
+log=$(mktemp)
+npm test | tee "$log"
+if ! grep -qx '# skipped 0' "$log"; then
+  echo "web playground: tests were skipped (see '# SKIP' above)" >&2
+  exit 1
+fi
+rm -f "$log"

@@ -1,5 +1,5 @@
 // dap-mode in Emacs as the client, when both are installed (Debian: emacs-nox elpa-dap-mode;
-// CI does not install them, and skips this then): the configuration of docs/editors.md as the
+// .ci/editors.sh installs them, and fails on a skipped test): the configuration of docs/editors.md as the
 // user's, driven headless through a stop on entry, a step over, into and out of a routine.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
