@@ -24,8 +24,8 @@ const ms = (value) => `${value.toFixed(1)} ms`;
 // Every file of the site, and the playground's own (the learner side apart: learner.html and
 // pilot-lesson.js, which the playground does not load, and the learner's module).
 function sizes() {
-  const learnerSide = new Set(['learner.html', 'pilot-lesson.js', 'pilot-learner.js',
-    'pilot-learner.wasm']);
+  const learnerSide = new Set(['learner.html', 'learner-worker.js', 'pilot-lesson.js',
+    'pilot-learner.js', 'pilot-learner.wasm']);
   const all = { raw: 0, gzip: 0, files: 0 };
   const playground = { raw: 0, gzip: 0, files: 0 };
   for (const name of readdirSync(SITE)) {

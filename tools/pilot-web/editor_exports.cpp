@@ -145,11 +145,25 @@ EMSCRIPTEN_KEEPALIVE const char* pilot_web_check() {
     assist::action_request request;
     request.whole_lesson = true;
     request.fix_all = false;
-    for (const assist::code_action& a : assist::code_actions(l, request, BYTES)) {
+    std::vector<assist::code_action> actions = assist::code_actions(l, request, BYTES);
+    // Every edit's places turned in one pass over the text.
+    places edits;
+    for (const assist::code_action& a : actions) {
+      for (const assist::text_edit& e : a.edits) {
+        edits.of(e.range.start);
+        edits.of(e.range.end);
+      }
+    }
+    edits.turn();
+    size_t j = 0;
+    for (const assist::code_action& a : actions) {
       tell_fix(
           a.finding, a.title.c_str(),
           a.finding >= 0 && assist::is_safe_fix(result.findings[static_cast<size_t>(a.finding)]));
-      tell_edits(a.edits);
+      for (const assist::text_edit& e : a.edits) {
+        tell_edit(edits.at(j), edits.at(j + 1), e.new_text.c_str());
+        j += 2;
+      }
     }
   }
   answer_text = result.problem;
