@@ -536,8 +536,11 @@ export class LessonEditor {
   setFindings(source, findings) {
     const doc = this.view.state.doc;
     const placedFindings = findings.map((f) => placed(doc, { ...f, source }));
-    const at = (f) => f.from ?? doc.line(Math.min(Math.max(f.line ?? 1, 1), doc.lines)).from;
-    placedFindings.sort((a, b) => at(a) - at(b) || bySeverity(a, b));
+    // The checker's in its order, by place, as pilot-check lists them; the run's, in the
+    // order they were made, by line, the most severe first.
+    if (source === 'run') {
+      placedFindings.sort((a, b) => (a.line ?? 0) - (b.line ?? 0) || bySeverity(a, b));
+    }
     this.view.dispatch({ effects: setSource.of({ source, findings: placedFindings }) });
     this.showFindings();
   }

@@ -103,6 +103,16 @@ describe("the checker's findings in the page", () => {
     assert.match(await page.textContent('#check-status'), /nothing to report/);
   });
 
+  test('two findings on one line are listed in pilot-check\'s order, the gutter showing the ' +
+    'more severe', async () => {
+    const lesson = 'T:a\nE:\nJ: *FINISH\n';
+    await setLesson(page, lesson);
+    const native = checkNative(lesson).json;
+    assert.deepEqual(native.map((f) => [f.line, f.severity]), [[3, 'warning'], [3, 'error']]);
+    assert.deepEqual(await checked(page), listed(native));
+    assert.deepEqual(await markers(page), { 3: 'error' });
+  });
+
   test('a text that is no lesson is said to be one, in pilot-check\'s words', async () => {
     const text = 'T:a\u0000b\n';
     await setLesson(page, text);
