@@ -369,7 +369,9 @@ const theme = EditorView.theme({
   '.cm-pilot-text': { color: 'var(--fg)' },
   '.cm-pilot-comment': { color: 'var(--code-remark)', fontStyle: 'italic' },
   '.cm-pilot-defines': { fontWeight: '700' },
-  '.cm-pilot-hover': { padding: '0.1rem 0.5rem', maxWidth: '40rem' },
+  '.cm-pilot-hover': { padding: '0.1rem 0.5rem', maxWidth: '40rem', maxHeight: '16rem',
+    overflowY: 'auto', whiteSpace: 'pre-wrap' },
+  '.cm-pilot-guide summary': { cursor: 'pointer', marginTop: '0.2rem' },
   '.cm-pilot-hover p': { margin: '0.2rem 0' },
   '.cm-pilot-rename': { padding: '0.3rem 0.5rem', display: 'flex', flexWrap: 'wrap', gap: '0.4rem',
     alignItems: 'center' },
@@ -577,18 +579,44 @@ export class LessonEditor {
     const diagnostic = { from, to, severity: LINT_SEVERITY[finding.severity] ?? 'error',
       source: finding.source === 'run' ? 'the last run' : 'the checker', message: this.words(finding),
       markClass: `cm-pilot-${finding.severity}${finding.source === 'run' ? ' cm-pilot-run' : ''}` };
-    if (finding.notes?.length > 0) {
+    if (finding.source !== 'run') {
+      // The message, the notes where they are now, and what the library says of the place
+      // (the guide's words on the finding's rule), which comes a moment later into the same
+      // tooltip.
+      const id = finding.id;
       diagnostic.renderMessage = () => {
+        const current = this.findings('check').find((f) => f.id === id) ?? finding;
         const box = document.createElement('div');
         const head = document.createElement('div');
         head.textContent = diagnostic.message;
         box.append(head);
-        for (const note of this.notesOf(finding)) {
+        for (const note of this.notesOf(current)) {
           const line = document.createElement('div');
           line.className = 'cm-pilot-note';
           line.textContent = `${this.place(note.line, note.column)}: Note: ${note.message}`;
           box.append(line);
         }
+        // What the library says of the place, the guide's words on the rule among it: asked
+        // for when opened, so that the tooltip stays small and still.
+        const guide = document.createElement('details');
+        guide.className = 'cm-pilot-guide';
+        const summary = document.createElement('summary');
+        summary.textContent = finding.rule ? `What the guide says of ${finding.rule}` : 'More';
+        guide.append(summary);
+        guide.addEventListener('toggle', () => {
+          if (!guide.open || guide.childElementCount > 1) return;
+          this.ask('hover', current.from).then((answer) => {
+            const text = document.createElement('div');
+            text.className = 'cm-pilot-hover';
+            for (const part of answer?.text ? answer.text.split('\n\n') : []) {
+              const p = document.createElement('p');
+              p.textContent = part;
+              text.append(p);
+            }
+            guide.append(text);
+          });
+        });
+        box.append(guide);
         return box;
       };
     }
@@ -624,7 +652,15 @@ export class LessonEditor {
   }
 
   async hover(view, at) {
+    // Over a finding, its own tooltip says it all.
     const doc = view.state.doc;
+    for (const findings of view.state.field(findingsField).bySource.values()) {
+      for (const f of findings) {
+        if (f.from !== undefined ? f.from <= at && at <= f.to : f.line === doc.lineAt(at).number) {
+          return null;
+        }
+      }
+    }
     const answer = await this.ask('hover', at);
     if (!answer?.text || view.state.doc !== doc) return null;
     return { pos: at, above: true, create: () => {

@@ -38,6 +38,10 @@ describe('the editor', () => {
     assert.ok(text.includes(`${jump.message} [${jump.rule}]`), text);
     for (const note of jump.notes) assert.ok(text.includes(note.message), note.message);
     assert.ok(!text.includes(unreachable.message), text);
+    // The guide's words on the rule, when asked for.
+    await tooltip.locator('summary').click();
+    await tooltip.locator('.cm-pilot-hover p').first().waitFor();
+    assert.match(await tooltip.locator('.cm-pilot-hover').textContent(), /label-not-found/);
     // The fix is an action of the tooltip; the text is changed as it says, and checked again.
     await tooltip.locator('.cm-diagnosticAction').click();
     assert.equal(await lessonText(page), MISSPELT.replace('*ENDD', jump.fix.text));
@@ -114,7 +118,7 @@ describe('the editor', () => {
   });
 
   // A lesson to move around in: a label, a routine, a variable made by an A:.
-  const ROUTINES = '*START\nT:Hello $NAME\nA: $NAME\nJ: *START\nU: *SUB\nE:\n*SUB\nT:in $NAME\nE:\n';
+  const ROUTINES = '*START\nT:Hello $NAME\nA: $NAME\nU: *SUB\nJ: *START\nE:\n*SUB\nT:in $NAME\nE:\n';
   const tokenOf = (kind, text, nth = 0) => page.locator(`.cm-pilot-${kind}`, { hasText: text }).nth(nth);
 
   test("a hover says what the library says of the part under the mouse", async () => {
