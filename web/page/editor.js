@@ -369,7 +369,7 @@ const theme = EditorView.theme({
   '.cm-pilot-text': { color: 'var(--fg)' },
   '.cm-pilot-comment': { color: 'var(--code-remark)', fontStyle: 'italic' },
   '.cm-pilot-defines': { fontWeight: '700' },
-  '.cm-pilot-hover': { padding: '0.1rem 0.5rem', maxWidth: '40rem', maxHeight: '16rem',
+  '.cm-pilot-hover': { padding: '0.1rem 0.5rem', maxWidth: '40rem', maxHeight: '12rem',
     overflowY: 'auto', whiteSpace: 'pre-wrap' },
   '.cm-pilot-guide summary': { cursor: 'pointer', marginTop: '0.2rem' },
   '.cm-pilot-hover p': { margin: '0.2rem 0' },

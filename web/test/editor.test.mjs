@@ -42,6 +42,7 @@ describe('the editor', () => {
     await tooltip.locator('summary').click();
     await tooltip.locator('.cm-pilot-hover p').first().waitFor();
     assert.match(await tooltip.locator('.cm-pilot-hover').textContent(), /label-not-found/);
+    await tooltip.locator('summary').click();
     // The fix is an action of the tooltip; the text is changed as it says, and checked again.
     await tooltip.locator('.cm-diagnosticAction').click();
     assert.equal(await lessonText(page), MISSPELT.replace('*ENDD', jump.fix.text));
