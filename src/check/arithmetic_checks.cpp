@@ -9,6 +9,7 @@
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"
+#include "base/statement.h"
 #include "check/condition_walk.h"
 #include "check/expression_tree.h"
 #include "check/wording.h"
@@ -296,6 +297,38 @@ void rule_number_overflow(line_report& report, const lesson_context& ctx, const 
   }
 }
 
+// A division by a variable that a `C: #NAME = 0` has left 0 on some path to the line.
+void rule_zero_divisor(line_report& report, const lesson_context& ctx, const walked& w) {
+  // A line with a relational condition may be the guard itself (`C(#N > 0): #A = #S / #N`):
+  // it is left alone, as the way it guards is not worked out.
+  if (read_statement(report.line().text).parts.conditioner == conditioner_kind::relation) return;
+  for (const expr_node& division : w.walk.nodes) {
+    if (division.op != expr_op::divide) continue;
+    const expr_node& divisor = w.node(division.right);
+    if (divisor.op != expr_op::variable) continue;
+    std::string name = divisor.name;
+    auto known = ctx.facts.variables.find(name);
+    // An answer the learner typed is a matter of its own: the lesson cannot know it.
+    if (known == ctx.facts.variables.end() || known->second.by_accept) continue;
+    bool always = false;
+    line_no zero = ctx.zero_from(name, report.line().number, always);
+    if (zero == 0) continue;
+    const line_map& lines = ctx.facts.lines;
+    line_no physical = lines.physical(zero);
+    std::string since = always ? ", and no other `C:` of " + quoted(name) + " runs before this line"
+                               : ", and the lesson can come here from there with no other `C:` "
+                                 "of " +
+                                     quoted(name) + " on the way";
+    finding* f =
+        report.add(rule_id::zero_divisor, w.column(division.right), w.width(division.right),
+                   quoted(name) + " is still 0 here" + (always ? "" : " on some paths") +
+                       ": the `C:` on line " + std::to_string(physical) + " sets it to 0" + since +
+                       "; pilot then ends the lesson with " + pilot_message(ERR_DIVIDE_BY_ZERO));
+    report.note(f, physical, lines.column(zero), lines.char_column(zero),
+                quoted(name) + " is set to 0 here");
+  }
+}
+
 void report_walk(line_report& report, const lesson_context& ctx, const walked& w) {
   rule_walk_fatal(report, w);
   rule_walk_error(report, w);
@@ -311,6 +344,7 @@ void report_walk(line_report& report, const lesson_context& ctx, const walked& w
   rule_quotient_multiplied(report, w);
   rule_division_precedence(report, w);
   rule_number_overflow(report, ctx, w);
+  rule_zero_divisor(report, ctx, w);
 }
 
 // A condition as the interpreter reads it, and where it stands in pilot's line.

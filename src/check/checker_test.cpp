@@ -313,6 +313,18 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        "C: #H = 60 * 60\nC: #D = #H * 24\n",
        {"2:9 number-overflow"}},
       {"numbers alone that fit", "C: #A = 60 * 24\n", {}},
+      // zero-divisor
+      {"a count that one way leaves 0",
+       "C: #N = 0\nA:\nM: yes Yes YES\nJY: *END\nC: #N = #N + 1\n*END\nC: #A = 10 / #N\n",
+       {"7:14 zero-divisor"}},
+      {"a count set on every way", "C: #N = 0\nC: #N = #N + 1\nC: #A = 10 / #N\n", {}},
+      {"a guarded division",
+       "C: #N = 0\nA:\nM: yes Yes YES\nCY: #N = 1\nC(#N > 0): #A = 10 / #N\n",
+       {}},
+      {"a guard that jumps",
+       "C: #N = 0\nA:\nM: yes Yes YES\nCY: #N = 1\nJ(#N = 0): *END\nC: #A = 10 / #N\n*END\n",
+       {}},
+      {"an answer as the divisor", "A: #N\nC: #A = 10 / #N\n", {}},
       // routine-at-start
       {"a routine first",
        "*R\nT:hi\nE:\nU: *R\nT:q\n",

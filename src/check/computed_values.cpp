@@ -44,13 +44,20 @@ int computed_values::copy_tree(const expression_walk& walk, int n) {
   return static_cast<int>(nodes_.size()) - 1;
 }
 
+const std::vector<definition>* computed_values::definitions_of(std::string_view name) const {
+  int id = find(name);
+  if (id < 0) return nullptr;
+  const variable& v = variables_[static_cast<size_t>(id)];
+  return v.unknown || v.definitions.empty() ? nullptr : &v.definitions;
+}
+
 int computed_values::find(std::string_view name) const {
   auto at = ids_.find(std::string(name));
   return at == ids_.end() ? -1 : at->second;
 }
 
 void computed_values::define(const std::string& name, const expression_walk& walk, line_no line,
-                             int column) {
+                             int column, bool always) {
   int id = id_of(name);
   variable& v = variables_[static_cast<size_t>(id)];
   if (v.unknown) return;
@@ -61,7 +68,10 @@ void computed_values::define(const std::string& name, const expression_walk& wal
     return;
   }
   int root = copy_tree(walk, walk.root);
-  variables_[static_cast<size_t>(id)].definitions.push_back(definition{line, column, root});
+  const node& top = nodes_[static_cast<size_t>(root)];
+  bool zero = top.op == expr_op::number && top.value == 0;
+  variables_[static_cast<size_t>(id)].definitions.push_back(
+      definition{line, column, root, always, zero});
 }
 
 uint8_t computed_values::classify(int id, const kind_of& kinds, int depth) const {

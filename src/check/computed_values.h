@@ -35,15 +35,22 @@ constexpr int MAX_COMPUTED_DEPTH = 16;
 
 // A C: line that computes a variable: where it stands, and its tree.
 struct definition {
-  line_no line = 0;  // pilot's number of the line
-  int column = 1;    // of the expression's first token
-  int root = -1;     // in computed_values::nodes
+  line_no line = 0;    // pilot's number of the line
+  int column = 1;      // of the expression's first token
+  int root = -1;       // in computed_values::nodes
+  bool always = true;  // the C: has no conditioner
+  bool zero = false;   // its expression is the number 0
 };
 
 class computed_values {
  public:
-  // The expression a C: #NAME = line gives `name`.
-  void define(const std::string& name, const expression_walk& walk, line_no line, int column);
+  // The expression a C: #NAME = line gives `name`; `always` when the C: has no conditioner.
+  void define(const std::string& name, const expression_walk& walk, line_no line, int column,
+              bool always);
+
+  // Every C: line of a variable, in order of their lines; null when it has none, or its lines
+  // are not all known (see above).
+  const std::vector<definition>* definitions_of(std::string_view name) const;
 
   // One combination of the values of an expression's variables.
   struct values_of {

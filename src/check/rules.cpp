@@ -35,6 +35,7 @@ const rule_info rules[] = {
     {"quotient-multiplied", W, true, "a quotient multiplied, which whole numbers make 0 first"},
     {"division-precedence", W, true, "an average whose division takes only its last number"},
     {"number-overflow", W, true, "arithmetic that passes 32767 for answers a learner gives"},
+    {"zero-divisor", W, true, "a division by a variable that is still 0 on some path to it"},
     {"not-a-number", W, true, "a word in arithmetic that is not a whole number"},
     {"keyword-comma", W, true, "a keyword holding a comma, which does not separate"},
     {"keyword-short", W, true, "a keyword of one character, which matches inside answers"},

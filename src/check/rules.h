@@ -43,6 +43,7 @@ enum class rule_id {
   quotient_multiplied,
   division_precedence,
   number_overflow,
+  zero_divisor,
   not_a_number,
   keyword_comma,
   keyword_short,

@@ -101,12 +101,12 @@ void use_survey::use_references(const source_line& line, const char* text, const
 }
 
 void use_survey::use_expression(const source_line& line, const char* text, int from,
-                                const std::string& self) {
+                                const std::string& self, bool always) {
   while (is_blank(static_cast<unsigned char>(text[from]))) from++;
   scanner s{text};
   s.pos = from;
   expression_walk walk = walk_expression(s, nullptr, true);
-  computed_.define(self, walk, line.number, static_cast<int>(text - line.text) + from + 1);
+  computed_.define(self, walk, line.number, static_cast<int>(text - line.text) + from + 1, always);
   for (const variable_use& v : walk.variables) {
     used_as_number(v.name);
     if (v.name != self) use(v.name, line, text + v.at);
@@ -160,7 +160,7 @@ void use_survey::take(const source_line& line, const statement& st, int block,
       if (target[0] == '$') {
         use_references(line, text + s.pos, target);
       } else {
-        use_expression(line, text, s.pos, target);
+        use_expression(line, text, s.pos, target, st.parts.conditioner == conditioner_kind::none);
       }
       break;
     }

@@ -88,7 +88,8 @@ class use_survey {
   void next_epoch();
   void use_references(const source_line& line, const char* text, const std::string& self,
                       conditioner_kind when = conditioner_kind::none);
-  void use_expression(const source_line& line, const char* text, int from, const std::string& self);
+  void use_expression(const source_line& line, const char* text, int from, const std::string& self,
+                      bool always);
   void use_condition(const source_line& line, const statement& st);
   void create(const std::string& name, const statement& st);
   void used_as_number(std::string_view name);
