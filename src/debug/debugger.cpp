@@ -99,4 +99,8 @@ void debugger::match_done(line_no line, bool matched) {
   if (before_ != nullptr) before_->match_done(line, matched);
 }
 
+void debugger::reported(int code, const char* argument, line_no line, bool fatal) {
+  if (before_ != nullptr) before_->reported(code, argument, line, fatal);
+}
+
 }  // namespace pilot::debug

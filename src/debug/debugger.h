@@ -69,6 +69,7 @@ class debugger : public run_observer {
   void line_run(line_no line) override;
   void condition_tested(line_no line, bool held) override;
   void match_done(line_no line, bool matched) override;
+  void reported(int code, const char* argument, line_no line, bool fatal) override;
 
  private:
   void take_new_breakpoints();

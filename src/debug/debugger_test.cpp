@@ -211,6 +211,41 @@ TEST(Debugger, ADebuggedRunPrintsWhatAPlainRunPrints) {
   }
 }
 
+// An observer set before the debugger (the browser's) is told of everything, as it is in a
+// run without one.
+struct telling_observer : run_observer {
+  std::string seen;
+  void line_run(line_no line) override { seen += "L" + std::to_string(line) + " "; }
+  void condition_tested(line_no line, bool held) override {
+    seen += "C" + std::to_string(line) + (held ? "+ " : "- ");
+  }
+  void match_done(line_no line, bool matched) override {
+    seen += "M" + std::to_string(line) + (matched ? "+ " : "- ");
+  }
+  void reported(int code, const char*, line_no line, bool fatal) override {
+    seen += (fatal ? "F" : "E") + std::to_string(code) + "@" + std::to_string(line) + " ";
+  }
+};
+
+TEST(Debugger, TheObserverBeforeItIsToldOfEverything) {
+  const char* lesson = "A:\nM: yes\nTY:$NONE\nJ: *NOWHERE\n";
+  auto seen = [&](bool debugged) {
+    debugged_run d(lesson, "yes\n", std::vector<resume>(10, resume::step_in));
+    telling_observer before;
+    d.run.observer = &before;
+    if (debugged) {
+      d.go([](debugger& g) { g.stop_on_entry(true); });
+    } else {
+      run_program(d.run, d.source_);
+    }
+    return before.seen;
+  };
+  std::string plain = seen(false);
+  EXPECT_NE(plain.find("M2+"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("F"), std::string::npos) << plain;
+  EXPECT_EQ(seen(true), plain);
+}
+
 TEST(LessonMap, PhysicalLinesAgainstPilotsAndWhereBreakpointsGo) {
   // Line 2 is 300 characters long: pilot reads it as lines 2 and 3.
   std::string lesson =
