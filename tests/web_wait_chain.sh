@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The browser module's Asyncify list (PILOT_WEB_WAIT_CHAIN in tools/pilot-web/CMakeLists.txt)
-# held to the sources: every name in it is a function, a class or a namespace that the library
+# The browser module's Asyncify lists (PILOT_WEB_WAIT_CHAIN, and PILOT_WEB_DEBUG_WAIT_CHAIN for
+# a debugged run, in tools/pilot-web/CMakeLists.txt) held to the sources: every name in it is a function, a class or a namespace that the library
 # or the module defines. The list is read only by the browser's build, where a name renamed
 # away leaves the wait for an answer uninstrumented and breaks every run in the page; this
 # check fails at once in the native suite instead.
@@ -8,9 +8,9 @@
 set -euo pipefail
 root=${1:?usage: web_wait_chain.sh SOURCE_DIR}
 cmake_file=$root/tools/pilot-web/CMakeLists.txt
-# The names between "set(PILOT_WEB_WAIT_CHAIN" and the ")" that ends it.
-chain=$(sed -n '/set(PILOT_WEB_WAIT_CHAIN/,/)/p' "$cmake_file" |
-        sed 's/set(PILOT_WEB_WAIT_CHAIN//; s/)//' | tr -s ' \n' '\n' | sed '/^$/d')
+# The names between "set(PILOT_WEB_WAIT_CHAIN" (or _DEBUG_WAIT_CHAIN) and the ")" that ends it.
+chain=$(sed -n '/set(PILOT_WEB_\(DEBUG_\)\{0,1\}WAIT_CHAIN/,/)/p' "$cmake_file" |
+        sed 's/set(PILOT_WEB_[A-Z_]*WAIT_CHAIN//; s/)//' | tr -s ' \n' '\n' | sed '/^$/d')
 if [[ -z $chain ]]; then
   echo "no PILOT_WEB_WAIT_CHAIN in $cmake_file" >&2
   exit 1

@@ -2,13 +2,14 @@
 // link's lesson apart from it, files opened, dropped and saved, Run and Stop, the pane, Share,
 // and the checker's findings and the interpreter's reports beside the lesson's lines.
 import { Checker } from './checker.js';
+import { DebugPanel } from './debug_panel.js';
+import { DebugRunner } from './debug_runner.js';
 import { LessonEditor } from './editor.js';
 import { examples } from './examples.js';
 import { downloadLearnerPage } from './export.js';
 import { readLessonFile, saveLessonFile } from './lesson_files.js';
 import { LESSON_LIMITS, charColumnOfByte } from './lesson_size.js';
 import { DEFAULT_NAME, LessonShelf, exampleName, exampleView } from './lessons.js';
-import { Runner } from './runner.js';
 import { hasLesson, lessonFragment, lessonFromFragment } from './share.js';
 import { Terminal } from './terminal.js';
 
@@ -33,7 +34,10 @@ const editor = new LessonEditor({
   // A paste, a drop or a key that would make the lesson larger than the page takes.
   refused: () => showMessage('That was not put in: the lesson would be larger than a lesson ' +
     `may be here (${LESSON_LIMITS}). The pilot command runs larger lessons.`),
-  attributes: { id: 'editor', 'aria-label': 'Lesson text', 'aria-describedby': 'editor-keys' },
+  // tabindex: a contenteditable is focusable without it, but checkers of a scrolled region's
+  // keyboard access (axe-core) look for it.
+  attributes: { id: 'editor', 'aria-label': 'Lesson text', 'aria-describedby': 'editor-keys',
+    tabindex: '0' },
 });
 // For the page's tests and benchmarks: the text, the text selected, a text put in as a paste
 // puts it in, and one put in whatever its size (as no teacher can: a benchmark's workload).
@@ -143,6 +147,7 @@ function loadLesson(text, undoable = true) {
 
 function setRunning(running) {
   $('run').disabled = running;
+  $('debug').disabled = running;
   $('stop').disabled = !running;
   $('answer').disabled = !running || inputClosed;
   $('close-input').disabled = !running || inputClosed;
@@ -156,7 +161,7 @@ function keepFocus() {
   }
 }
 
-const runner = new Runner({
+const runner = new DebugRunner({
   version: (text) => { $('version').textContent = `(interpreter: ${text})`; },
   output: (text, skipped) => terminal.write(text, skipped),
   reports: addRunReports,
@@ -180,7 +185,8 @@ const runner = new Runner({
   },
 });
 
-function run() {
+// Runs the lesson, under the debugger when `debug`.
+function run(debug = false) {
   if (runner.running) return;
   terminal.clear();
   runReports = [];
@@ -190,7 +196,8 @@ function run() {
   inputClosed = false;
   delete status.dataset.exitStatus;
   delete status.dataset.runMs;
-  runner.start(runLesson, $('trace').checked);
+  if (debug) debugPanel.start(runLesson, $('trace').checked);
+  else runner.start(runLesson, $('trace').checked);
   setRunning(true);
   setStatus('running', 'Running.');
   $('answer').value = '';
@@ -243,10 +250,12 @@ $('answer').addEventListener('keydown', (event) => {
 document.addEventListener('keydown', (event) => {
   if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
     event.preventDefault();
-    run();
+    run(event.shiftKey);
   }
 });
-$('run').addEventListener('click', run);
+$('run').addEventListener('click', () => run());
+$('debug').addEventListener('click', () => run(true));
+const debugPanel = new DebugPanel({ mount: $('debug-panel'), editor, runner, setStatus });
 $('stop').addEventListener('click', stop);
 $('close-input').addEventListener('click', closeInput);
 

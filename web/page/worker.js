@@ -212,26 +212,46 @@ function copyIn(bytes) {
   return at;
 }
 
-async function run(programBytes, trace, watch) {
+// Nothing of the run before reaches the next one; answers typed ahead count from here on.
+function newRun() {
+  input = { chunks: [], answers: [], next: 0, closed: false, wake: null };
+  decoder = new TextDecoder();
+  pendingText = '';
+  skipped = 0;
+  pendingReports = [];
+  untoldReports = 0;
+}
+
+// Runs the lesson `programBytes` through `start(program, length, lastLine)`, which calls an
+// entry point of the module that runs a lesson and returns its promise, and tells the page
+// when it is over.
+async function runLesson(programBytes, start) {
   await moduleReady;
   const program = copyIn(programBytes);
   const lastLine = module._malloc(4);
-  // Read at the end of the run, after every wait: in memory of its own, not on the stack.
-  const watched = copyIn(new TextEncoder().encode((watch ?? []).join('\n') + '\0'));
   values = {};
   const started = performance.now();
   lastPost = started;
-  const status = await module.ccall('pilot_web_run', 'number',
-    ['number', 'number', 'number', 'number', 'number'],
-    [program, programBytes.length, trace ? 1 : 0, lastLine, watched], { async: true });
+  const status = await start(program, programBytes.length, lastLine);
   const runMs = performance.now() - started;
   pendingText += decoder.decode();
   postOutput();
   const last = module.HEAP32[lastLine >> 2];
   module._free(program);
   module._free(lastLine);
-  module._free(watched);
   self.postMessage({ type: 'ended', status, lastLine: last, runMs, values });
+}
+
+function run(programBytes, trace, watch) {
+  return runLesson(programBytes, async (program, length, lastLine) => {
+    // Read at the end of the run, after every wait: in memory of its own, not on the stack.
+    const watched = copyIn(new TextEncoder().encode((watch ?? []).join('\n') + '\0'));
+    const status = await module.ccall('pilot_web_run', 'number',
+      ['number', 'number', 'number', 'number', 'number'],
+      [program, length, trace ? 1 : 0, lastLine, watched], { async: true });
+    module._free(watched);
+    return status;
+  });
 }
 
 async function record(message) {
@@ -401,13 +421,7 @@ self.onmessage = (event) => {
   } else if (message.type === 'record') {
     record(message).catch(crash);
   } else if (message.type === 'run') {
-    // Nothing of the run before reaches this one; answers typed ahead count from here on.
-    input = { chunks: [], answers: [], next: 0, closed: false, wake: null };
-    decoder = new TextDecoder();
-    pendingText = '';
-    skipped = 0;
-    pendingReports = [];
-    untoldReports = 0;
+    newRun();
     run(message.program, message.trace, message.watch).catch(crash);
   } else if (message.type === 'input') {
     if (!input.closed && message.bytes.length > 0) input.chunks.push(message.bytes);
