@@ -103,4 +103,8 @@ void debugger::reported(int code, const char* argument, line_no line, bool fatal
   if (before_ != nullptr) before_->reported(code, argument, line, fatal);
 }
 
+void debugger::answer_awaited(line_no line, const char* target) {
+  if (before_ != nullptr) before_->answer_awaited(line, target);
+}
+
 }  // namespace pilot::debug

@@ -70,6 +70,7 @@ class debugger : public run_observer {
   void condition_tested(line_no line, bool held) override;
   void match_done(line_no line, bool matched) override;
   void reported(int code, const char* argument, line_no line, bool fatal) override;
+  void answer_awaited(line_no line, const char* target) override;
 
  private:
   void take_new_breakpoints();

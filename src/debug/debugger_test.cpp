@@ -225,10 +225,13 @@ struct telling_observer : run_observer {
   void reported(int code, const char*, line_no line, bool fatal) override {
     seen += (fatal ? "F" : "E") + std::to_string(code) + "@" + std::to_string(line) + " ";
   }
+  void answer_awaited(line_no line, const char* target) override {
+    seen += "A" + std::to_string(line) + "(" + target + ") ";
+  }
 };
 
 TEST(Debugger, TheObserverBeforeItIsToldOfEverything) {
-  const char* lesson = "A:\nM: yes\nTY:$NONE\nJ: *NOWHERE\n";
+  const char* lesson = "A: $X\nM: yes\nTY:$NONE\nJ: *NOWHERE\n";
   auto seen = [&](bool debugged) {
     debugged_run d(lesson, "yes\n", std::vector<resume>(10, resume::step_in));
     telling_observer before;
@@ -241,6 +244,7 @@ TEST(Debugger, TheObserverBeforeItIsToldOfEverything) {
     return before.seen;
   };
   std::string plain = seen(false);
+  EXPECT_NE(plain.find("A1($X)"), std::string::npos) << plain;
   EXPECT_NE(plain.find("M2+"), std::string::npos) << plain;
   EXPECT_NE(plain.find("F"), std::string::npos) << plain;
   EXPECT_EQ(seen(true), plain);

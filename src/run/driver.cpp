@@ -31,8 +31,10 @@ void end_line(run_state& run) {
 }
 
 // False when the observer ended the run there (a debugger whose client left): the line is
-// not run.
-bool show_line(run_state& run, const char* text) {
+// not run. Always inlined: in the browser module a debugged run waits inside the observer's
+// call, so the function that makes it is instrumented for the wait (Asyncify), which a call
+// of its own would make every shown run pay for (tools/pilot-web/CMakeLists.txt).
+[[gnu::always_inline]] inline bool show_line(run_state& run, const char* text) {
   if (run.trace) echo_line(run.out, run.program.line_number, text);
   if (run.observer != nullptr) run.observer->line_run(run.program.line_number);
   return !run.stopped();

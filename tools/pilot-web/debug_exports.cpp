@@ -116,6 +116,9 @@ class page_debug_session : public run_observer, public debug::pause_client {
   void reported(int code, const char* argument, line_no line, bool fatal) override {
     page_.reported(code, argument, line, fatal);
   }
+  void answer_awaited(line_no line, const char* target) override {
+    page_.answer_awaited(line, target);
+  }
 
   debug::resume paused(debug::stop_reason why, line_no line, const run_state& run) override {
     out_.flush();

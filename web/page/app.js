@@ -255,7 +255,8 @@ document.addEventListener('keydown', (event) => {
 });
 $('run').addEventListener('click', () => run());
 $('debug').addEventListener('click', () => run(true));
-const debugPanel = new DebugPanel({ mount: $('debug-panel'), editor, runner, setStatus });
+const debugPanel = new DebugPanel({ mount: $('debug-panel'), editor, runner, setStatus,
+  debugButton: $('debug') });
 $('stop').addEventListener('click', stop);
 $('close-input').addEventListener('click', closeInput);
 

@@ -1,35 +1,32 @@
 // web/page/debug_marks.js: the debugger's marks in the editor (CodeMirror): the breakpoints,
-// in a gutter of their own left of the line numbers (a click there, or F9 on the cursor's
-// line, sets or removes one), the line the run is paused before, and the text kept from
-// edits while a lesson is debugged (the run goes on with the text it started with).
+// on the gutter of line numbers (a click on a line's number, or F9 on the cursor's line, sets
+// or removes one: the gutter the editor has, so that a phone loses no column of text to
+// another), the line the run is paused before, and the text kept from edits while a lesson is
+// debugged (the run goes on with the text it started with).
 //
 // Breakpoints are kept by their lines, which follow edits. Once the run has placed them, one
 // that stood on a line the run never stops on (a remark, an empty line, a label) stands on
 // the line where it stops the run, and one with no such line after it is marked hollow.
 
-import { Compartment, EditorState, MapMode, Prec, RangeSet, StateEffect, StateField }
+import { Compartment, EditorState, MapMode, RangeSet, StateEffect, StateField }
   from '@codemirror/state';
-import { Decoration, EditorView, GutterMarker, gutter, keymap } from '@codemirror/view';
+import { Decoration, EditorView, GutterMarker, gutterLineClass, keymap, lineNumbers }
+  from '@codemirror/view';
 
 const toggleBreakpoint = StateEffect.define();  // a place on the line
 const replaceBreakpoints = StateEffect.define();  // [{ line, unplaced }]
 const pauseAt = StateEffect.define();  // a line, or null
 
+// A class on a line's elements of the gutters; the line number's is styled.
 class BreakpointMarker extends GutterMarker {
   constructor(unplaced) {
     super();
     this.unplaced = unplaced;
+    this.elementClass = unplaced ? 'cm-pilot-breakpoint cm-pilot-unplaced' : 'cm-pilot-breakpoint';
   }
 
   eq(other) {
     return other.unplaced === this.unplaced;
-  }
-
-  toDOM() {
-    const mark = document.createElement('div');
-    mark.className = this.unplaced ? 'breakpoint unplaced' : 'breakpoint';
-    mark.title = this.unplaced ? 'Breakpoint: no line runs here or after it' : 'Breakpoint';
-    return mark;
   }
 }
 // A breakpoint moves with its line's text: text put in at the line's start goes before it,
@@ -44,14 +41,8 @@ class PausedMarker extends GutterMarker {
   eq() {
     return true;
   }
-
-  toDOM() {
-    const mark = document.createElement('div');
-    mark.className = 'paused-here';
-    mark.title = 'The run is paused before this line';
-    return mark;
-  }
 }
+PausedMarker.prototype.elementClass = 'cm-pilot-paused-here';
 const PAUSED = new PausedMarker();
 
 // The breakpoints' lines in `doc`, at most one a line: { line -> marker }.
@@ -116,34 +107,28 @@ const pausedField = StateField.define({
     (at) => at === null ? Decoration.none : Decoration.set([pausedLine.range(at)])),
 });
 
-const breakpointGutter = gutter({
-  class: 'cm-pilot-breakpoints',
-  markers: (view) => {
-    const at = view.state.field(pausedField);
-    const paused = at === null ? RangeSet.empty : RangeSet.of([PAUSED.range(at)]);
-    return [view.state.field(breakpointsField), paused];
-  },
-  initialSpacer: () => BREAKPOINT,
-  domEventHandlers: {
-    mousedown(view, line) {
-      view.dispatch({ effects: toggleBreakpoint.of(line.from) });
-      return true;
-    },
-  },
+const gutterClasses = gutterLineClass.compute([breakpointsField, pausedField], (state) => {
+  const at = state.field(pausedField);
+  const marks = [];
+  for (let i = state.field(breakpointsField).iter(); i.value !== null; i.next()) {
+    marks.push(i.value.range(state.doc.lineAt(i.from).from));
+  }
+  if (at !== null) marks.push(PAUSED.range(at));
+  return RangeSet.of(marks, true);
 });
 
 const readOnly = new Compartment();
 
 const theme = EditorView.theme({
-  '.cm-pilot-breakpoints .cm-gutterElement': { cursor: 'pointer', padding: '0 0.2em' },
-  '.breakpoint, .paused-here': { width: '0.9em', height: '100%', position: 'relative' },
-  '.breakpoint::before': { content: '""', position: 'absolute', left: '0.1em', top: 'calc(50% - 0.35em)',
-    width: '0.7em', height: '0.7em', borderRadius: '50%', backgroundColor: 'var(--breakpoint)' },
-  '.breakpoint.unplaced::before': { backgroundColor: 'transparent',
-    border: '0.12em solid var(--breakpoint)' },
-  // The paused line: an arrow over its breakpoint, if it has one, and the line's background.
-  '.paused-here::before': { content: '"\\25b6"', position: 'absolute', left: '0', top: '0',
-    color: 'var(--paused)', fontSize: '0.85em', lineHeight: 'var(--code-lines)' },
+  '.cm-lineNumbers .cm-gutterElement': { cursor: 'pointer' },
+  '.cm-lineNumbers .cm-gutterElement.cm-pilot-breakpoint': { backgroundColor: 'var(--breakpoint)',
+    color: 'var(--on-breakpoint)', borderRadius: '0 0.6em 0.6em 0' },
+  // Where no line runs: a ring, the number as it was.
+  '.cm-lineNumbers .cm-gutterElement.cm-pilot-breakpoint.cm-pilot-unplaced': {
+    backgroundColor: 'transparent', color: 'inherit', boxShadow: 'inset 0 0 0 0.12em var(--breakpoint)' },
+  // The paused line: its number in bold with a bar before it, the line's background.
+  '.cm-lineNumbers .cm-gutterElement.cm-pilot-paused-here': { fontWeight: '700',
+    borderLeft: '0.3em solid var(--paused)' },
   '.cm-pilot-paused, .cm-pilot-paused.cm-activeLine': { backgroundColor: 'var(--paused-bg)',
     outline: '1px solid var(--paused)' },
 });
@@ -153,7 +138,12 @@ export function debugMarks(changed) {
   return [
     breakpointsField,
     pausedField,
-    Prec.high(breakpointGutter),
+    gutterClasses,
+    // The line numbers' gutter, with a click on a number for a breakpoint.
+    lineNumbers({ domEventHandlers: { mousedown(view, line) {
+      view.dispatch({ effects: toggleBreakpoint.of(line.from) });
+      return true;
+    } } }),
     keymap.of([{ key: 'F9', run: (view) => {
       view.dispatch({ effects: toggleBreakpoint.of(view.state.selection.main.head) });
       return true;

@@ -46,9 +46,10 @@ function place(view) {
 
 export class DebugPanel {
   // `mount`: the element the panel is made in; `editor`: the LessonEditor; `runner`: the
-  // DebugRunner; `setStatus(state, text)`: the page's status line.
-  constructor({ mount, editor, runner, setStatus }) {
-    Object.assign(this, { editor, runner, setStatus });
+  // DebugRunner; `setStatus(state, text)`: the page's status line; `debugButton`: the page's
+  // Debug, which has the focus when the run is over while a button of the panel had it.
+  constructor({ mount, editor, runner, setStatus, debugButton }) {
+    Object.assign(this, { editor, runner, setStatus, debugButton });
     this.state = 'idle';  // 'idle', 'running' (a debugged run going on) or 'paused'
     this.lesson = null;   // the text the debugged run started with
     this.sent = '';       // the breakpoints the run was given last
@@ -69,6 +70,7 @@ export class DebugPanel {
   build(mount) {
     this.buttons = new Map();
     const toolbar = element('div', { class: 'toolbar', role: 'group', 'aria-label': 'Debugger' });
+    this.toolbar = toolbar;
     for (const action of ACTIONS) {
       const button = element('button', { type: 'button', id: action.id,
         'aria-keyshortcuts': action.key }, action.label,
@@ -95,8 +97,8 @@ export class DebugPanel {
       element('h2', { id: 'debug-heading' }, 'Debugger'), toolbar, this.where, this.values,
       part('debug-breakpoints-heading', 'Breakpoints', this.breakpoints),
       element('p', { class: 'hint keys' }, 'Debug (Ctrl+Shift+Enter) stops at the first line, ' +
-        'or at the first breakpoint when some are set. F9 in the editor, or a click left of a ' +
-        "line's number, sets or removes a breakpoint. While the lesson is debugged, its text " +
+        "or at the first breakpoint when some are set. F9 in the editor, or a click on a line's " +
+        'number, sets or removes a breakpoint. While the lesson is debugged, its text ' +
         'cannot be changed.')));
   }
 
@@ -168,6 +170,7 @@ export class DebugPanel {
 
   over() {
     if (this.state === 'idle') return;
+    const hadFocus = this.toolbar.contains(document.activeElement);
     this.state = 'idle';
     showPausedLine(this.editor.view, null);
     keepText(this.editor.view, false);
@@ -176,13 +179,17 @@ export class DebugPanel {
       ? 'The debugged run is over; the values are those of its last pause.'
       : 'The debugged run is over.';
     this.showState();
+    if (hadFocus) this.debugButton?.focus();
   }
 
   showState() {
     const available = (how) => how === 'pause' ? this.state === 'running' : this.state === 'paused';
-    // Not disabled, so that the focus stays on a button while the run takes a step.
+    // While a lesson is debugged, none is disabled, so that the focus stays on a button while
+    // the run takes a step; they are only marked so.
     for (const [how, button] of this.buttons) {
-      button.setAttribute('aria-disabled', String(!available(how)));
+      button.disabled = this.state === 'idle';
+      if (this.state === 'idle') button.removeAttribute('aria-disabled');
+      else button.setAttribute('aria-disabled', String(!available(how)));
     }
     if (!this.started) {
       this.where.textContent = 'Not debugging: press Debug to run the lesson under the debugger.';

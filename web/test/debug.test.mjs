@@ -31,13 +31,9 @@ const LESSON = [
   'E:',                   // 20
 ].join('\n') + '\n';
 
-// Clicks the breakpoints' gutter beside line `line`.
+// Clicks the number of line `line` in the gutter.
 async function clickGutter(page, line) {
-  const number = page.locator('.cm-lineNumbers .cm-gutterElement', { hasText: new RegExp(`^${line}$`) });
-  await number.scrollIntoViewIfNeeded();
-  const row = await number.boundingBox();
-  const gutter = await page.locator('.cm-pilot-breakpoints').boundingBox();
-  await page.mouse.click(gutter.x + gutter.width / 2, row.y + row.height / 2);
+  await page.click(`.cm-lineNumbers .cm-gutterElement >> text=/^${line}$/`);
 }
 
 // The lines with a breakpoint in the panel's list.
@@ -205,7 +201,7 @@ describe('the debugger', () => {
     await answer(page, 'x');
     await ended(page);
     assert.match(await page.textContent('#debug-breakpoints li'), /no line runs here or after it/);
-    assert.equal(await page.locator('.breakpoint.unplaced').count(), 1);
+    assert.equal(await page.locator('.cm-lineNumbers .cm-pilot-unplaced').count(), 1);
     await removeBreakpoints(page);
     await page.click('#debug');
     assert.equal(await pause(page, 1), 1);

@@ -508,12 +508,14 @@ describe('the playground page', () => {
       await phone.waitForFunction(() => !document.querySelector('.editor.more-right'));
       shown = await editor();
       assert.equal(shown.page, 0);
-      assert.deepEqual(await phone.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
-        [false, false, false]);
+      // Every hint: the Run row's, the editor's, Close input's, the debugger's.
+      const hints = (where) => where.$$eval('.keys', (all) => all.map((e) => e.checkVisibility()));
+      const onPhone = await hints(phone);
+      assert.ok(onPhone.length >= 3, String(onPhone.length));
+      assert.deepEqual(onPhone, onPhone.map(() => false));
       assert.equal(await phone.innerText('#close-input'), 'Close input');
       // With a mouse and a keyboard they are shown.
-      assert.deepEqual(await page.$$eval('.keys', (all) => all.map((e) => e.checkVisibility())),
-        [true, true, true]);
+      assert.deepEqual(await hints(page), onPhone.map(() => true));
     } finally {
       await phone.context().close();
     }
