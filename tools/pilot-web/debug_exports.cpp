@@ -95,6 +95,7 @@ class page_debug_session : public run_observer, public debug::pause_client {
 
   void watch(debug::debugger& debugger) {
     debugger_ = &debugger;
+    page_has_commands = 0;  // what a run before left is not this one's
     tell_page_debugging(&page_has_commands);
     take_breakpoints();
   }
