@@ -435,6 +435,7 @@ export class LessonEditor {
       keymap.of([
         { key: 'F12', run: (view) => this.goToDefinition(view.state.selection.main.head) },
         { key: 'F2', run: (view) => this.startRename(view.state.selection.main.head) },
+        { key: 'Mod-k Mod-i', run: (view) => this.sayHover(view.state.selection.main.head) },
         { key: 'Ctrl-Space', run: startCompletion },
         ...defaultKeymap, ...historyKeymap, ...searchKeymap, ...completionKeymap, ...lintKeymap]),
       EditorView.contentAttributes.of({ spellcheck: 'false', autocapitalize: 'off',
@@ -673,6 +674,15 @@ export class LessonEditor {
       }
       return { dom };
     } };
+  }
+
+  // The hover of the place at the cursor, said for the keyboard: in the line under the editor,
+  // which screen readers read out.
+  sayHover(at) {
+    this.ask('hover', at).then((answer) => {
+      if (answer) this.announce(answer.text || 'The library has nothing to say of the place at the cursor.');
+    });
+    return true;
   }
 
   async completions(context) {

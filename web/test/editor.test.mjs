@@ -136,6 +136,14 @@ describe('the editor', () => {
     };
     assert.match(await hover(tokenOf('instruction', 'T')), /^`T:text`: types the text/);
     assert.match(await hover(tokenOf('routine', '*SUB')), /line 7/);
+    // From the keyboard, said in the line under the editor.
+    await page.focus('#editor');
+    await page.keyboard.press('Control+Home');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Control+K');
+    await page.keyboard.press('Control+I');
+    await page.waitForFunction(() => /^`T:text`: types the text/
+      .test(document.getElementById('editor-note').textContent));
   });
 
   test('completion offers the labels after a jump, and takes one', async () => {
