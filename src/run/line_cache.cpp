@@ -51,6 +51,38 @@ size_t shared_key_length(const char* line, size_t length) {
   return colon == nullptr ? length : static_cast<size_t>(colon - line) + 1;
 }
 
+// Plans a line (its text, as execute_line takes it, `length` bytes) by the planner of its
+// instruction in the table, with its conditioner; a TEXT plan when there is none to make. A
+// JUMP's label points into `line`.
+void plan_line(run_state& run, const char* line, size_t length, line_plan& plan) {
+  plan.action = line_plan::TEXT;
+  plan.read_bytes = length;
+  statement st = read_statement(line);
+  if (st.kind != statement_kind::instruction || !st.parts.has_colon) return;
+  const instruction* row = find_instruction(st.letter);
+  if (row == nullptr || row->plan == nullptr) return;
+  switch (st.parts.conditioner) {
+    case conditioner_kind::none: plan.conditioned = false; break;
+    case conditioner_kind::relation:
+      if (!plan_relation(run, st.operand, plan.condition)) return;
+      plan.conditioned = true;
+      break;
+    default: return;  // Y and N read the match flag: the text runs
+  }
+  if (!row->plan(run, st.parts.text, plan)) {
+    plan.action = line_plan::TEXT;
+    return;
+  }
+  // A jump's plan reads no more than its conditioner, when the relation ends at the colon
+  // (a word may hold a colon and go on behind it): its label is the line's own.
+  size_t colon = static_cast<size_t>(st.parts.text - 1 - line);
+  if (plan.action == line_plan::JUMP &&
+      (!plan.conditioned || static_cast<size_t>(plan.condition.end_at) ==
+                                colon - static_cast<size_t>(st.operand - line))) {
+    plan.read_bytes = colon + 1;
+  }
+}
+
 }  // namespace
 
 line_cache::line_cache(bool keep_texts) : keep_texts_(keep_texts) {}

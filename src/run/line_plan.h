@@ -4,7 +4,8 @@
 // variable already made, and "J:", each with no conditioner or a relation of two plain
 // expressions (lang/expr_plan.h, lang/relation.h). Such a line can fail only by a division by
 // zero, which its plan leaves to the text; every other line is planned as TEXT, and its text
-// runs through execute_line.
+// runs through execute_line. The instruction table (run/instructions.h) names each letter's
+// planner; the line cache (run/line_cache.h) plans a whole line by it.
 #ifndef PILOT_RUN_LINE_PLAN_H
 #define PILOT_RUN_LINE_PLAN_H
 
@@ -38,11 +39,6 @@ using line_planner = bool (*)(run_state& run, const char* text, line_plan& plan)
 bool plan_compute(run_state& run, const char* text, line_plan& plan);
 // J: to the label its text names.
 bool plan_jump(run_state& run, const char* text, line_plan& plan);
-
-// Plans a line (its text, as execute_line takes it, `length` bytes) by the planner of its
-// instruction (run/instructions.h), with its conditioner; a TEXT plan when there is none to
-// make. A JUMP's label points into `line`.
-void plan_line(run_state& run, const char* line, size_t length, line_plan& plan);
 
 }  // namespace pilot
 
