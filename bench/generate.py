@@ -430,6 +430,73 @@ def per_line(directory):
     write(directory, "empty.pil", [])
 
 
+# 14. A second set of workloads, measured by the instructions they run (callgrind) as much as
+#     by their times: far calls, a shuffled cycle of label blocks, and two per-line figures.
+FAR_CALL_QUESTIONS = 10000
+BLOCK_CYCLE_BLOCKS = 10000
+FEW_BLOCK_CYCLE_BLOCKS = 10
+BLOCK_CYCLE_JUMPS = 30000
+TYPED_LINES = 100000
+
+
+# Far calls: every question calls a routine of two lines at the end of the file, against the
+# same lesson with the two lines in place of each U:.
+def far_calls(directory):
+    calling, inline, expected = [], [], []
+    for k in range(1, FAR_CALL_QUESTIONS + 1):
+        ask = ["T:Question %d?" % k, "A:"]
+        calling += ask + ["U: *CHECK"]
+        inline += ask + ["C: #S = #S + 1", "M: yes"]
+        expected.append("Question %d?" % k)
+    tail = ["T:score #S", "E:", "*CHECK", "C: #S = #S + 1", "M: yes", "E:"]
+    write(directory, "far_calls_a.pil", calling + tail)
+    write(directory, "far_calls_b.pil", inline + tail)
+    write(directory, "far_calls.answers", ["yes"] * FAR_CALL_QUESTIONS)
+    # Each prompt stands before the next question's text, on its line.
+    text = "\n> ".join(expected) + "\n> score %d\n" % FAR_CALL_QUESTIONS
+    for name in ("far_calls_a.expected", "far_calls_b.expected"):
+        with open(os.path.join(directory, name), "w", newline="\n") as f:
+            f.write(text)
+
+
+# Shuffled label blocks: blocks of a label, a count and a jump to the next label of one cycle
+# in a shuffled order, against ten such blocks padded with remarks to the same length.
+def block_cycle_program(rng, blocks, lines_in_all):
+    order = list(range(1, blocks + 1))
+    rng.shuffle(order)
+    successor = {order[i]: order[(i + 1) % blocks] for i in range(blocks)}
+    lines = ["C: #N = 0", "J: *L%d" % order[0]]
+    for k in range(1, blocks + 1):
+        lines += ["*L%d" % k, "C: #N = #N + 1",
+                  "J(#N < %d): *L%d" % (BLOCK_CYCLE_JUMPS, successor[k]), "J: *END"]
+    end = ["*END", "T:jumps #N"]
+    lines += ["R: padding"] * (lines_in_all - len(lines) - len(end))
+    return lines + end
+
+
+def block_cycle(directory):
+    rng = random.Random(SEED + 4)
+    lines_in_all = 4 * BLOCK_CYCLE_BLOCKS + 4
+    write(directory, "block_cycle_a.pil", block_cycle_program(rng, BLOCK_CYCLE_BLOCKS, lines_in_all))
+    write(directory, "block_cycle_b.pil",
+          block_cycle_program(rng, FEW_BLOCK_CYCLE_BLOCKS, lines_in_all))
+    expected = ["jumps %d" % BLOCK_CYCLE_JUMPS]
+    write(directory, "block_cycle_a.expected", expected)
+    write(directory, "block_cycle_b.expected", expected)
+
+
+# Per-line figures: a counting loop that prints its count, and 100,000 lines typing a reference.
+def counting_and_typing(directory):
+    write(directory, "counting.pil",
+          ["C: #I = 0", "*LOOP", "C: #I = #I + 1", "J(#I < 30000): *LOOP", "T:done #I"])
+    write(directory, "counting.expected", ["done 30000"])
+    write(directory, "typing.pil",
+          ["C: $W = world"] + ["T:line %d of the $W" % k for k in range(1, TYPED_LINES + 1)])
+    # The text is all behind "=", its blank too.
+    write(directory, "typing.expected",
+          ["line %d of the  world" % k for k in range(1, TYPED_LINES + 1)])
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: generate.py DIR\n")
@@ -451,6 +518,9 @@ def main():
     traced(directory)
     near_misses(directory)
     per_line(directory)
+    far_calls(directory)
+    block_cycle(directory)
+    counting_and_typing(directory)
     return 0
 
 

@@ -7,8 +7,17 @@
 # single checking run may take, default 600), BENCH_NO_HYPERFINE=1 (use the built-in
 # median-of-N timing even when hyperfine is installed), BENCH_CPU=N (run every timed command
 # on CPU N with taskset: steadier figures on a quiet machine), BENCH_PILOT=PATH (time that
-# binary instead of building one: for figures before a change), BENCH_QUICK=1 (skip the growth
-# exponents, the callgrind counts and the second issue's figures).
+# binary instead of building one: for figures before a change), BENCH_COUNTS (callgrind runs
+# of each program, their median taken, default 3), BENCH_QUICK=1 (skip the growth exponents,
+# the callgrind counts and the second issue's figures).
+#
+# Each pair is timed and, when valgrind is installed, counted by callgrind: the instructions
+# the whole process runs. A run of a few milliseconds is mostly the process starting, and on
+# a shared machine the ratio of two such times moves by half from run to run, while a count
+# is the same on any load: where either program of a pair takes less than 50 ms, the target
+# is judged on the ratio of the instructions, otherwise on the ratio of the times. The label
+# table's hash has a key drawn at random for each run, which moves a count a little: hence
+# the median of a few.
 #
 # Exit status: 0 when every target is met, 1 when one is missed or a workload printed the
 # wrong output, 2 when the build or the generation failed.
@@ -18,6 +27,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
 build=${1:-/tmp/pilot-bench-build}
 runs=${BENCH_RUNS:-10}
+counts=${BENCH_COUNTS:-3}
 check_timeout=${BENCH_TIMEOUT:-600}
 work=$build/bench-workloads
 pilot=$build/pilot
@@ -145,29 +155,72 @@ time_pair() {
   if [ "$use_hyperfine" -eq 1 ]; then hyperfine_pair "$1" "$2"; else builtin_pair "$1" "$2"; fi
 }
 
-# pair NAME TARGET COMMAND_A EXPECTED_A COMMAND_B EXPECTED_B: checks, times, adds a row.
+# Counting by callgrind, unless BENCH_QUICK is set or valgrind is not installed.
+counting=0
+if [ -z "${BENCH_QUICK:-}" ] && command -v valgrind >/dev/null 2>&1; then counting=1; fi
+callgrind="valgrind --tool=callgrind --callgrind-out-file=/dev/null"
+
+# instructions_of COMMAND: the instructions of the whole process, the median of $counts runs
+# of COMMAND (a command line whose program runs under callgrind, its output thrown away).
+instructions_of() {
+  local i
+  for ((i = 0; i < counts; i++)); do
+    sh -c "$1" 2>&1 >/dev/null | awk '/Collected/ { print $NF }'
+  done | sort -n | awk '{ c[NR] = $1 } END { if (NR) print c[int((NR + 1) / 2)] }'
+}
+
+# millions COUNT: a count in millions, one decimal.
+millions() { awk -v c="$1" 'BEGIN { printf "%.1f M", c / 1e6 }'; }
+
+# How a command of the table runs under callgrind: pilot's (which begin with "$p") with
+# callgrind in front of pilot, without taskset.
+under_callgrind() { echo "$callgrind '$pilot'${1#"$p"}"; }
+
+# row WORKLOAD TIME_A TIME_B RATIO INSTRUCTIONS_A INSTRUCTIONS_B RATIO TARGET MET: a row of the table.
+row() { printf '%-16s %8s %8s %6s  %8s %8s %6s  %7s  %s' "$@"; }
+
+# pair NAME TARGET COMMAND_A EXPECTED_A COMMAND_B EXPECTED_B [COUNTED_A COUNTED_B]: checks,
+# times and counts the pair, and adds a row. COUNTED_A and COUNTED_B are the commands run under
+# callgrind, when they are not pilot's.
 pair() {
   local name=$1 target=$2 a=$3 expected_a=$4 b=$5 expected_b=$6 times ta tb ratio met
+  local counted_a=${7:-$(under_callgrind "$3")} counted_b=${8:-$(under_callgrind "$5")}
+  local ia=- ib=- iratio=- judged=time
   local id=${name// /_}
   if ! check "${id}_a" "$a" "$expected_a" || ! check "${id}_b" "$b" "$expected_b"; then
-    rows+=("$(printf '%-16s %11s %11s %7s %7s  %s' "$name" - - - "<= $target" "no (bad run)")")
+    rows+=("$(row "$name" - - - - - - "<= $target" "no (bad run)")")
     failures=$((failures + 1))
     return
   fi
   if ! times=$(time_pair "$a" "$b"); then
-    rows+=("$(printf '%-16s %11s %11s %7s %7s  %s' "$name" - - - "<= $target" "no (timing failed)")")
+    rows+=("$(row "$name" - - - - - - "<= $target" "no (timing failed)")")
     failures=$((failures + 1))
     return
   fi
   read -r ta tb <<<"$times"
   ratio=$(awk -v a="$ta" -v b="$tb" 'BEGIN { printf "%.2f", a / b }')
-  if awk -v r="$ratio" -v t="$target" 'BEGIN { exit !(r <= t) }'; then met=yes; else
-    met=no
+  if [ "$counting" -eq 1 ]; then
+    ia=$(instructions_of "$counted_a")
+    ib=$(instructions_of "$counted_b")
+    if [ -n "$ia" ] && [ -n "$ib" ] && [ "$ib" -gt 0 ]; then
+      iratio=$(awk -v a="$ia" -v b="$ib" 'BEGIN { printf "%.2f", a / b }')
+      if awk -v a="$ta" -v b="$tb" 'BEGIN { exit !(a < 0.05 || b < 0.05) }'; then judged=instructions; fi
+      ia=$(millions "$ia")
+      ib=$(millions "$ib")
+    else
+      ia=- ib=-
+    fi
+  fi
+  local judged_ratio=$ratio
+  [ "$judged" = instructions ] && judged_ratio=$iratio
+  if awk -v r="$judged_ratio" -v t="$target" 'BEGIN { exit !(r <= t) }'; then met="yes ($judged)"; else
+    met="no ($judged)"
     failures=$((failures + 1))
   fi
-  rows+=("$(printf '%-16s %8.1f ms %8.1f ms %7s %7s  %s' "$name" \
-    "$(awk -v s="$ta" 'BEGIN { print s * 1000 }')" "$(awk -v s="$tb" 'BEGIN { print s * 1000 }')" \
-    "$ratio" "<= $target" "$met")")
+  rows+=("$(row "$name" \
+    "$(awk -v s="$ta" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
+    "$(awk -v s="$tb" 'BEGIN { printf "%.1f ms", s * 1000 }')" \
+    "$ratio" "$ia" "$ib" "$iratio" "<= $target" "$met")")
 }
 
 if [ -x /usr/bin/time ] && /usr/bin/time -v true >/dev/null 2>&1; then
@@ -212,9 +265,11 @@ pair "many variables" 1.2 "$p '$w/variables_a.pil'" "$w/variables_a.expected" \
 # the C locale, its fastest, whatever the caller's locale.
 if check straight_output "$p '$w/straight.pil'" "$w/straight.expected"; then
   pair "straight line" 2.0 "$p '$w/straight.pil' > /dev/null" "" \
-    "LC_ALL=C ${pin}sed 's/^T://' '$w/straight.pil' > /dev/null" ""
+    "LC_ALL=C ${pin}sed 's/^T://' '$w/straight.pil' > /dev/null" "" \
+    "$callgrind '$pilot' '$w/straight.pil' > /dev/null" \
+    "LC_ALL=C $callgrind sed 's/^T://' '$w/straight.pil' > /dev/null"
 else
-  rows+=("$(printf '%-16s %11s %11s %7s %7s  %s' "straight line" - - - "<= 2.0" "no (bad run)")")
+  rows+=("$(row "straight line" - - - - - - "<= 2.0" "no (bad run)")")
   failures=$((failures + 1))
 fi
 
@@ -228,22 +283,31 @@ pair "colliding labels" 1.5 "$p '$w/collide_a.pil'" "$w/collide_a.expected" \
   "$p '$w/collide_b.pil'" "$w/collide_b.expected"
 pair "far places" 2.0 "$p '$w/far_a.pil'" "$w/far_a.expected" \
   "$p '$w/far_b.pil'" "$w/far_b.expected"
+pair "far calls" 1.5 "$p '$w/far_calls_a.pil' < '$w/far_calls.answers'" "$w/far_calls_a.expected" \
+  "$p '$w/far_calls_b.pil' < '$w/far_calls.answers'" "$w/far_calls_b.expected"
+pair "shuffled blocks" 1.5 "$p '$w/block_cycle_a.pil'" "$w/block_cycle_a.expected" \
+  "$p '$w/block_cycle_b.pil'" "$w/block_cycle_b.expected"
 
 peak=$(peak_kib "$w/straight.pil")
 if [ -n "$peak" ] && [ "$peak" -lt $((16 * 1024)) ]; then met=yes; else
   met=no
   failures=$((failures + 1))
 fi
-memory_row=$(printf '%-16s %8.1f MiB %-19s %7s  %s' "peak memory" \
-  "$(awk -v k="${peak:-0}" 'BEGIN { print k / 1024 }')" "(straight line)" "< 16 MiB" "$met")
+memory_row=$(printf '%-16s %8s %-42s %7s  %s' "peak memory" \
+  "$(awk -v k="${peak:-0}" 'BEGIN { printf "%.1f MiB", k / 1024 }')" " (straight line)" "< 16 MiB" "$met")
 
 echo
 echo "date:    $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)"
 echo "timing:  $timer"
 echo "memory:  $rss_method"
+if [ "$counting" -eq 1 ]; then
+  echo "counts:  instructions of the whole process (callgrind), median of $counts runs;"
+  echo "         a pair is judged on them where either program takes less than 50 ms"
+fi
 echo
-printf '%-16s %11s %11s %7s %7s  %s\n' workload "time A" "time B" ratio target met
+row workload "time A" "time B" ratio "instr. A" "instr. B" ratio target met
+echo
 printf '%s\n' "${rows[@]}"
 echo "$memory_row"
 
@@ -263,26 +327,36 @@ if [ -z "${BENCH_QUICK:-}" ]; then
   done
   echo "  exponent $(echo "$growth" | awk -f "$here/exponent.awk")"
 
-  # Instructions per executed line, by callgrind: the run's count less an empty program's,
-  # over the lines run.
-  if command -v valgrind >/dev/null 2>&1; then
-    instructions() {
-      valgrind --tool=callgrind --callgrind-out-file=/dev/null "$pilot" "$@" 2>&1 >/dev/null |
-        awk '/Collected/ { print $NF }'
-    }
-    empty=$(instructions "$w/empty.pil")
-    echo "instructions per executed line (callgrind, less $empty for starting):"
-    for workload in "count.pil 60002 counting loop" "type.pil 30001 typing one reference" \
-        "long_name.pil 60002 loop on an 18-character name"; do
-      read -r file lines what <<<"$workload"
-      total=$(instructions "$w/$file")
-      printf '  %-34s %6d\n' "$what" $(((total - empty) / lines))
-    done
-    for workload in "match.pil 60002 M: 19-letter near misses" "match_one.pil 60002 M: one letter"; do
-      read -r file lines what <<<"$workload"
-      total=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$pilot" "$w/$file" \
-        <"$w/match.input" 2>&1 >/dev/null | awk '/Collected/ { print $NF }')
-      printf '  %-34s %6d\n' "$what" $(((total - empty) / lines))
+  # Instructions a line run, by callgrind: the whole run's count, and the count less an empty
+  # program's (the process starting), over the lines run. The last two have targets, judged on
+  # the whole run's count.
+  if [ "$counting" -eq 1 ]; then
+    empty=$(instructions_of "$callgrind '$pilot' '$w/empty.pil'")
+    echo "instructions a line run (callgrind; an empty program runs $empty):"
+    printf '  %-34s %8s %8s %10s %7s  %s\n' workload lines whole "less start" target met
+    for workload in "count.pil - 60002 - counting loop" "type.pil - 30001 - typing one reference" \
+        "long_name.pil - 60002 - loop on an 18-character name" \
+        "match.pil match.input 60002 - M: 19-letter near misses" \
+        "match_one.pil match.input 60002 - M: one letter" \
+        "counting.pil - 60003 200 counting to 30,000, then done" \
+        "typing.pil - 100001 300 typing 100,000 lines"; do
+      read -r file input lines target what <<<"$workload"
+      command="$callgrind '$pilot' '$w/$file'"
+      [ "$input" != - ] && command="$command < '$w/$input'"
+      total=$(instructions_of "$command")
+      whole=$((total / lines))
+      met=
+      if [ "$target" != - ]; then
+        if [ "$whole" -le "$target" ]; then met=yes; else
+          met=no
+          failures=$((failures + 1))
+        fi
+        target="<= $target"
+      else
+        target=
+      fi
+      printf '  %-34s %8d %8d %10d %7s  %s\n' "$what" "$lines" "$whole" $(((total - empty) / lines)) \
+        "$target" "$met"
     done
   fi
 
