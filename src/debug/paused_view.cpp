@@ -44,7 +44,7 @@ paused_view view_of(const run_state& run, const lesson_map& map, line_no line) {
     view.routines.push_back({line_at(map, use), std::string(map.routine_used_on(use))});
   }
   run.symbols.each([&view](const symbol& v) {
-    view_variable var{v.name, std::string(v.text, strnlen(v.text, MAX_TEXT_CHARS)), v.number};
+    view_variable var{v.name, std::string(v.text(), strnlen(v.text(), MAX_TEXT_CHARS)), v.number};
     (v.name[0] == '#' ? view.numbers : view.texts).push_back(std::move(var));
   });
   view.answer.assign(run.answer, strnlen(run.answer, MAX_TEXT_CHARS));

@@ -1,6 +1,8 @@
 // src/flow/labels.cpp: label lines met by execution or a search, and repositioning.
 #include "flow/labels.h"
 
+#include <string_view>
+
 #include "state/report.h"
 
 namespace pilot {
@@ -18,6 +20,7 @@ void search_label(run_state& run, const char* name) {
     // among them: without the trace nothing shows those lines, so they need not be read again.
     run.program.skip_to_furthest();
   }
+  const std::string_view sought(name);  // measured once, not at every label met
   char line[MAX_LINE_CHARS + 1];
   while (run.program.read_line(line)) {
     if (run.trace) {
@@ -28,7 +31,7 @@ void search_label(run_state& run, const char* name) {
     }
     if (line[0] != '*') continue;  // an indented label line is passed by
     note_label(run, line, run.program.line_number);
-    if (run.labels.cursor != nullptr && run.labels.cursor->name() == name) return;
+    if (run.labels.cursor != nullptr && run.labels.cursor->name() == sought) return;
   }
   report_fatal(run, ERR_LABEL_NOT_FOUND, name);
 }

@@ -13,7 +13,7 @@ namespace {
 
 void store_answer(run_state& run, symbol* target) {
   if (target->name[0] == '$') {
-    std::memcpy(target->text, run.answer, sizeof target->text);
+    target->set_text(run.answer, strnlen(run.answer, MAX_TEXT_CHARS));
     return;
   }
   int16_t value = 0;

@@ -1,5 +1,4 @@
 // src/instr/compute.cpp: the compute instruction, the language's assignment.
-#include <cstring>
 #include <string>
 
 #include "base/limits.h"
@@ -20,8 +19,7 @@ void assign_text(run_state& run, symbol* target, const char* value) {
   if (!interpolate(run, value, expanded)) return;  // the old text stays
   // A variable holds MAX_TEXT_CHARS characters; a longer expansion keeps its start.
   size_t length = expanded.size() < MAX_TEXT_CHARS ? expanded.size() : MAX_TEXT_CHARS;
-  std::memcpy(target->text, expanded.data(), length);
-  target->text[length] = '\0';
+  target->set_text(expanded.data(), length);
 }
 
 void assign_number(run_state& run, symbol* target, scanner& s) {

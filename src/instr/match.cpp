@@ -59,7 +59,7 @@ void do_match(run_state& run, const char* text) {
         report_error(run, ERR_UNDEFINED_VARIABLE, t);
         return;
       }
-      keyword = v->text;
+      keyword = v->text();
     }
     run.match_flag = contains_text(run.answer, keyword);
     if (run.match_flag == 1) break;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/number.h"
 #include "base/scanner.h"
 #include "state/symbols.h"
 
@@ -37,9 +38,19 @@ bool plan_expression(symbol_table& symbols, scanner& s, expr_plan& plan);
 // The value of `count` factors planned so (1 or more), as eval_expression gives it; false on a
 // division by zero, which only the text's own evaluation reports.
 bool run_factors(const plan_factor* factors, int count, int16_t& value);
+inline int16_t plan_factor_value(const plan_factor& f) {
+  return f.variable != nullptr ? f.variable->number : f.number;
+}
 inline bool run_expr_plan(const plan_factor* factors, int count, int16_t& value) {
   if (count == 1) {  // a number or a variable alone, as most sides of a relation are
-    value = factors[0].variable != nullptr ? factors[0].variable->number : factors[0].number;
+    value = plan_factor_value(factors[0]);
+    return true;
+  }
+  // A sum or a difference of two, as a count is: wrapped as eval_sum wraps it.
+  if (count == 2 && (factors[1].op == '+' || factors[1].op == '-')) {
+    int a = plan_factor_value(factors[0]);
+    int b = plan_factor_value(factors[1]);
+    value = wrap16(factors[1].op == '+' ? a + b : a - b);
     return true;
   }
   return run_factors(factors, count, value);

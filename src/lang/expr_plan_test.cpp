@@ -14,9 +14,28 @@ namespace {
 
 TEST(ExprPlan, GivesTheEvaluatorsValue) {
   const char* const planned[] = {
-      "2+3*4",       "10-4-3",          "100/7*7",      "8/2/2",   "#A+1",
-      "#A * #A",     "32767+1",         "256*256",      "12abc+1", "7",
-      "#A-50/7*3+2", "1-2-3-4-5-6-7-8", "300*300/7-#A", "0/5",
+      "2+3*4",
+      "10-4-3",
+      "100/7*7",
+      "8/2/2",
+      "#A+1",
+      "#A * #A",
+      "32767+1",
+      "256*256",
+      "12abc+1",
+      "7",
+      "#A-50/7*3+2",
+      "1-2-3-4-5-6-7-8",
+      "300*300/7-#A",
+      "0/5",
+      // Sums and differences of two, which are worked out apart: wrapped as the evaluator wraps.
+      "#A+32767",
+      "32767+#A",
+      "#A-32767",
+      "0-32767-#A",
+      "1-#A",
+      "#A-#A",
+      "30000+30000",
   };
   for (const char* text : planned) {
     SCOPED_TRACE(text);

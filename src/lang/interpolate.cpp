@@ -99,7 +99,7 @@ size_t expand_into(run_state& run, const char* text, const char* const end, char
       return SIZE_MAX;
     }
     if (static_cast<size_t>(limit - o) < PIECE_ROOM) return 0;
-    const char* from = v->text;
+    const char* from = v->text();
     if constexpr (WORDS_LITTLE_ENDIAN) {
       for (;;) {
         uint64_t w;
@@ -150,7 +150,7 @@ bool interpolate(run_state& run, const char* text, std::string& expanded) {
     const symbol* v = reference.size() > MAX_NAME_CHARS ? nullptr : run.symbols.find(reference);
     if (v == nullptr)
       return report_error(run, ERR_UNDEFINED_VARIABLE, std::string(reference).c_str());
-    expanded += v->text;
+    expanded += v->text();
   }
   return true;
 }

@@ -29,8 +29,8 @@ constexpr size_t MOST_LINE_BYTES = sizeof(kept_line) + sizeof(line_mark) + MAX_L
 constexpr size_t MOST_PLAN_BYTES =
     sizeof(kept_plan) + 3 * MAX_PLANNED_FACTORS * sizeof(plan_factor) + MAX_LINE_CHARS;
 static_assert(MOST_LINE_BYTES + MOST_PLAN_BYTES + 2 * LINE_ALIGN <= 1024, "make_room's bound");
-// Bits for the texts of planned lines met, by their hash (the lines run once have a bit for
-// every eight bytes of the program, as the lines kept: line_cache::bit_of).
+// Bits for the texts of planned lines met, by their hash (the lines run have a bit for every
+// two bytes of the program, as the lines kept: offset_bits).
 constexpr size_t KEY_BITS = size_t{1} << 16;
 // The texts met are forgotten after this many, so that few bits are set and a text met for
 // the first time is told as such but for one in a hundred or so (a lesson of many different
@@ -60,7 +60,7 @@ void plan_line(run_state& run, const char* line, size_t length, line_plan& plan)
   statement st = read_statement(line);
   if (st.kind != statement_kind::instruction || !st.parts.has_colon) return;
   const instruction* row = find_instruction(st.letter);
-  if (row == nullptr || row->plan == nullptr) return;
+  if (row == nullptr) return;
   switch (st.parts.conditioner) {
     case conditioner_kind::none: plan.conditioned = false; break;
     case conditioner_kind::relation:
@@ -68,6 +68,12 @@ void plan_line(run_state& run, const char* line, size_t length, line_plan& plan)
       plan.conditioned = true;
       break;
     default: return;  // Y and N read the match flag: the text runs
+  }
+  if (row->plan == nullptr) {  // the handler runs with the text, the line cut once
+    plan.action = line_plan::HANDLER;
+    plan.row = row;
+    plan.text_at = static_cast<uint8_t>(st.parts.text - line);
+    return;
   }
   if (!row->plan(run, st.parts.text, plan)) {
     plan.action = line_plan::TEXT;
@@ -84,6 +90,13 @@ void plan_line(run_state& run, const char* line, size_t length, line_plan& plan)
 }
 
 }  // namespace
+
+void offset_bits::grow(size_t word) {
+  size_t words = words_.empty() ? 64 : 2 * words_.size();
+  while (words <= word) words *= 2;
+  if (words > MOST_OFFSET_BITS / 64) words = MOST_OFFSET_BITS / 64;
+  words_.resize(words);
+}
 
 line_cache::line_cache(bool keep_texts) : keep_texts_(keep_texts) {}
 
@@ -103,14 +116,17 @@ void line_cache::next_chunk() {
   if (chunk_ == chunks_.size()) chunks_.emplace_back(new chunk);
 }
 
+// The bits of the lines kept and run are counted at the most they may grow to.
 size_t line_cache::bytes_taken() const {
   return chunks_.size() * CHUNK_BYTES + (lines_.size() + plan_index_.size()) * sizeof(slot) +
-         (kept_bits_.size() + ran_bits_.size() + key_bits_.size()) * sizeof(uint64_t);
+         2 * offset_bits::MOST_BYTES + key_bits_.size() * sizeof(uint64_t);
 }
 
 // Doubles an index that is 7/10 full; false when that would take the cache beyond its bound.
 bool line_cache::grow_index(std::vector<slot>& index) {
-  size_t slots = index.empty() ? FIRST_SLOTS : 2 * index.size();
+  // Four times as long while short: a loop of thousands of lines is not laid out again a
+  // dozen times.
+  size_t slots = index.empty() ? FIRST_SLOTS : (index.size() < 16384 ? 4 : 2) * index.size();
   if (bytes_taken() + (slots - index.size()) * sizeof(slot) > MAX_KEPT_LINE_BYTES) return false;
   std::vector<slot> old(slots);
   old.swap(index);
@@ -124,11 +140,13 @@ bool line_cache::grow_index(std::vector<slot>& index) {
 }
 
 void line_cache::forget_all() {
-  for (uint64_t& word : kept_bits_) word = 0;  // the lines run and texts met stay known
+  kept_bits_.clear();  // the lines run and texts met stay known
+  for (const kept_plan*& plan : recent_) plan = nullptr;
   for (slot& s : lines_) s = slot{};
   for (slot& s : plan_index_) s = slot{};
   count_ = 0;
   plans_ = 0;
+  room_left_ = 0;
   chunk_ = 0;
   used_ = 0;
 }
@@ -193,7 +211,7 @@ const kept_plan* line_cache::find_plan(std::string_view key, uint64_t hash, size
 }
 
 // The plan of the lines that begin as `line` does, kept once; made now when there is none.
-const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan) {
+const kept_plan* line_cache::shared_plan(const char* line, size_t length, const line_plan& plan) {
   std::string_view key(line, plan.read_bytes);
   uint64_t hash = hash_key(key);
   size_t i = 0;
@@ -213,6 +231,11 @@ const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan
   kept->right_count = static_cast<uint8_t>(right);
   kept->value_count = static_cast<uint8_t>(value);
   kept->target = plan.target;
+  kept->row = plan.row;
+  kept->text_at = plan.text_at;
+  // A key that runs to the first colon of a jump, as shared_key_length cuts it.
+  kept->colon_key = plan.action == line_plan::JUMP && key.size() < length &&
+                    shared_key_length(line, length) == key.size();
   plan_factor* f = reinterpret_cast<plan_factor*>(kept + 1);
   for (int n = 0; n < left; n++) *f++ = plan.condition.left.factors[n];
   for (int n = 0; n < right; n++) *f++ = plan.condition.right.factors[n];
@@ -224,9 +247,9 @@ const kept_plan* line_cache::shared_plan(const char* line, const line_plan& plan
 }
 
 // Makes room for one more line and one more plan; when the bound does not allow it, lets
-// everything kept go and returns false.
+// everything kept go and returns false. Then reckons how many more surely fit as they are.
 bool line_cache::make_room_slowly() {
-  if (kept_bits_.empty()) kept_bits_.resize(KEPT_BITS / 64);
+  constexpr size_t MOST_TAKEN = 1024;  // a line and a plan at their longest, aligned
   bool chunk_full = chunk_ == chunks_.size() || round_up(used_, LINE_ALIGN) +
                                                         round_up(MOST_LINE_BYTES, LINE_ALIGN) +
                                                         round_up(MOST_PLAN_BYTES, LINE_ALIGN) >
@@ -238,6 +261,12 @@ bool line_cache::make_room_slowly() {
     forget_all();
     return false;
   }
+  size_t in_chunk = chunk_ < chunks_.size() ? (CHUNK_BYTES - used_) / MOST_TAKEN : 0;
+  size_t in_lines = 7 * lines_.size() / 10 - count_;
+  size_t in_plans = 7 * plan_index_.size() / 10 - plans_;
+  size_t fit = in_chunk < in_lines ? in_chunk : in_lines;
+  fit = fit < in_plans ? fit : in_plans;
+  room_left_ = fit > 0 ? fit - 1 : 0;  // this line is one of them
   return true;
 }
 
@@ -252,36 +281,49 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   // A line is kept when it runs again, or at once when it is planned and lines of its text
   // have been met before (a loop's first pass, or a lesson that repeats a line): a line run
   // once in a lesson read straight on is not worth its room.
-  size_t key_length = shared_key_length(line, span.length);
-  std::string_view key(line, key_length);
-  uint64_t hash = hash_key(key);
-  // A line read for the first time has not run; one read before may have been read by a
-  // search only.
-  bool first_run = !span.read_before;
-  if (!first_run) {
-    if (ran_bits_.empty()) ran_bits_.resize(KEPT_BITS / 64);
-    size_t bit = bit_of(span.start);
-    first_run = (ran_bits_[bit / 64] >> (bit % 64) & 1) == 0;
-    ran_bits_[bit / 64] |= uint64_t{1} << (bit % 64);
+  // A plan found or made lately for the key the line begins with needs no hash and no
+  // search for the colon: a jump's plan holds for the lines whose text up to the first colon
+  // is its key, another plan for the line that is its key.
+  const kept_plan*& recent = recent_[recent_slot(line[0])];
+  const kept_plan* plan = recent;
+  size_t key_length = 0;
+  if (plan != nullptr && plan->key_length <= span.length &&
+      (plan->colon_key || plan->key_length == span.length) &&
+      same_bytes(plan->key(), line, plan->key_length)) {
+    key_length = plan->key_length;
+  } else {
+    plan = nullptr;
+    key_length = shared_key_length(line, span.length);
   }
+  std::string_view key(line, key_length);
+  uint64_t hash = 0;
+  // A line read before may have been read by a search only, or run once when it was read
+  // for the first time (which sets no bit: a lesson read straight on touches nothing here).
+  bool first_run = !ran_bits_.test_and_set(span.start);
   if (first_run) {
     if (!PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) return nullptr;
-    // Two bits a text, from different bits of its hash.
-    if (key_bits_.empty()) key_bits_.resize(KEY_BITS / 64);
-    size_t one = static_cast<size_t>(hash & (KEY_BITS - 1));
-    size_t two = static_cast<size_t>((hash >> 32) & (KEY_BITS - 1));
-    if ((key_bits_[one / 64] >> (one % 64) & key_bits_[two / 64] >> (two % 64) & 1) == 0) {
-      if (++keys_met_ > KEYS_MET_AT_MOST) {
-        for (uint64_t& word : key_bits_) word = 0;
-        keys_met_ = 1;
+    if (plan == nullptr) {
+      // Two bits a text, from different bits of its hash.
+      hash = hash_key(key);
+      if (key_bits_.empty()) key_bits_.resize(KEY_BITS / 64);
+      size_t one = static_cast<size_t>(hash & (KEY_BITS - 1));
+      size_t two = static_cast<size_t>((hash >> 32) & (KEY_BITS - 1));
+      if ((key_bits_[one / 64] >> (one % 64) & key_bits_[two / 64] >> (two % 64) & 1) == 0) {
+        if (++keys_met_ > KEYS_MET_AT_MOST) {
+          for (uint64_t& word : key_bits_) word = 0;
+          keys_met_ = 1;
+        }
+        key_bits_[one / 64] |= uint64_t{1} << (one % 64);
+        key_bits_[two / 64] |= uint64_t{1} << (two % 64);
+        return nullptr;
       }
-      key_bits_[one / 64] |= uint64_t{1} << (one % 64);
-      key_bits_[two / 64] |= uint64_t{1} << (two % 64);
-      return nullptr;
     }
   }
-  size_t slot_at = 0;
-  const kept_plan* plan = plans_ > 0 ? find_plan(key, hash, slot_at) : nullptr;
+  if (plan == nullptr && plans_ > 0) {
+    size_t slot_at = 0;
+    if (hash == 0) hash = hash_key(key);
+    plan = find_plan(key, hash, slot_at);
+  }
   if (!make_room()) {
     after = nullptr;
     plan = nullptr;  // let go with the rest
@@ -289,18 +331,20 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   const char* label = nullptr;
   if (plan == nullptr) {
     plan_line(run, line, span.length, making_);
-    plan = making_.action != line_plan::TEXT ? shared_plan(line, making_) : nullptr;
+    plan = making_.action != line_plan::TEXT ? shared_plan(line, span.length, making_) : nullptr;
     label = making_.label;
   } else if (plan->action == line_plan::JUMP) {
     label = jump_label_name(line + key_length);
   }
+  if (plan != nullptr) recent = plan;
   bool jump = plan != nullptr && plan->action == line_plan::JUMP;
   const label_entry* known = nullptr;
   if (jump) {
     known =
         run.labels.find(std::string_view(label, span.length - static_cast<size_t>(label - line)));
   }
-  bool has_text = keep_texts_ || plan == nullptr || (jump && known == nullptr);
+  bool has_text = keep_texts_ || plan == nullptr || plan->action == line_plan::HANDLER ||
+                  (jump && known == nullptr);
   size_t bytes =
       sizeof(kept_line) + (jump ? sizeof(line_mark) : 0) + (has_text ? span.length + 1 : 0);
   uint32_t position = take(bytes, LINE_ALIGN);
@@ -326,8 +370,7 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   }
   if (lines_[i].position == 0) count_++;
   lines_[i] = slot{tag, position};
-  size_t kept_bit = bit_of(span.start);
-  kept_bits_[kept_bit / 64] |= uint64_t{1} << (kept_bit % 64);
+  kept_bits_.test_and_set(span.start);
   link(after, position, kept);
   return works_out(plan) ? kept : nullptr;
 }
@@ -365,7 +408,12 @@ void line_cache::run_line(run_state& run, kept_line& line) {
     return;
   }
   apply(run, plan);
-  if (holds_ == 0 || plan->action != line_plan::JUMP) return;
+  if (holds_ == 0) return;
+  if (plan->action == line_plan::HANDLER) {
+    plan->row->run(run, line.text() + plan->text_at);
+    return;
+  }
+  if (plan->action != line_plan::JUMP) return;
   if (line.label_known) {
     get_to_line(run, line.label_place());
   } else {

@@ -46,7 +46,10 @@ struct kept_plan {
   uint8_t left_count = 0;
   uint8_t right_count = 0;
   uint8_t value_count = 0;
-  symbol* target = nullptr;  // COMPUTE: the numeric variable set
+  uint8_t text_at = 0;               // HANDLER: where the handler's text begins in the line
+  bool colon_key = false;            // the key is a jump's text up to its first colon
+  symbol* target = nullptr;          // COMPUTE: the numeric variable set
+  const instruction* row = nullptr;  // HANDLER: the instruction whose handler runs
 
   const plan_factor* factors() const { return reinterpret_cast<const plan_factor*>(this + 1); }
   const char* key() const {
@@ -78,6 +81,39 @@ struct kept_line {
 };
 static_assert(sizeof(kept_line) == 32, "a kept line takes half a cache line");
 
+// A bit for every two bytes of the program, grown as far as the lines asked about and folded
+// beyond MOST_OFFSET_BITS: lines that are not empty begin two bytes apart at least, so within
+// that reach every such line has a bit of its own.
+class offset_bits {
+ public:
+  static constexpr size_t MOST_OFFSET_BITS = size_t{1} << 20;  // 128 KiB: 2 MiB of program
+  static constexpr size_t MOST_BYTES = MOST_OFFSET_BITS / 8;
+
+  bool test(int64_t start) const {
+    size_t bit = bit_of(start);
+    return bit / 64 < words_.size() && (words_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+  // Sets the bit of `start`; true when it was set already.
+  bool test_and_set(int64_t start) {
+    size_t bit = bit_of(start);
+    if (bit / 64 >= words_.size()) grow(bit / 64);
+    uint64_t& word = words_[bit / 64];
+    bool was = (word >> (bit % 64) & 1) != 0;
+    word |= uint64_t{1} << (bit % 64);
+    return was;
+  }
+  void clear() {
+    for (uint64_t& word : words_) word = 0;
+  }
+
+ private:
+  static size_t bit_of(int64_t start) {
+    return static_cast<size_t>(start >> 1) & (MOST_OFFSET_BITS - 1);
+  }
+  void grow(size_t word);
+  std::vector<uint64_t> words_;
+};
+
 class line_cache {
  public:
   static constexpr size_t UNIT = 8;                       // what is kept is aligned to this
@@ -94,7 +130,12 @@ class line_cache {
   // read_line would have. Else null, with nothing moved. `after`: the line run last, when
   // pass or keep gave it (null after a line that was not kept).
   kept_line* pass(program_reader& reader, kept_line* after) {
-    if (count_ == 0 || (after == nullptr && !may_be_kept(reader.mark().offset))) return nullptr;
+    // Without a line run after the last one, the filter answers at once for a line not kept
+    // (a loop's first pass asks for every line).
+    if (count_ == 0 || ((after == nullptr || (after->next == 0 && after->other == 0)) &&
+                        !may_be_kept(reader.mark().offset))) {
+      return nullptr;
+    }
     return pass_kept(reader, after);
   }
 
@@ -102,11 +143,8 @@ class line_cache {
   // be passed over later, is not empty and is worth keeping (see the top). Returns it when
   // its plan can give the value, else null: `line` then runs as text. `after` as for pass.
   kept_line* keep(run_state& run, const char* line, const line_span& span, kept_line* after) {
-    // A line read for the first time may be kept only when it is planned (see keep_line).
-    if (!span.read_before && !PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) {
-      return nullptr;
-    }
-    if (!span.passable) return nullptr;
+    // A line read for the first time is not kept: it may be a lesson read straight on.
+    if (!span.read_before || !span.passable) return nullptr;
     return keep_line(run, line, span, after);
   }
 
@@ -114,15 +152,7 @@ class line_cache {
   void run_line(run_state& run, kept_line& line);
 
  private:
-  // A bit for every eight bytes of the program, folded over this many: set where a kept
-  // line may begin. A line not kept is told by a bit that stays at hand rather than by a
-  // look into the index (a first pass through a long loop asks for every line).
-  static constexpr size_t KEPT_BITS = size_t{1} << 17;
-  static size_t bit_of(int64_t start) { return static_cast<size_t>(start >> 3) & (KEPT_BITS - 1); }
-  bool may_be_kept(int64_t start) const {
-    size_t bit = bit_of(start);
-    return (kept_bits_[bit / 64] >> (bit % 64) & 1) != 0;
-  }
+  bool may_be_kept(int64_t start) const { return kept_bits_.test(start); }
 
   struct slot {             // an index entry; position 0: empty
     uint32_t tag = 0;       // the low bits of the start of the line, or the plan's hash
@@ -135,16 +165,15 @@ class line_cache {
   // Room for one more line and one more plan; when the bound does not allow it, everything
   // kept is let go and the result is false.
   bool make_room() {
-    constexpr size_t MOST_TAKEN = 1024;  // a line and a plan at their longest, aligned
-    if (chunk_ < chunks_.size() && used_ + MOST_TAKEN <= CHUNK_BYTES &&
-        10 * (count_ + 1) <= 7 * lines_.size() && 10 * (plans_ + 1) <= 7 * plan_index_.size()) {
+    if (room_left_ > 0) {
+      room_left_--;
       return true;
     }
     return make_room_slowly();
   }
   bool make_room_slowly();
   const kept_plan* find_plan(std::string_view key, uint64_t hash, size_t& i) const;
-  const kept_plan* shared_plan(const char* line, const line_plan& plan);
+  const kept_plan* shared_plan(const char* line, size_t length, const line_plan& plan);
   bool works_out(const kept_plan* plan);
   kept_line* line_at(uint32_t position) const { return static_cast<kept_line*>(at(position)); }
   void link(kept_line* after, uint32_t position, const kept_line* line);
@@ -169,11 +198,12 @@ class line_cache {
   uint64_t generation_ = 0;  // the reader's generation of every line kept
   size_t count_ = 0;         // lines kept
   size_t plans_ = 0;         // plans kept
+  size_t room_left_ = 0;     // lines that surely fit, with a plan each, before a look at the bound
   // By start offset and by text, open addressing; each a power of two long.
   std::vector<slot> lines_;
   std::vector<slot> plan_index_;
-  std::vector<uint64_t> kept_bits_;  // see bit_of
-  std::vector<uint64_t> ran_bits_;
+  offset_bits kept_bits_;  // where a kept line may begin: a line not kept is told at hand
+  offset_bits ran_bits_;   // where a line that ran begins
   std::vector<uint64_t> key_bits_;
   size_t keys_met_ = 0;  // bits set in key_bits_
   // Room for lines and plans, taken in chunks that never move, so what is kept stays put.
@@ -181,9 +211,16 @@ class line_cache {
     unsigned char bytes[CHUNK_BYTES];
   };
   std::vector<std::unique_ptr<chunk>> chunks_;
-  size_t chunk_ = 0;   // the chunk being filled
-  size_t used_ = 0;    // bytes of it taken
-  line_plan making_;   // the plan being made, before it is kept in fewer bytes
+  size_t chunk_ = 0;  // the chunk being filled
+  size_t used_ = 0;   // bytes of it taken
+  line_plan making_;  // the plan being made, before it is kept in fewer bytes
+  // The plans found or made last, by the first byte of their key: the lines of
+  // a loop's first pass ask for a few plans in turn, found here without a hash.
+  static constexpr size_t RECENT_PLANS = 32;  // the letters, either case, apart
+  const kept_plan* recent_[RECENT_PLANS] = {};
+  static size_t recent_slot(char first) {
+    return static_cast<unsigned char>(first) & (RECENT_PLANS - 1);
+  }
   int holds_ = 1;      // the plan of the line given last, worked out: its condition
   int16_t value_ = 0;  //   and its value
 };

@@ -121,6 +121,26 @@ TEST(LineCache, RunsAsThePlainPath) {
       {"jumps among far labels", far_labels, ""},
       {"past the first block", past_a_block, ""},
       {"crlf", "C: #N = 0\r\n*L\r\nC: #N = #N + 1\r\nJ(#N < 3): *L\r\nT:#N\r\n", ""},
+      // Lines of other instructions run by their handlers, the statement cut once.
+      {"handlers in a loop",
+       loop_of("A: $X\nM: yes\nT(#N > 1):big #N\nTY:yes\nU(#N < 3): *SUB\nE(#N = 9):\n", 4) +
+           "E:\n*SUB\nT:sub $X\nE(#N > 1):\nT:once\nE:\n",
+       "yes\nno\nyes, then\nyes\n"},
+      {"a handler's condition divides by zero", loop_of("C: #D = 2 - #N\nT(6 / #D > 1):#D\n", 4),
+       ""},
+      // Lines of a few bytes side by side: each is known apart as run before, or not.
+      {"short lines side by side",
+       "C: #N = 0\n*L\nA:\nU: *S\nA:\nE(#N > 5):\nC: #N = #N + 1\nJ(#N < 8): *L\nT:#N\nE:\n*S\n"
+       "M:y\nE:\n",
+       "y\nn\ny\nn\ny\nn\ny\nn\ny\nn\ny\nn\ny\nn\ny\nn\n"},
+      // Plans of one letter in turn, and jumps whose text up to the colon is alike or not.
+      {"plans of one letter",
+       "C: #N = 0\n*L\nC: #A = #A + 1\nC: #B = #B + 2\nC: #A = #A + 1\nJ(#N < 0): *L\n"
+       "J(#N < 0)x: *L\nJ(#N < 0)x: *LL\nJ(#N < 0): *LL\nC: #N = #N + 1\nJ(#N < 4): *L\n"
+       "J(#N < 6)x: *LL\nJ(#N < 8): *LL\nT:#A #B #N\nE:\n*LL\nT:ll #N\nC: #N = #N + 1\nJ: *L\n",
+       ""},
+      {"sums that wrap",
+       loop_of("C: #A = #A + 30000\nC: #B = #B - 30000\nC: #C = 7 - #A\n", 5) + "T:#A #B #C\n", ""},
   };
   for (const program_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,6 +158,26 @@ TEST(LineCache, SlotsReusedKeepNothingOfTheirOldLine) {
   text_run_result result = run_text(program, "");
   EXPECT_EQ("300 300 3\n", result.output);
   EXPECT_EQ(0, result.status);
+}
+
+// More lines kept than the cache's room holds (MAX_KEPT_LINE_BYTES): everything is let go and
+// kept anew, pass after pass, and the program still runs as the plain path runs it.
+TEST(LineCache, RunsAsThePlainPathBeyondItsRoom) {
+  std::string program = "C: #X = 0\nC: #N = 0\n*LOOP\n";
+  const std::string wide(110, ' ');
+  const int lines = 12000;  // some 370 bytes each kept: a key of 244 bytes, its plan, the line
+  for (int k = 0; k < lines; k++) {  // every other line adds 1
+    program += "C: #X = #X" + wide + "+ " + std::to_string(k + k % 2) + wide + "- " +
+               std::to_string(k) + "\n";
+  }
+  // Kept from the third pass on, when each has run before.
+  program += "C: #N = #N + 1\nJ(#N < 4): *LOOP\nT:#X #N\n";
+  ASSERT_GT(static_cast<size_t>(lines) * 370, MAX_KEPT_LINE_BYTES);
+  text_run_result kept = run_text(program, "");
+  run_result plain = run_plainly<memory_source>(program, "", false, 0, false);
+  EXPECT_EQ(std::to_string(4 * lines / 2) + " 4\n", kept.output);
+  EXPECT_EQ(plain.output, kept.output);
+  EXPECT_EQ(plain.status, kept.status);
 }
 
 // Programs of random lines: computes, jumps, conditions, routines, typing and labels, run

@@ -49,6 +49,30 @@ size_t first_slot(uint32_t tag, size_t mask) {
   return static_cast<size_t>((uint64_t{tag} * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
 }
 
+// Whether an entry is of that name: the lengths first, then the bytes in words, the last word
+// of each side overlapping the one before it rather than read beyond the name.
+bool is_name(const label_entry& e, std::string_view name) {
+  size_t n = name.size();
+  if (e.length != n) return false;
+  const char* a = reinterpret_cast<const char*>(&e + 1);
+  const char* b = name.data();
+  auto differ = [a, b](size_t at, size_t bytes) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + at, bytes);
+    std::memcpy(&y, b + at, bytes);
+    return x != y;
+  };
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (differ(i, 8)) return false;
+    }
+    return !differ(n - 8, 8);
+  }
+  if (n >= 4) return !differ(0, 4) && !differ(n - 4, 4);
+  if (n >= 2) return !differ(0, 2) && !differ(n - 2, 2);
+  return n == 0 || a[0] == b[0];
+}
+
 }  // namespace
 
 size_t keyed_name_hash::operator()(std::string_view name) const {
@@ -60,6 +84,14 @@ size_t keyed_name_hash::operator()(std::string_view name) const {
     uint64_t chunk = 0;
     if (std::endian::native == std::endian::little && take == CHUNK_BYTES) {
       std::memcpy(&chunk, p, CHUNK_BYTES);  // the bytes in order, the eighth left 0
+    } else if (std::endian::native == std::endian::little && take >= 4) {
+      // The last chunk, of 4 to 6 bytes: its first four and its last three (some of them
+      // again). The length, the polynomial's last coefficient, tells how many it has, so
+      // names of one length still give different chunks.
+      uint32_t first, last;
+      std::memcpy(&first, p, 4);
+      std::memcpy(&last, p + take - 4, 4);
+      chunk = first | static_cast<uint64_t>(last >> 8) << 32;
     } else {
       for (size_t i = 0; i < take; i++) chunk |= static_cast<uint64_t>(p[i]) << (8 * i);
     }
@@ -86,14 +118,16 @@ label_table::slot& label_table::slot_for(std::string_view name, size_t hash) con
   uint32_t tag = static_cast<uint32_t>(hash);
   size_t at = first_slot(tag, mask);
   while (index_[at].position != 0 &&
-         (index_[at].tag != tag || entry(index_[at].position).name() != name)) {
+         (index_[at].tag != tag || !is_name(entry(index_[at].position), name))) {
     at = (at + 1) & mask;
   }
   return index_[at];
 }
 
 void label_table::grow() {
-  std::vector<slot> old(2 * index_.size());
+  // Four times as long while short, so that a lesson of thousands of labels is not laid out
+  // again a dozen times; twice beyond.
+  std::vector<slot> old((index_.size() < 4096 ? 4 : 2) * index_.size());
   old.swap(index_);
   size_t mask = index_.size() - 1;
   for (const slot& s : old) {
@@ -105,6 +139,7 @@ void label_table::grow() {
 }
 
 const label_entry* label_table::find(std::string_view name) const {
+  if (last_found_ != nullptr && is_name(*last_found_, name)) return last_found_;
   const slot& known = slot_for(name, hash_(name));
   if (known.position == 0) return nullptr;
   last_found_ = &entry(known.position);

@@ -41,7 +41,7 @@ class label_table {
  public:
   label_table();
 
-  // The label of that name, or null.
+  // The label of that name, or null. The label found last is tried first.
   const label_entry* find(std::string_view name) const;
   const label_entry* find(const char* name) const;
 

@@ -51,7 +51,7 @@ void symbol_table::dump(output& out) const {
     out.chr('\t');
     out.padded(entry.second.name, SYMBOL_DUMP_CHARS);
     out.text(" '");
-    out.text(entry.second.text);
+    out.text(entry.second.text());
     out.text("'\n");
   }
 }

@@ -20,8 +20,30 @@ class output;
 
 struct symbol {
   char name[MAX_NAME_CHARS + 1] = {};  // sigil included; never changes
-  char text[MAX_TEXT_CHARS + 1] = {};  // a "$" value, or a "#" variable's printable form
   int16_t number = 0;                  // a "#" variable's value
+
+  // A "$" value, or a "#" variable's printable form. The number's decimal form is written out
+  // when the text is first asked for after set_number, not at every count of a loop that
+  // never prints it. Good until the variable next changes.
+  const char* text() const {
+    if (text_owed_) write_out_number();
+    return text_;
+  }
+  // Gives the variable the first `length` bytes of `bytes` (at most MAX_TEXT_CHARS) as its text.
+  void set_text(const char* bytes, size_t length) {
+    std::memcpy(text_, bytes, length);
+    text_[length] = '\0';
+    text_owed_ = false;
+  }
+
+ private:
+  friend void set_number(symbol& v, int16_t value, const char* typed);
+  void write_out_number() const {
+    format_decimal(number, text_);
+    text_owed_ = false;
+  }
+  mutable char text_[MAX_TEXT_CHARS + 1] = {};
+  mutable bool text_owed_ = false;  // text_ is still to be written from number
 };
 
 // Gives a "#" variable its number and the text it prints: the number in decimal, or `typed`
@@ -29,12 +51,10 @@ struct symbol {
 inline void set_number(symbol& v, int16_t value, const char* typed = nullptr) {
   v.number = value;
   if (typed == nullptr) {
-    format_decimal(value, v.text);
+    v.text_owed_ = true;
     return;
   }
-  size_t length = strnlen(typed, MAX_TEXT_CHARS);
-  std::memcpy(v.text, typed, length);
-  v.text[length] = '\0';
+  v.set_text(typed, strnlen(typed, MAX_TEXT_CHARS));
 }
 
 class symbol_table {

@@ -19,7 +19,7 @@ struct test_run {
   // Creates a variable with a value, as C: or A: would.
   void set(std::string_view name, const char* text, int16_t number = 0) {
     symbol* v = run.symbols.insert(name);
-    std::string(text).copy(v->text, MAX_TEXT_CHARS);
+    v->set_text(text, strnlen(text, MAX_TEXT_CHARS));
     v->number = number;
   }
   const std::string& printed() { return out.str(); }

@@ -115,7 +115,7 @@ ended_values values_at_end(run_state& run, const std::string& learner_variable,
                            const std::string& score_variable) {
   ended_values values;
   if (!learner_variable.empty()) {
-    if (const symbol* v = run.symbols.find(learner_variable)) values.learner = v->text;
+    if (const symbol* v = run.symbols.find(learner_variable)) values.learner = v->text();
   }
   if (!score_variable.empty()) {
     if (const symbol* v = run.symbols.find(score_variable)) values.score = v->number;
