@@ -22,7 +22,9 @@ void search_label(run_state& run, const char* name) {
   }
   const std::string_view sought(name);  // measured once, not at every label met
   char line[MAX_LINE_CHARS + 1];
-  while (run.program.read_line(line)) {
+  for (;;) {
+    const line_span& span = run.program.read_line(line);
+    if (!span) break;
     if (run.trace) {
       out.number(run.program.line_number);
       out.text(" >> ");
@@ -30,7 +32,7 @@ void search_label(run_state& run, const char* name) {
       out.chr('\n');
     }
     if (line[0] != '*') continue;  // an indented label line is passed by
-    note_label(run, line, run.program.line_number);
+    note_label(run, line, span.length, run.program.line_number);
     if (run.labels.cursor != nullptr && run.labels.cursor->name() == sought) return;
   }
   report_fatal(run, ERR_LABEL_NOT_FOUND, name);
@@ -38,9 +40,11 @@ void search_label(run_state& run, const char* name) {
 
 }  // namespace
 
-void note_label(run_state& run, const char* text, line_no line) {
+void note_label(run_state& run, const char* text, size_t length, line_no line) {
   if (line <= run.labels.last_label_line) return;
-  if (!run.labels.add(text, run.program.mark())) report_error(run, ERR_DUPLICATE_LABEL, text);
+  if (!run.labels.add(std::string_view(text, length), run.program.mark())) {
+    report_error(run, ERR_DUPLICATE_LABEL, text);
+  }
   run.labels.last_label_line = line;
 }
 

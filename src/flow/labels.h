@@ -13,9 +13,10 @@
 
 namespace pilot {
 
-// Offers a label line for registration. A line at or above the last label line registered
-// has been read before and changes nothing; a new name already known reports error 4.
-void note_label(run_state& run, const char* text, line_no line);
+// Offers a label line for registration: `text`, `length` bytes before its terminator. A line
+// at or above the last label line registered has been read before and changes nothing; a new
+// name already known reports error 4.
+void note_label(run_state& run, const char* text, size_t length, line_no line);
 
 // Moves the program so that the next line read is the one after the label: at once when the
 // label is known, else by reading forward for it (fatal error 6 at the end of the program).

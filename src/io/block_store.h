@@ -76,11 +76,14 @@ class block_store {
 
   // Whether places remembered in the bytes read still name the same lines: false once the
   // source has changed other than in the bytes looked at (and from then on, always false).
-  // May look at the file, and compare the bytes read with it.
-  bool still_trusted() {
+  // May look at the file, and compare the bytes read with it; the line rules have looked at
+  // every byte before `examined_end` too (the reader tells it here rather than at every line).
+  bool still_trusted(int64_t examined_end) {
     if (source_ == nullptr || !trusted_) return false;
     // The bytes of a source that cannot be repositioned are all kept and cannot change.
-    return !repositionable_ || source_->is_unchanged() || bytes_read_unchanged();
+    if (!repositionable_ || source_->is_unchanged()) return true;
+    note_examined(examined_end);
+    return bytes_read_unchanged();
   }
   bool trusted() const { return trusted_; }
   uint64_t generation() const { return generation_; }

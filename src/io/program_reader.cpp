@@ -123,9 +123,12 @@ void program_reader::start_of_program() {
 
 // The span of a line just read, counted.
 inline const line_span& program_reader::counted(int64_t start, size_t length, bool passable) {
-  last_.read_before = count_line();
+  int64_t end = offset_here();
+  line_number++;
+  last_.read_before = line_number <= furthest_.line;
+  if (!last_.read_before) furthest_ = line_mark{line_number, end};  // looked at: see seek
   last_.start = start;
-  last_.end = offset_here();
+  last_.end = end;
   last_.length = static_cast<uint32_t>(length);
   last_.passable = passable;
   return last_;
@@ -208,7 +211,9 @@ void program_reader::go_to_offset(int64_t offset) {
 }
 
 bool program_reader::seek(line_mark place) {
-  bool trusted = store_.still_trusted();
+  // The lines read so far are bytes the line rules have looked at, which a change of the file
+  // is held against.
+  bool trusted = store_.still_trusted(furthest_.offset);
   if (trusted) {
     go_to_offset(place.offset);
     line_number = place.line;

@@ -99,17 +99,17 @@ class program_reader {
   }
   void start_of_program();
   const line_span& read_line_slowly(char* line);
-  // Counts a line read or passed over; when it is read for the first time, the furthest
-  // place and the bytes looked at grow. True when it was read before.
   // The span of the line read next tells the store's generation: it is kept up to date
   // whenever the store may have changed it (a block read, let go or checked), so that the
   // usual read does not look.
   void note_generation() { last_.generation = store_.generation(); }
+  // Counts a line read or passed over; when it is read for the first time, the furthest
+  // place grows (the bytes looked at with it, told to the store when a seek needs them).
+  // True when it was read before.
   bool count_line() {
     line_number++;
     if (line_number <= furthest_.line) return true;
     furthest_ = mark();
-    store_.note_examined(furthest_.offset);
     return false;
   }
   const line_span& counted(int64_t start, size_t length, bool passable);

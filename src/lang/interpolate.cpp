@@ -54,6 +54,39 @@ uint64_t stop_marks(uint64_t w) {
   return ((w - ONES * 0x0E) | sigils) & ~w & HIGHS;
 }
 
+// Copies plain text from `p` to `o`, up to a sigil or the end of the text (its terminator at
+// `end`, or a line feed or carriage return before it), eight bytes at a time, and returns
+// where it stopped; `o` is moved on as far. The last few bytes are read as the word that ends
+// with the text, moved down, when the text is that long: the places above them read as
+// zeros, which stop. Writes up to eight bytes beyond what it copies.
+inline const char* copy_plain(const char* p, char*& o, const char* text, const char* end) {
+  if constexpr (WORDS_LITTLE_ENDIAN) {
+    const bool whole_words = end - text >= 8;
+    for (;;) {
+      uint64_t w;
+      size_t left = static_cast<size_t>(end - p);
+      if (left >= 8) {
+        std::memcpy(&w, p, 8);
+      } else if (left > 0 && whole_words) {
+        std::memcpy(&w, end - 8, 8);
+        w >>= 8 * (8 - left);
+      } else {
+        break;
+      }
+      std::memcpy(o, &w, 8);
+      uint64_t marks = stop_marks(w);
+      size_t at = marks == 0 ? 8 : static_cast<size_t>(std::countr_zero(marks)) / 8;
+      p += at;
+      o += at;
+      if (marks == 0) continue;
+      if (stops_plain(static_cast<unsigned char>(*p))) return p;  // the terminator at `end` too
+      *o++ = *p++;  // a tab or another byte below 0x0E
+    }
+  }
+  while (!stops_plain(static_cast<unsigned char>(*p))) *o++ = *p++;
+  return p;
+}
+
 // Writes the expansion of a text and a line feed into `out` (room for `room` bytes) and
 // returns its length; 0 when it does not fit, SIZE_MAX after reporting an undefined reference.
 // Plain text is copied eight bytes at a time, and so are the variables' texts: their arrays
@@ -69,25 +102,7 @@ size_t expand_into(run_state& run, const char* text, const char* const end, char
   for (;;) {
     // Plain text, up to a sigil or the end of the text.
     if (static_cast<size_t>(limit - o) < static_cast<size_t>(end - p) + 8) return 0;
-    if constexpr (WORDS_LITTLE_ENDIAN) {
-      while (end - p >= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        std::memcpy(o, &w, 8);
-        uint64_t marks = stop_marks(w);
-        if (marks == 0) {
-          p += 8;
-          o += 8;
-          continue;
-        }
-        size_t at = static_cast<size_t>(std::countr_zero(marks)) / 8;
-        p += at;
-        o += at;
-        if (stops_plain(static_cast<unsigned char>(*p))) break;
-        *o++ = *p++;  // a tab or another byte below 0x0E
-      }
-    }
-    while (!stops_plain(static_cast<unsigned char>(*p))) *o++ = *p++;
+    p = copy_plain(p, o, text, end);
     if (ends_text(*p)) break;
     const char* name = p++;
     while (NAME_CHARS.in_name[static_cast<unsigned char>(*p)]) p++;
@@ -118,6 +133,7 @@ size_t expand_into(run_state& run, const char* text, const char* const end, char
       std::memcpy(o, from, length);
       o += length;
     }
+    if (p == end) break;  // the reference ends the text
   }
   *o++ = '\n';  // the plain text's room had a word to spare
   return static_cast<size_t>(o - out);

@@ -39,15 +39,7 @@ void do_continuation(run_state& run, const char* colon) {
 
 void execute_line(run_state& run, const char* line) { execute_line(run, line, std::strlen(line)); }
 
-void execute_line(run_state& run, const char* line, size_t length) {
-  // The commonest line, "T:" at its very start, cut as read_statement cuts it: no
-  // conditioner, and the text runs to the line's known end. Typing evaluates nothing, so the
-  // line's count of expression errors is not needed.
-  if ((line[0] == 'T' || line[0] == 't') && line[1] == ':') {
-    run.cond_flag = 1;
-    type_text(run, line + 2, line + length);
-    return;
-  }
+void execute_statement(run_state& run, const char* line) {
   // A remark at the very start, as read_statement takes it: nothing to do.
   if (line[0] == 'R' || line[0] == 'r') return;
   run.expr_errors = 0;
@@ -58,7 +50,9 @@ void execute_line(run_state& run, const char* line, size_t length) {
       run_instruction(run, find_instruction(st.letter)->run, st);
       break;
     case statement_kind::remark: break;
-    case statement_kind::label: note_label(run, line, run.program.line_number); break;
+    case statement_kind::label:
+      note_label(run, line, std::strlen(line), run.program.line_number);
+      break;
     case statement_kind::continuation: do_continuation(run, st.start); break;
     // The driver hands over no empty line; one that came would be a statement of nothing.
     case statement_kind::empty:

@@ -5,6 +5,7 @@
 #include <new>
 #include <string_view>
 
+#include "base/same_bytes.h"
 #include "base/statement.h"
 #include "flow/labels.h"
 #include "run/dispatch.h"

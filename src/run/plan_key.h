@@ -1,6 +1,7 @@
 // src/run/plan_key.h: the key a shared plan is found by in the line cache (run/line_cache): the
-// bytes of a line that its plan may be shared by, hashed, and compared eight bytes a step. Two
-// keys of one hash and one length are the same plan only when same_bytes says so.
+// bytes of a line that its plan may be shared by, hashed, and compared a word at a time
+// (base/same_bytes.h). Two keys of one hash and one length are the same plan only when
+// same_bytes says so.
 #ifndef PILOT_RUN_PLAN_KEY_H
 #define PILOT_RUN_PLAN_KEY_H
 
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "base/same_bytes.h"
 
 namespace pilot {
 
@@ -33,26 +36,6 @@ inline uint64_t hash_key(std::string_view key) {
   h ^= h >> 33;  // every bit of the key reaches the low bits too
   h *= 0xFF51AFD7ED558CCDULL;
   return h ^ (h >> 33);
-}
-
-// Whether two keys of `n` bytes are the same, eight bytes a step: keys are short, and a
-// call to the library's compare would cost more than the compare.
-inline bool same_bytes(const char* a, const char* b, size_t n) {
-  if (n < 8) {
-    for (size_t i = 0; i < n; i++) {
-      if (a[i] != b[i]) return false;
-    }
-    return true;
-  }
-  uint64_t x, y;
-  for (size_t i = 0; i + 8 <= n; i += 8) {
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  std::memcpy(&x, a + n - 8, 8);  // the last eight, some again
-  std::memcpy(&y, b + n - 8, 8);
-  return x == y;
 }
 
 // Whether the plan kept for `kept_key`, hashed `kept_hash`, is the plan of `key`, hashed

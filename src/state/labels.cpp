@@ -9,12 +9,13 @@
 #include <new>
 
 #include "base/output.h"
+#include "base/same_bytes.h"
 
 namespace pilot {
 
 namespace {
 
-constexpr size_t FIRST_SLOTS = 64;  // a power of two
+constexpr size_t FIRST_SLOTS = 1024;  // a power of two: 8 KiB
 
 static_assert(sizeof(label_entry) % 8 == 0 && alignof(label_entry) <= 8, "entries are units");
 constexpr uint64_t HASH_PRIME = (uint64_t{1} << 61) - 1;  // a Mersenne prime
@@ -49,28 +50,10 @@ size_t first_slot(uint32_t tag, size_t mask) {
   return static_cast<size_t>((uint64_t{tag} * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
 }
 
-// Whether an entry is of that name: the lengths first, then the bytes in words, the last word
-// of each side overlapping the one before it rather than read beyond the name.
+// Whether an entry is of that name: the lengths first, then the bytes.
 bool is_name(const label_entry& e, std::string_view name) {
-  size_t n = name.size();
-  if (e.length != n) return false;
-  const char* a = reinterpret_cast<const char*>(&e + 1);
-  const char* b = name.data();
-  auto differ = [a, b](size_t at, size_t bytes) {
-    uint64_t x = 0, y = 0;
-    std::memcpy(&x, a + at, bytes);
-    std::memcpy(&y, b + at, bytes);
-    return x != y;
-  };
-  if (n >= 8) {
-    for (size_t i = 0; i + 8 < n; i += 8) {
-      if (differ(i, 8)) return false;
-    }
-    return !differ(n - 8, 8);
-  }
-  if (n >= 4) return !differ(0, 4) && !differ(n - 4, 4);
-  if (n >= 2) return !differ(0, 2) && !differ(n - 2, 2);
-  return n == 0 || a[0] == b[0];
+  return e.length == name.size() &&
+         same_bytes(reinterpret_cast<const char*>(&e + 1), name.data(), name.size());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "base/limits.h"
 #include "base/number.h"
+#include "base/same_bytes.h"
 
 namespace pilot {
 
@@ -66,11 +67,9 @@ class symbol_table {
 
   // The variable of that name, or null. Creates nothing.
   symbol* find(std::string_view name) {
-    if (last_ != nullptr && name.size() == last_name_->size()) {  // the variable named last
-      const char* known = last_name_->data();
-      size_t i = 0;
-      while (i < name.size() && name[i] == known[i]) i++;
-      if (i == name.size()) return last_;
+    if (last_ != nullptr && name.size() == last_name_->size() &&  // the variable named last
+        same_bytes(name.data(), last_name_->data(), name.size())) {
+      return last_;
     }
     return find_in_table(name);
   }
