@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/same_bytes.h"
 #include "state/report.h"
 
 namespace pilot {
@@ -33,7 +34,11 @@ void search_label(run_state& run, const char* name) {
     }
     if (line[0] != '*') continue;  // an indented label line is passed by
     note_label(run, line, span.length, run.program.line_number);
-    if (run.labels.cursor != nullptr && run.labels.cursor->name() == sought) return;
+    const label_entry* met = run.labels.cursor;
+    if (met != nullptr && met->length == sought.size() &&
+        same_bytes(met->name().data(), sought.data(), sought.size())) {
+      return;
+    }
   }
   report_fatal(run, ERR_LABEL_NOT_FOUND, name);
 }

@@ -121,40 +121,16 @@ void program_reader::start_of_program() {
   note_generation();
 }
 
-// The span of a line just read, counted.
-inline const line_span& program_reader::counted(int64_t start, size_t length, bool passable) {
-  int64_t end = offset_here();
-  line_number++;
-  last_.read_before = line_number <= furthest_.line;
-  if (!last_.read_before) furthest_ = line_mark{line_number, end};  // looked at: see seek
-  last_.start = start;
-  last_.end = end;
-  last_.length = static_cast<uint32_t>(length);
-  last_.passable = passable;
-  return last_;
-}
-
-const line_span& program_reader::read_line(char* line) {
+const line_span& program_reader::read_line_in_window(char* line) {
   if (at_top_) start_of_program();
-  // Most lines lie whole in the block being read, without a NUL or a Ctrl-Z: they are found
-  // and copied at once. Every other line is read by the line rules a byte at a time.
+  // Fewer bytes than the longest line may be left in the block: the line may end in them,
+  // and is read from them as read_line reads it, eight bytes a step.
   const unsigned char* p = current_->data + pos_;
   size_t avail = current_->used - pos_;
   size_t window = avail < MAX_LINE_BYTES + 1 ? avail : MAX_LINE_BYTES + 1;
   size_t stop = copy_to_stop_byte(line, p, window);
   if (stop < window && p[stop] == '\n') {
-    size_t text = stop;
-    size_t chars = stop + 1;  // the line feed counts
-    if (text > 0 && p[text - 1] == '\r') {
-      text--;  // a carriage return and a line feed are one line feed
-      chars--;
-    }
-    if (chars <= static_cast<size_t>(MAX_LINE_CHARS)) {
-      line[text] = '\0';
-      int64_t start = offset_here();
-      pos_ += stop + 1;
-      return counted(start, text, store_.trusted());
-    }
+    if (const line_span* span = ended_at(line, p, stop)) return *span;
   }
   return read_line_slowly(line);
 }

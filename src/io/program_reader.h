@@ -14,7 +14,9 @@
 #include <cstdint>
 
 #include "base/byte_source.h"
+#include "base/byte_vectors.h"
 #include "base/limits.h"
+#include "base/line_rules.h"
 #include "io/block_store.h"
 
 namespace pilot {
@@ -51,7 +53,32 @@ class program_reader {
   // src/base/line_rules.h, and adds 1 to line_number. Its span (good until the next read) is
   // false at the end of the program. Keeping the bytes of a source that cannot be repositioned may
   // throw std::bad_alloc.
-  const line_span& read_line(char* line);
+  const line_span& read_line(char* line) {
+    // Most lines lie whole in the block being read, with room for the longest line behind
+    // their start, and hold no NUL or Ctrl-Z: they are found and copied sixteen bytes a step,
+    // here. Every other line is read by the line rules a byte at a time.
+    if (at_top_ || current_->used - pos_ < LINE_ROOM) return read_line_in_window(line);
+    const unsigned char* p = current_->data + pos_;
+    // A byte up to Ctrl-Z may end the line; a tab or a carriage return does not, and the
+    // step goes on behind it (as far as sixteen more fit the line's room).
+    for (size_t i = 0; i + 16 <= LINE_ROOM;) {
+      bytes16 v = load16(p + i);
+      store16(line + i, v);
+      hit_words low(v <= CTRL_Z);
+      if (!low.any()) {
+        i += 16;
+        continue;
+      }
+      size_t stop = i + low.first();
+      if (p[stop] == '\n') {
+        if (const line_span* span = ended_at(line, p, stop)) return *span;
+        break;
+      }
+      if (p[stop] == 0 || p[stop] == CTRL_Z) break;
+      i = stop + 1;
+    }
+    return read_line_slowly(line);
+  }
 
   // Passes over the line a span names, as read_line gave it, counting it as read_line does
   // and copying nothing. False, with nothing moved, unless the span is passable, the reader
@@ -97,8 +124,41 @@ class program_reader {
     return current_index_ * static_cast<int64_t>(block_store::BLOCK_BYTES) +
            static_cast<int64_t>(pos_);
   }
+  // The bytes of the longest line, its line feed counted (a carriage return before it is not).
+  static constexpr size_t LINE_ROOM = MAX_LINE_CHARS + 1;
+  static_assert(LINE_ROOM % 16 == 0, "a line's room is whole steps of sixteen");
+
   void start_of_program();
+  const line_span& read_line_in_window(char* line);
   const line_span& read_line_slowly(char* line);
+  // The line read into `line` ends with the line feed at `p[stop]`: it is cut there (a
+  // carriage return before the line feed is no part of it) and counted, and the reader moves
+  // behind it. Null, with nothing moved, when it holds more than MAX_LINE_CHARS characters.
+  const line_span* ended_at(char* line, const unsigned char* p, size_t stop) {
+    size_t text = stop;
+    size_t chars = stop + 1;  // the line feed counts
+    if (text > 0 && p[text - 1] == '\r') {
+      text--;  // a carriage return and a line feed are one line feed
+      chars--;
+    }
+    if (chars > static_cast<size_t>(MAX_LINE_CHARS)) return nullptr;
+    line[text] = '\0';
+    int64_t start = offset_here();
+    pos_ += stop + 1;
+    return &counted(start, text, store_.trusted());
+  }
+  // The span of a line just read, counted.
+  const line_span& counted(int64_t start, size_t length, bool passable) {
+    int64_t end = offset_here();
+    line_number++;
+    last_.read_before = line_number <= furthest_.line;
+    if (!last_.read_before) furthest_ = line_mark{line_number, end};  // looked at: see seek
+    last_.start = start;
+    last_.end = end;
+    last_.length = static_cast<uint32_t>(length);
+    last_.passable = passable;
+    return last_;
+  }
   // The span of the line read next tells the store's generation: it is kept up to date
   // whenever the store may have changed it (a block read, let go or checked), so that the
   // usual read does not look.
@@ -112,7 +172,6 @@ class program_reader {
     furthest_ = mark();
     return false;
   }
-  const line_span& counted(int64_t start, size_t length, bool passable);
   bool advance();
   void go_to_offset(int64_t offset);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/byte_vectors.h"
 #include "base/char_class.h"
 #include "base/limits.h"
 #include "state/report.h"
@@ -139,6 +140,100 @@ size_t expand_into(run_state& run, const char* text, const char* const end, char
   return static_cast<size_t>(o - out);
 }
 
+// The bytes of a variable's text up to its terminator, copied from `from` to `o` eight at a
+// time (a text's array holds MAX_TEXT_CHARS + 1 bytes, whole words); returns the end of the
+// copy in `o`, up to eight bytes before what was written.
+inline char* copy_text(const char* from, char* o) {
+  if constexpr (WORDS_LITTLE_ENDIAN) {
+    for (;;) {
+      uint64_t w;
+      std::memcpy(&w, from, 8);
+      std::memcpy(o, &w, 8);
+      uint64_t zeros = (w - ONES) & ~w & HIGHS;
+      if (zeros != 0) return o + static_cast<size_t>(std::countr_zero(zeros)) / 8;
+      from += 8;
+      o += 8;
+    }
+  } else {
+    size_t length = std::strlen(from);
+    std::memcpy(o, from, length);
+    return o + length;
+  }
+}
+
+// Where plain text may stop among sixteen bytes: a sigil, or a byte below 0x0E (a terminator,
+// a line feed or a carriage return; a tab and the rest are looked at again).
+inline hit_words plain_stops_in(bytes16 v) {
+  return hit_words((v <= 0x0D) | (static_cast<bytes16>(v - '#') <= 1));
+}
+
+// The expansion and its line feed written at `o` without a look at the room, for a text whose
+// expansion surely fits (each piece may write sixteen bytes beyond itself); null on a
+// reference to no variable, for the careful expansion to report. Sixteen bytes a step: plain
+// text while sixteen are left, its last bytes as the sixteen that end the text when as many
+// were copied just before them, and the variables' texts.
+char* expand_quickly(symbol_table& symbols, const char* text, const char* end, char* o) {
+  const char* p = text;
+  const char* plain_from = text;  // where the plain text being copied began
+  for (;;) {
+    while (end - p >= 16) {
+      bytes16 v = load16(p);
+      store16(o, v);
+      hit_words stops = plain_stops_in(v);
+      if (!stops.any()) {
+        p += 16;
+        o += 16;
+        continue;
+      }
+      size_t at = stops.first();
+      p += at;
+      o += at;
+      break;
+    }
+    size_t left = static_cast<size_t>(end - p);
+    if (left > 0 && left < 16 && p - plain_from >= 16) {
+      // The sixteen bytes that end the text, written over the copy of those before `p`.
+      size_t seen = 16 - left;
+      bytes16 v = load16(end - 16);
+      store16(o - seen, v);
+      hit_words stops = plain_stops_in(v);
+      if (seen >= 8) {
+        stops.low = 0;
+        stops.high &= ~uint64_t{0} << (8 * (seen - 8));
+      } else {
+        stops.low &= ~uint64_t{0} << (8 * seen);
+      }
+      size_t at = stops.any() ? stops.first() : 16;
+      p += at - seen;
+      o += at - seen;
+    }
+    // No step was taken, or one stopped at a byte that does not stop plain text (a tab).
+    if (!stops_plain(static_cast<unsigned char>(*p))) p = copy_plain(p, o, text, end);
+    if (ends_text(*p)) break;
+    const char* name = p++;
+    while (NAME_CHARS.in_name[static_cast<unsigned char>(*p)]) p++;
+    size_t length = static_cast<size_t>(p - name);
+    // A run longer than any name can be names no variable.
+    const symbol* v = length > MAX_NAME_CHARS ? nullptr : symbols.find({name, length});
+    if (v == nullptr) return nullptr;
+    // The text's array holds MAX_TEXT_CHARS + 1 bytes, whole steps of sixteen.
+    static_assert((MAX_TEXT_CHARS + 1) % 16 == 0, "a variable's text is whole steps");
+    for (const char* from = v->text();; from += 16, o += 16) {
+      bytes16 t = load16(from);
+      store16(o, t);
+      hit_words ends(t == 0);
+      if (ends.any()) {
+        o += ends.first();
+        break;
+      }
+    }
+    if (p == end) break;  // the reference ends the text
+    plain_from = p;
+  }
+  *o++ = '\n';
+  return o;
+}
+
 bool print_through_string(run_state& run, const char* text) {
   std::string& expanded = run.expansion;
   if (!interpolate(run, text, expanded)) return false;
@@ -179,6 +274,15 @@ bool print_expanded_line(run_state& run, const char* text, const char* end) {
   // Written into the output's free room, and made a print only once it is whole.
   size_t room;
   char* out = run.out.free_room(room);
+  // Each reference takes two bytes of the text at least and gives MAX_TEXT_CHARS at most, and
+  // sixteen bytes may be written behind each piece: with that much room, no piece needs a look.
+  constexpr size_t MOST_PER_BYTE = (MAX_TEXT_CHARS + 16 + 1) / 2 + 1;
+  if (room >= static_cast<size_t>(end - text) * MOST_PER_BYTE + 32) {
+    if (char* printed_to = expand_quickly(run.symbols, text, end, out)) {
+      run.out.printed(static_cast<size_t>(printed_to - out), true);
+      return true;
+    }
+  }
   size_t length = expand_into(run, text, end, out, room);
   if (length == SIZE_MAX) return false;
   if (length == 0) return print_through_string(run, text);  // it does not fit there

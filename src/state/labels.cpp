@@ -56,12 +56,26 @@ bool is_name(const label_entry& e, std::string_view name) {
          same_bytes(reinterpret_cast<const char*>(&e + 1), name.data(), name.size());
 }
 
+// A name and its terminator copied into an entry's room, which has whole units for them: a
+// word at a time while a word is left of the name, the last one overlapping the one before.
+void copy_name(char* to, std::string_view name) {
+  size_t n = name.size();
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, name.data() + i, 8);
+    std::memcpy(to + n - 8, name.data() + n - 8, 8);
+  } else {
+    for (size_t i = 0; i < n; i++) to[i] = name[i];
+  }
+  to[n] = '\0';
+}
+
 }  // namespace
 
 size_t keyed_name_hash::operator()(std::string_view name) const {
   uint64_t h = 0;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
   size_t left = name.size();
+  bool first_chunk = true;  // 0 times the key, and the first chunk: the first chunk alone
   while (left > 0) {
     size_t take = left < CHUNK_BYTES ? left : CHUNK_BYTES;
     uint64_t chunk = 0;
@@ -78,8 +92,13 @@ size_t keyed_name_hash::operator()(std::string_view name) const {
     } else {
       for (size_t i = 0; i < take; i++) chunk |= static_cast<uint64_t>(p[i]) << (8 * i);
     }
-    h = multiply_mod(h, key) + chunk;  // below twice the prime
-    h = h >= HASH_PRIME ? h - HASH_PRIME : h;
+    if (first_chunk) {
+      h = chunk;  // below the prime
+      first_chunk = false;
+    } else {
+      h = multiply_mod(h, key) + chunk;  // below twice the prime
+      h = h >= HASH_PRIME ? h - HASH_PRIME : h;
+    }
     p += take;
     left -= take;
   }
@@ -156,8 +175,7 @@ bool label_table::add(std::string_view name, line_mark place) {
   }
   uint64_t* room = blocks_.back()->units + block_used_;
   char* kept_name = reinterpret_cast<char*>(room) + sizeof(label_entry);
-  name.copy(kept_name, name.size());
-  kept_name[name.size()] = '\0';
+  copy_name(kept_name, name);
   label_entry* added = new (room) label_entry{place, static_cast<uint32_t>(name.size())};
   uint32_t position = static_cast<uint32_t>((blocks_.size() - 1) * BLOCK_UNITS + block_used_ + 1);
   block_used_ += units;

@@ -42,7 +42,7 @@ void tell_watched_values(run_state& run, std::string_view names) {
     std::string name(names.substr(0, end));
     names = end == std::string_view::npos ? std::string_view() : names.substr(end + 1);
     const symbol* v = run.symbols.find(name);
-    if (v != nullptr) tell_page_value(v->name, v->text, v->number);
+    if (v != nullptr) tell_page_value(v->name, v->text(), v->number);
   }
 }
 
