@@ -140,27 +140,6 @@ size_t expand_into(run_state& run, const char* text, const char* const end, char
   return static_cast<size_t>(o - out);
 }
 
-// The bytes of a variable's text up to its terminator, copied from `from` to `o` eight at a
-// time (a text's array holds MAX_TEXT_CHARS + 1 bytes, whole words); returns the end of the
-// copy in `o`, up to eight bytes before what was written.
-inline char* copy_text(const char* from, char* o) {
-  if constexpr (WORDS_LITTLE_ENDIAN) {
-    for (;;) {
-      uint64_t w;
-      std::memcpy(&w, from, 8);
-      std::memcpy(o, &w, 8);
-      uint64_t zeros = (w - ONES) & ~w & HIGHS;
-      if (zeros != 0) return o + static_cast<size_t>(std::countr_zero(zeros)) / 8;
-      from += 8;
-      o += 8;
-    }
-  } else {
-    size_t length = std::strlen(from);
-    std::memcpy(o, from, length);
-    return o + length;
-  }
-}
-
 // Where plain text may stop among sixteen bytes: a sigil, or a byte below 0x0E (a terminator,
 // a line feed or a carriage return; a tab and the rest are looked at again).
 inline hit_words plain_stops_in(bytes16 v) {

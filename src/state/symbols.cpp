@@ -25,8 +25,7 @@ symbol* symbol_table::insert(std::string_view name) {
     std::memcpy(at->second.name, name.data(), length);
     at->second.name[length] = '\0';
   }
-  last_name_ = &at->first;
-  last_ = &at->second;
+  name_last(at->first, at->second);
   return last_;
 }
 
@@ -37,8 +36,7 @@ symbol* symbol_table::insert(const char* name) {
 symbol* symbol_table::find_in_table(std::string_view name) {
   auto at = table_.find(name);
   if (at == table_.end()) return nullptr;
-  last_name_ = &at->first;
-  last_ = &at->second;
+  name_last(at->first, at->second);
   return last_;
 }
 

@@ -67,8 +67,8 @@ class symbol_table {
 
   // The variable of that name, or null. Creates nothing.
   symbol* find(std::string_view name) {
-    if (last_ != nullptr && name.size() == last_name_->size() &&  // the variable named last
-        same_bytes(name.data(), last_name_->data(), name.size())) {
+    if (last_ != nullptr && name.size() == last_length_ &&  // the variable named last
+        same_bytes(name.data(), last_bytes_, name.size())) {
       return last_;
     }
     return find_in_table(name);
@@ -92,6 +92,14 @@ class symbol_table {
   // and again ("C: #N = #N + 1"), and a name held as text is matched without measuring it.
   const std::string* last_name_ = nullptr;
   symbol* last_ = nullptr;
+  const char* last_bytes_ = nullptr;  // last_name_'s, which stay where they are with the entry
+  size_t last_length_ = 0;
+  void name_last(const std::string& name, symbol& v) {
+    last_name_ = &name;
+    last_ = &v;
+    last_bytes_ = name.data();
+    last_length_ = name.size();
+  }
 
   bool is_last(const char* name) const;
   symbol* find_in_table(std::string_view name);
