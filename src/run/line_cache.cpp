@@ -272,7 +272,7 @@ bool line_cache::make_room_slowly() {
 }
 
 kept_line* line_cache::keep_line(run_state& run, const char* line, const line_span& span,
-                                 kept_line* after) {
+                                 kept_line* after, bool planned) {
   if (span.length == 0) return nullptr;  // an empty line does nothing, and is read at once
   if (span.generation != generation_) {
     forget_all();  // the bytes read may have changed under every line kept
@@ -281,7 +281,12 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   }
   // A line is kept when it runs again, or at once when it is planned and lines of its text
   // have been met before (a loop's first pass, or a lesson that repeats a line): a line run
-  // once in a lesson read straight on is not worth its room.
+  // once in a lesson read straight on is not worth its room. A line of another instruction
+  // comes here only when it has run before (see keep). A line read for the first time has
+  // not run; one read before may have been read by a search only, or run once when it was
+  // read for the first time (which sets no bit: a lesson read straight on touches nothing here
+  // but its computes and jumps).
+  bool first_run = planned && (!span.read_before || !ran_bits_.test_and_set(span.start));
   // A plan found or made lately for the key the line begins with needs no hash and no
   // search for the colon: a jump's plan holds for the lines whose text up to the first colon
   // is its key, another plan for the line that is its key.
@@ -298,26 +303,21 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   }
   std::string_view key(line, key_length);
   uint64_t hash = 0;
-  // A line read before may have been read by a search only, or run once when it was read
-  // for the first time (which sets no bit: a lesson read straight on touches nothing here).
-  bool first_run = !ran_bits_.test_and_set(span.start);
-  if (first_run) {
-    if (!PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])]) return nullptr;
-    if (plan == nullptr) {
-      // Two bits a text, from different bits of its hash.
-      hash = hash_key(key);
-      if (key_bits_.empty()) key_bits_.resize(KEY_BITS / 64);
-      size_t one = static_cast<size_t>(hash & (KEY_BITS - 1));
-      size_t two = static_cast<size_t>((hash >> 32) & (KEY_BITS - 1));
-      if ((key_bits_[one / 64] >> (one % 64) & key_bits_[two / 64] >> (two % 64) & 1) == 0) {
-        if (++keys_met_ > KEYS_MET_AT_MOST) {
-          for (uint64_t& word : key_bits_) word = 0;
-          keys_met_ = 1;
-        }
-        key_bits_[one / 64] |= uint64_t{1} << (one % 64);
-        key_bits_[two / 64] |= uint64_t{1} << (two % 64);
-        return nullptr;
+  if (first_run && plan == nullptr) {
+    // Kept at its first run only when lines of its text were met before: two bits a text,
+    // from different bits of its hash.
+    hash = hash_key(key);
+    if (key_bits_.empty()) key_bits_.resize(KEY_BITS / 64);
+    size_t one = static_cast<size_t>(hash & (KEY_BITS - 1));
+    size_t two = static_cast<size_t>((hash >> 32) & (KEY_BITS - 1));
+    if ((key_bits_[one / 64] >> (one % 64) & key_bits_[two / 64] >> (two % 64) & 1) == 0) {
+      if (++keys_met_ > KEYS_MET_AT_MOST) {
+        for (uint64_t& word : key_bits_) word = 0;
+        keys_met_ = 1;
       }
+      key_bits_[one / 64] |= uint64_t{1} << (one % 64);
+      key_bits_[two / 64] |= uint64_t{1} << (two % 64);
+      return nullptr;
     }
   }
   if (plan == nullptr && plans_ > 0) {

@@ -143,9 +143,17 @@ class line_cache {
   // be passed over later, is not empty and is worth keeping (see the top). Returns it when
   // its plan can give the value, else null: `line` then runs as text. `after` as for pass.
   kept_line* keep(run_state& run, const char* line, const line_span& span, kept_line* after) {
-    // A line read for the first time is not kept: it may be a lesson read straight on.
-    if (!span.read_before || !span.passable) return nullptr;
-    return keep_line(run, line, span, after);
+    // A line of an instruction without a planner of its own is kept when it runs again; the
+    // first time (a line read for the first time, or read before by a search) it is only
+    // marked as run, here. A compute or a jump may be kept at once (see keep_line).
+    bool planned = PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])];
+    if (!span.read_before) {
+      if (!planned) return nullptr;  // a lesson read straight on touches nothing here
+    } else if (!planned && (span.length == 0 || !ran_bits_.test_and_set(span.start))) {
+      return nullptr;
+    }
+    if (!span.passable) return nullptr;
+    return keep_line(run, line, span, after, planned);
   }
 
   // Runs a line that pass or keep gave, as execute_line would run its text.
@@ -160,7 +168,8 @@ class line_cache {
   };
 
   kept_line* pass_kept(program_reader& reader, kept_line* after);
-  kept_line* keep_line(run_state& run, const char* line, const line_span& span, kept_line* after);
+  kept_line* keep_line(run_state& run, const char* line, const line_span& span, kept_line* after,
+                       bool planned);
   void apply(run_state& run, const kept_plan* plan);
   // Room for one more line and one more plan; when the bound does not allow it, everything
   // kept is let go and the result is false.
