@@ -155,22 +155,50 @@ char* expand_quickly(symbol_table& symbols, const char* text, const char* end, c
   const char* p = text;
   const char* plain_from = text;  // where the plain text being copied began
   for (;;) {
-    while (end - p >= 16) {
+    size_t left = static_cast<size_t>(end - p);
+    if (left > 16 && left <= 32) {
+      // The usual line: the sixteen bytes it begins with and the sixteen it ends with, the
+      // second written over what the first wrote, and looked at behind it only.
+      bytes16 head = load16(p);
+      bytes16 tail = load16(end - 16);
+      store16(o, head);
+      store16(o + left - 16, tail);
+      hit_words stops = plain_stops_in(head);
+      size_t at = 0;
+      if (stops.any()) {
+        at = stops.first();
+      } else {
+        size_t seen = 32 - left;  // bytes of the tail the head looked at
+        stops = plain_stops_in(tail);
+        if (seen >= 8) {
+          stops.low = 0;
+          stops.high &= ~uint64_t{0} << (8 * (seen - 8));
+        } else {
+          stops.low &= ~uint64_t{0} << (8 * seen);
+        }
+        at = stops.any() ? left - 16 + stops.first() : left;
+      }
+      p += at;
+      o += at;
+      left = 0;  // nothing more to step over
+    }
+    while (left >= 16) {
       bytes16 v = load16(p);
       store16(o, v);
       hit_words stops = plain_stops_in(v);
       if (!stops.any()) {
         p += 16;
         o += 16;
+        left -= 16;
         continue;
       }
       size_t at = stops.first();
       p += at;
       o += at;
+      left = 0;
       break;
     }
-    size_t left = static_cast<size_t>(end - p);
-    if (left > 0 && left < 16 && p - plain_from >= 16) {
+    if (left > 0 && p - plain_from >= 16) {
       // The sixteen bytes that end the text, written over the copy of those before `p`.
       size_t seen = 16 - left;
       bytes16 v = load16(end - 16);

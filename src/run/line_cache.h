@@ -147,12 +147,9 @@ class line_cache {
     // first time (a line read for the first time, or read before by a search) it is only
     // marked as run, here. A compute or a jump may be kept at once (see keep_line).
     bool planned = PLANNED_LETTERS.planned[static_cast<unsigned char>(line[0])];
-    if (!span.read_before) {
-      if (!planned) return nullptr;  // a lesson read straight on touches nothing here
-    } else if (!planned && (span.length == 0 || !ran_bits_.test_and_set(span.start))) {
-      return nullptr;
-    }
+    if (!span.read_before && !planned) return nullptr;  // a lesson read straight on
     if (!span.passable) return nullptr;
+    if (!planned && (span.length == 0 || !ran_bits_.test_and_set(span.start))) return nullptr;
     return keep_line(run, line, span, after, planned);
   }
 

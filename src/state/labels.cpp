@@ -127,9 +127,9 @@ label_table::slot& label_table::slot_for(std::string_view name, size_t hash) con
 }
 
 void label_table::grow() {
-  // Four times as long while short, so that a lesson of thousands of labels is not laid out
+  // Eight times as long while short, so that a lesson of thousands of labels is not laid out
   // again a dozen times; twice beyond.
-  std::vector<slot> old((index_.size() < 4096 ? 4 : 2) * index_.size());
+  std::vector<slot> old((index_.size() < 8192 ? 8 : 2) * index_.size());
   old.swap(index_);
   size_t mask = index_.size() - 1;
   for (const slot& s : old) {
@@ -141,7 +141,6 @@ void label_table::grow() {
 }
 
 const label_entry* label_table::find(std::string_view name) const {
-  if (last_found_ != nullptr && is_name(*last_found_, name)) return last_found_;
   const slot& known = slot_for(name, hash_(name));
   if (known.position == 0) return nullptr;
   last_found_ = &entry(known.position);

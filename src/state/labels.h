@@ -41,7 +41,8 @@ class label_table {
  public:
   label_table();
 
-  // The label of that name, or null. The label found last is tried first.
+  // The label of that name, or null. A name held as text (a jump's) is tried first against
+  // the label found last.
   const label_entry* find(std::string_view name) const;
   const label_entry* find(const char* name) const;
 

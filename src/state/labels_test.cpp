@@ -67,10 +67,18 @@ TEST(LabelTable, NamesDifferingInOneByteAtAnyPlace) {
     ASSERT_NE(nullptr, found);
     EXPECT_EQ(static_cast<line_no>(i + 1), found->place.line);
     EXPECT_EQ(names[i], found->name());
-    // The label found last, of the same length, is not taken for another.
-    std::string missing = names[i] + "";
+    // The label found last, of the same length, is not taken for another (a name held as
+    // text is compared with it first).
+    const label_entry* again = labels.find(names[i].c_str());
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(found, again);
+    if (i > 0 && names[i - 1].size() == names[i].size()) {
+      EXPECT_EQ(static_cast<line_no>(i), labels.find(names[i - 1].c_str())->place.line);
+    }
+    std::string missing = names[i];
     missing[0] = '#';
     EXPECT_EQ(nullptr, labels.find(std::string_view(missing)));
+    EXPECT_EQ(nullptr, labels.find(missing.c_str()));
   }
 }
 
