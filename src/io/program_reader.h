@@ -64,12 +64,12 @@ class program_reader {
     for (size_t i = 0; i + 16 <= LINE_ROOM;) {
       bytes16 v = load16(p + i);
       store16(line + i, v);
-      hit_words low(v <= CTRL_Z);
-      if (!low.any()) {
+      unsigned low = hit_mask(v <= CTRL_Z);
+      if (low == 0) {
         i += 16;
         continue;
       }
-      size_t stop = i + low.first();
+      size_t stop = i + first_marked(low);
       if (p[stop] == '\n') {
         if (const line_span* span = ended_at(line, p, stop)) return *span;
         break;

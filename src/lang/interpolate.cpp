@@ -142,8 +142,8 @@ size_t expand_into(run_state& run, const char* text, const char* const end, char
 
 // Where plain text may stop among sixteen bytes: a sigil, or a byte below 0x0E (a terminator,
 // a line feed or a carriage return; a tab and the rest are looked at again).
-inline hit_words plain_stops_in(bytes16 v) {
-  return hit_words((v <= 0x0D) | (static_cast<bytes16>(v - '#') <= 1));
+inline unsigned plain_stops_in(bytes16 v) {
+  return hit_mask((v <= 0x0D) | (static_cast<bytes16>(v - '#') <= 1));
 }
 
 // The expansion and its line feed written at `o` without a look at the room, for a text whose
@@ -163,20 +163,14 @@ char* expand_quickly(symbol_table& symbols, const char* text, const char* end, c
       bytes16 tail = load16(end - 16);
       store16(o, head);
       store16(o + left - 16, tail);
-      hit_words stops = plain_stops_in(head);
+      unsigned stops = plain_stops_in(head);
       size_t at = 0;
-      if (stops.any()) {
-        at = stops.first();
+      if (stops != 0) {
+        at = first_marked(stops);
       } else {
         size_t seen = 32 - left;  // bytes of the tail the head looked at
-        stops = plain_stops_in(tail);
-        if (seen >= 8) {
-          stops.low = 0;
-          stops.high &= ~uint64_t{0} << (8 * (seen - 8));
-        } else {
-          stops.low &= ~uint64_t{0} << (8 * seen);
-        }
-        at = stops.any() ? left - 16 + stops.first() : left;
+        stops = plain_stops_in(tail) & (0xFFFFu << seen);
+        at = stops != 0 ? left - 16 + first_marked(stops) : left;
       }
       p += at;
       o += at;
@@ -185,14 +179,14 @@ char* expand_quickly(symbol_table& symbols, const char* text, const char* end, c
     while (left >= 16) {
       bytes16 v = load16(p);
       store16(o, v);
-      hit_words stops = plain_stops_in(v);
-      if (!stops.any()) {
+      unsigned stops = plain_stops_in(v);
+      if (stops == 0) {
         p += 16;
         o += 16;
         left -= 16;
         continue;
       }
-      size_t at = stops.first();
+      size_t at = first_marked(stops);
       p += at;
       o += at;
       left = 0;
@@ -203,14 +197,8 @@ char* expand_quickly(symbol_table& symbols, const char* text, const char* end, c
       size_t seen = 16 - left;
       bytes16 v = load16(end - 16);
       store16(o - seen, v);
-      hit_words stops = plain_stops_in(v);
-      if (seen >= 8) {
-        stops.low = 0;
-        stops.high &= ~uint64_t{0} << (8 * (seen - 8));
-      } else {
-        stops.low &= ~uint64_t{0} << (8 * seen);
-      }
-      size_t at = stops.any() ? stops.first() : 16;
+      unsigned stops = plain_stops_in(v) & (0xFFFFu << seen);
+      size_t at = stops != 0 ? first_marked(stops) : 16;
       p += at - seen;
       o += at - seen;
     }
@@ -228,9 +216,9 @@ char* expand_quickly(symbol_table& symbols, const char* text, const char* end, c
     for (const char* from = v->text();; from += 16, o += 16) {
       bytes16 t = load16(from);
       store16(o, t);
-      hit_words ends(t == 0);
-      if (ends.any()) {
-        o += ends.first();
+      unsigned ends = hit_mask(t == 0);
+      if (ends != 0) {
+        o += first_marked(ends);
         break;
       }
     }
