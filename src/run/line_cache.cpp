@@ -241,6 +241,7 @@ const kept_plan* line_cache::shared_plan(const char* line, size_t length, const 
   for (int n = 0; n < left; n++) *f++ = plan.condition.left.factors[n];
   for (int n = 0; n < right; n++) *f++ = plan.condition.right.factors[n];
   for (int n = 0; n < value; n++) *f++ = plan.value.factors[n];
+  kept->key_at = static_cast<uint16_t>(reinterpret_cast<char*>(f) - reinterpret_cast<char*>(kept));
   std::memcpy(f, key.data(), key.size());
   plan_index_[i] = slot{static_cast<uint32_t>(hash), position};
   plans_++;
@@ -371,7 +372,7 @@ kept_line* line_cache::keep_line(run_state& run, const char* line, const line_sp
   }
   if (lines_[i].position == 0) count_++;
   lines_[i] = slot{tag, position};
-  kept_bits_.test_and_set(span.start);
+  kept_bits_.set(span.start);
   link(after, position, kept);
   return works_out(plan) ? kept : nullptr;
 }

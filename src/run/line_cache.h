@@ -48,13 +48,12 @@ struct kept_plan {
   uint8_t value_count = 0;
   uint8_t text_at = 0;               // HANDLER: where the handler's text begins in the line
   bool colon_key = false;            // the key is a jump's text up to its first colon
+  uint16_t key_at = 0;               // where the key begins, behind the factors
   symbol* target = nullptr;          // COMPUTE: the numeric variable set
   const instruction* row = nullptr;  // HANDLER: the instruction whose handler runs
 
   const plan_factor* factors() const { return reinterpret_cast<const plan_factor*>(this + 1); }
-  const char* key() const {
-    return reinterpret_cast<const char*>(factors() + left_count + right_count + value_count);
-  }
+  const char* key() const { return reinterpret_cast<const char*>(this) + key_at; }
 };
 
 // A kept line: this header, then a jump's label place, then its text when it is kept.
@@ -92,6 +91,11 @@ class offset_bits {
   bool test(int64_t start) const {
     size_t bit = bit_of(start);
     return bit / 64 < words_.size() && (words_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
+  void set(int64_t start) {
+    size_t bit = bit_of(start);
+    if (bit / 64 >= words_.size()) grow(bit / 64);
+    words_[bit / 64] |= uint64_t{1} << (bit % 64);
   }
   // Sets the bit of `start`; true when it was set already.
   bool test_and_set(int64_t start) {
