@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "base/same_bytes.h"
 #include "state/report.h"
+#include "sys/same_bytes.h"
 
 namespace pilot {
 

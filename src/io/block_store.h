@@ -77,8 +77,9 @@ class block_store {
   // Whether places remembered in the bytes read still name the same lines: false once the
   // source has changed other than in the bytes looked at (and from then on, always false).
   // May look at the file, and compare the bytes read with it; the line rules have looked at
-  // every byte before `examined_end` too (the reader tells it here rather than at every line).
-  bool still_trusted(int64_t examined_end) {
+  // every byte before `examined_end` too, beside those noted (the reader tells it here rather
+  // than at every line).
+  bool still_trusted(int64_t examined_end = 0) {
     if (source_ == nullptr || !trusted_) return false;
     // The bytes of a source that cannot be repositioned are all kept and cannot change.
     if (!repositionable_ || source_->is_unchanged()) return true;

@@ -14,10 +14,10 @@
 #include <cstdint>
 
 #include "base/byte_source.h"
-#include "base/byte_vectors.h"
 #include "base/limits.h"
 #include "base/line_rules.h"
 #include "io/block_store.h"
+#include "sys/byte_vectors.h"
 
 namespace pilot {
 

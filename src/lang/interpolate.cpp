@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/byte_vectors.h"
 #include "base/char_class.h"
 #include "base/limits.h"
 #include "state/report.h"
+#include "sys/byte_vectors.h"
 
 namespace pilot {
 

@@ -5,12 +5,12 @@
 #include <new>
 #include <string_view>
 
-#include "base/same_bytes.h"
 #include "base/statement.h"
 #include "flow/labels.h"
 #include "run/dispatch.h"
 #include "run/instructions.h"
 #include "run/plan_key.h"
+#include "sys/same_bytes.h"
 
 namespace pilot {
 

@@ -1,6 +1,6 @@
 // src/run/plan_key.h: the key a shared plan is found by in the line cache (run/line_cache): the
 // bytes of a line that its plan may be shared by, hashed, and compared a word at a time
-// (base/same_bytes.h). Two keys of one hash and one length are the same plan only when
+// (sys/same_bytes.h). Two keys of one hash and one length are the same plan only when
 // same_bytes says so.
 #ifndef PILOT_RUN_PLAN_KEY_H
 #define PILOT_RUN_PLAN_KEY_H
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/same_bytes.h"
+#include "sys/same_bytes.h"
 
 namespace pilot {
 

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "base/output.h"
-#include "base/same_bytes.h"
+#include "sys/same_bytes.h"
 
 namespace pilot {
 

@@ -13,7 +13,7 @@
 
 #include "base/limits.h"
 #include "base/number.h"
-#include "base/same_bytes.h"
+#include "sys/same_bytes.h"
 
 namespace pilot {
 

@@ -1,6 +1,6 @@
 // Sixteen bytes a step: a compare's mask names the bytes it found, the same with the vector
 // instruction as from the two halves (the way of a machine without one, the browser's).
-#include "base/byte_vectors.h"
+#include "sys/byte_vectors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// src/base/byte_vectors.h: sixteen bytes looked at in one step, for the scans made over every
+// src/sys/byte_vectors.h: sixteen bytes looked at in one step, for the scans made over every
 // line run: the reader's for the end of a line, the typing's for a reference.
 //
 // Written with the vector types GCC and Clang share, so that the one code is SSE2 on x86-64,

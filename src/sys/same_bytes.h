@@ -1,4 +1,4 @@
-// src/base/same_bytes.h: whether two runs of bytes are the same, compared a word at a time.
+// src/sys/same_bytes.h: whether two runs of bytes are the same, compared a word at a time.
 //
 // For the short keys and names of the tables the run looks things up in (labels, variables,
 // the line cache's plans), where a call to the library's compare would cost more than the
