@@ -4,8 +4,9 @@
 # folder: the folder, then every folder it may include, or "-" for a part the build leaves out.
 # The build enforces the same through each part's include root; this check lists what each
 # folder includes, names a fault plainly, and holds the rules a link cannot say: instr and flow,
-# one part, do not include each other; no include climbs out of its folder with "../"; every
-# folder of sources belongs to a part. A module's tests (*_test.cpp) are left out: the test
+# one part, do not include each other; no include climbs out of its folder with "../"; no
+# modules include each other, directly or through others; every folder of sources belongs to a
+# part. A module's tests (*_test.cpp) are left out: the test
 # programs link every part, and a test may run the interpreter beside the checker.
 # Usage: layers.sh PART_FOLDERS_FILE
 set -euo pipefail
@@ -38,6 +39,21 @@ while read -r folder allowed; do
     status=1
   fi
 done <"$graph"
+# No modules include each other, through any number of others: a module is a header and its
+# source (src/check/survey.h and .cpp), and tsort finds any loop among their includes.
+edges=$(for file in */*.h */*.cpp; do
+  module=${file%.*}
+  [[ $module == *_test ]] && continue
+  grep -ho '#include "[a-z_]*/[a-z_0-9]*\.h"' "$file" | sed 's/#include "//; s/\.h"$//' |
+    while read -r included; do
+      [[ $included != "$module" ]] && echo "$module $included"
+    done
+done | sort -u)
+if ! loops=$(tsort <<<"$edges" 2>&1 >/dev/null) || [[ -n $loops ]]; then
+  echo "  modules that include each other:" >&2
+  grep -v 'input contains a loop' <<<"$loops" | sed 's/^tsort: /    /' >&2
+  status=1
+fi
 # A folder of sources that no part claims would go unchecked.
 for folder in */; do
   folder=${folder%/}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include check itself: on a small tree it passes includes its graph allows and fails on
-# one the graph does not, on one between instr and flow, and on one that climbs out with "../".
+# one the graph does not, on one between instr and flow, on one that climbs out with "../", on
+# modules that include each other through a third, and on a folder in no part.
 set -euo pipefail
 check=${1:?usage: layers_test.sh LAYERS_SH}
 tree=$(mktemp -d)
@@ -23,6 +24,11 @@ rm "$tree/instr/i.h"
 echo '#include "../lang/l.h"' >"$tree/check/e.cpp"
 fails "an include through ../"
 rm "$tree/check/e.cpp"
+echo '#include "check/b.h"' >"$tree/check/a.h"
+echo '#include "check/c.h"' >"$tree/check/b.cpp"
+echo '#include "check/a.h"' >"$tree/check/c.h"
+fails "a loop of three modules"
+rm "$tree/check/"[abc].*
 mkdir "$tree/extra" && echo 'int x;' >"$tree/extra/x.cpp"
 fails "a folder in no part"
 echo "layers.sh: every fault caught"
