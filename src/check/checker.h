@@ -30,15 +30,6 @@ struct check_result {
   std::string problem;
 };
 
-// Takes the findings of a lesson as the second reading makes them, in order of line and
-// column, so that a caller can print them as they come and keep none.
-class finding_sink {
- public:
-  virtual ~finding_sink() = default;
-  // `f` may be moved from.
-  virtual void take(finding& f) = 0;
-};
-
 // Checks a lesson from any source, handing every finding to `sink` as it is made; it is read
 // twice from its start. Returns "" or the problem, as check_result::problem says it: when the
 // lesson changed while it was checked, the findings handed over are of a lesson that is no

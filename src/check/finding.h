@@ -58,6 +58,15 @@ struct finding {
   fix_it fix;
 };
 
+// Takes the findings of a lesson as the second reading makes them, in order of line and
+// column, so that a caller can print them as they come and keep none.
+class finding_sink {
+ public:
+  virtual ~finding_sink() = default;
+  // `f` may be moved from.
+  virtual void take(finding& f) = 0;
+};
+
 // Counts of a list of findings by severity.
 struct finding_counts {
   int errors = 0;

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "check/checker.h"
-
 namespace pilot::check {
 
 finding* line_report::add(rule_id rule, int text_column, int width, std::string message) {

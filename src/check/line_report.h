@@ -16,8 +16,6 @@
 
 namespace pilot::check {
 
-class finding_sink;
-
 // Findings go to the sink a physical line at a time, in order of their columns.
 class line_report {
  public:
