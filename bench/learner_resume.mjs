@@ -13,10 +13,10 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser, runNative } from '../web/test/helpers.mjs';
 import { answer, learnerOutput, learnerPause, makePage, openLearner } from '../web/test/learner-helpers.mjs';
+import { median } from './figures.mjs';
 
 const RUNS = Number(process.argv[2] ?? 3);
 const COUNTS = [500, 2000, 8000];
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const dir = mkdtempSync(join(tmpdir(), 'pilot-resume-bench-'));
 const browser = await launchBrowser();

@@ -10,16 +10,9 @@ import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { SITE, launchBrowser, startServer } from '../web/test/helpers.mjs';
+import { median, kib, ms } from './figures.mjs';
 
 const RUNS = Number(process.argv[2] ?? 10);
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
-const ms = (value) => `${value.toFixed(1)} ms`;
 
 // Every file of the site, and the playground's own (the learner side apart: learner.html and
 // pilot-lesson.js, which the playground does not load, and the learner's module).

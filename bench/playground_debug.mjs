@@ -8,15 +8,9 @@
 //   node bench/playground_debug.mjs [RUNS]     (after web/build.sh and npm ci in web/;
 //                                              PILOT_WEB_SITE names another build's site)
 import { launchBrowser, openPage, startServer } from '../web/test/helpers.mjs';
+import { median, ms } from './figures.mjs';
 
 const RUNS = Number(process.argv[2] ?? 10);
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const ms = (value) => `${value.toFixed(1)} ms`;
 
 // Each ends with a line the run never reaches, for the breakpoint.
 const LESSONS = {

@@ -14,16 +14,11 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { ROOT, launchBrowser, runNative } from '../web/test/helpers.mjs';
 import { PILOT_TEST, answer, learnerPause, makePage, openLearner, saveRecord }
   from '../web/test/learner-helpers.mjs';
+import { kib, median } from './figures.mjs';
 
 const RUNS = Number(process.argv[2] ?? 10);
 const LEARNERS = Number(process.argv[3] ?? 50);
 const CAPITALS = readFileSync(join(ROOT, 'examples/capitals.pil'));
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
 // One learner: opens the page, answers (learner i tries Lyon first when i is odd), saves the
 // record at the end.

@@ -71,6 +71,19 @@ class flow_findings::reporter {
   const block& at(int b) const { return facts_.blocks[static_cast<size_t>(b)]; }
   line_no physical(line_no line) const { return facts_.lines.physical(line); }
 
+  // The fix that makes the `J:` ending block `jump` a `U:`: its letter changed. A guess at what
+  // the teacher meant, so not safe.
+  void offer_use_for_jump(finding& f, const block& jump) const {
+    f.has_fix = true;
+    f.fix.line = physical(jump.last);
+    f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
+    f.fix.end_column = f.fix.column + 1;
+    f.fix.char_column = facts_.lines.char_column(jump.last) + jump.end_column - 1;
+    f.fix.char_end_column = f.fix.char_column + 1;
+    f.fix.text = "U";
+    f.fix.safe = false;
+  }
+
   // A note about pilot's line `line` at `column` of its text.
   // Every such place stands behind blanks alone, so its characters are its bytes.
   finding_note note_at(line_no line, int column, std::string message) const {
@@ -182,15 +195,7 @@ class flow_findings::reporter {
                      "running, so its `E:` ends the lesson",
                  std::move(notes));
       if (!out_->empty() && out_->back().f.rule == rule_id::jump_to_routine) {
-        finding& f = out_->back().f;  // the letter J made U, which is a guess: not safe
-        f.has_fix = true;
-        f.fix.line = physical(jump.last);
-        f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
-        f.fix.end_column = f.fix.column + 1;
-        f.fix.char_column = facts_.lines.char_column(jump.last) + jump.end_column - 1;
-        f.fix.char_end_column = f.fix.char_column + 1;
-        f.fix.text = "U";
-        f.fix.safe = false;
+        offer_use_for_jump(out_->back().f, jump);
       }
       return;
     }
@@ -286,15 +291,7 @@ class flow_findings::reporter {
         {note_at_end(m.end, "the `E:` that ends the lesson"),
          note_at_end(m.jump, "did you mean `U:`, which comes back to the next line at the `E:`?")});
     if (out_->empty() || out_->back().f.rule != rule_id::menu_part_end) return;
-    finding& f = out_->back().f;  // the letter J made U, which is a guess: not safe
-    f.has_fix = true;
-    f.fix.line = physical(jump.last);
-    f.fix.column = facts_.lines.column(jump.last) + jump.end_column - 1;
-    f.fix.end_column = f.fix.column + 1;
-    f.fix.char_column = facts_.lines.char_column(jump.last) + jump.end_column - 1;
-    f.fix.char_end_column = f.fix.char_column + 1;
-    f.fix.text = "U";
-    f.fix.safe = false;
+    offer_use_for_jump(out_->back().f, jump);
   }
 
   void report_nesting(const nesting_fact& n) {

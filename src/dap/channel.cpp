@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "frame/frame_reader.h"
+#include "sys/write_all.h"
 
 namespace pilot::dap {
 
@@ -53,22 +54,11 @@ void channel::output(const std::string& category, const std::string& text) {
   event("output", {{"category", category}, {"output", text}});
 }
 
-bool write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 void fd_channel::log(const std::string& line) { write_all(log_, line + "\n"); }
 
 void fd_channel::write(const std::string& body) {
   if (gone_) return;
-  if (!write_all(out_, frame_message(body))) {
+  if (write_all(out_, frame_message(body)) != 0) {
     gone_ = true;
     log("pilot-dap: the client no longer reads what the adapter writes");
   }

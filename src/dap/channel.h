@@ -54,9 +54,6 @@ class fd_channel : public channel {
   std::atomic<bool> gone_{false};
 };
 
-// Writes all of `bytes` to `fd`, on through interruptions; false when it cannot.
-bool write_all(int fd, const std::string& bytes);
-
 }  // namespace pilot::dap
 
 #endif  // PILOT_DAP_CHANNEL_H

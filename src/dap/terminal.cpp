@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sys/tool_text.h"
+#include "sys/write_all.h"
 
 namespace pilot::dap {
 
@@ -31,17 +32,6 @@ sockaddr_un address_of(const std::string& path) {
 bool send_all(int fd, const char* data, size_t count) {
   while (count > 0) {
     ssize_t n = ::send(fd, data, count, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    count -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool write_all_to(int fd, const char* data, size_t count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, data, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     data += n;
@@ -127,7 +117,8 @@ int join_terminal(const std::string& path, int in, int out, output& err) {
     if (p[0].revents != 0) {
       ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0 || !write_all_to(out, buffer, static_cast<size_t>(n))) break;  // the run is over
+      if (n <= 0 || write_all(out, std::string_view(buffer, static_cast<size_t>(n))) != 0)
+        break;  // the run is over
     }
     if (input_open && p[1].revents != 0) {
       ssize_t n = ::read(in, buffer, sizeof buffer);

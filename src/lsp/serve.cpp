@@ -9,6 +9,7 @@
 
 #include "frame/frame_reader.h"
 #include "lsp/server.h"
+#include "sys/write_all.h"
 
 namespace pilot::lsp {
 
@@ -16,30 +17,19 @@ namespace {
 
 constexpr size_t READ_BYTES = 1 << 16;
 
-bool write_all(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 class fd_sink : public message_sink {
  public:
   fd_sink(int out, int log) : out_(out), log_(log) {}
   void send(const json& message) override {
     // Text of the lesson that is no valid UTF-8 (a line cut inside a character) as U+FFFD.
     std::string body = message.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (!gone_ && !write_all(out_, frame_message(body))) {
+    if (!gone_ && write_all(out_, frame_message(body)) != 0) {
       gone_ = true;
       log("pilot-lsp: the client no longer reads what the server writes");
     }
   }
   void send_text(const std::string& body) override {
-    if (!gone_ && !write_all(out_, frame_message(body))) {
+    if (!gone_ && write_all(out_, frame_message(body)) != 0) {
       gone_ = true;
       log("pilot-lsp: the client no longer reads what the server writes");
     }

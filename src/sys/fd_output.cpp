@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "sys/write_all.h"
 
 namespace pilot {
 
@@ -12,14 +12,10 @@ fd_output::fd_output(int fd) : fd_(fd) { line_buffered = isatty(fd) == 1; }
 bool fd_output::deliver(const char* data, size_t count) {
   while (count > 0) {
     size_t chunk = max_write_bytes != 0 && count > max_write_bytes ? max_write_bytes : count;
-    ssize_t n = write(fd_, data, chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
-    }
-    data += n;
-    count -= static_cast<size_t>(n);
+    error_ = write_all(fd_, std::string_view(data, chunk));
+    if (error_ != 0) return false;
+    data += chunk;
+    count -= chunk;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "sys/whole_file.h"
+#include "sys/write_all.h"
 
 namespace pilot {
 
@@ -49,20 +50,6 @@ int system_open(const char* path, int flags, mode_t mode) { return ::open(path, 
 
 safe_write_calls calls = system_write_calls();
 
-// Writes all of `bytes` at the descriptor's place; the errno, or 0.
-int write_all(int fd, std::string_view bytes) {
-  const char* data = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = calls.write(fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // The folder of `path`, synced so that a rename or a new name in it is on the disk too. Some
 // file systems cannot sync a folder; the file itself is synced already.
 void sync_folder_of(const std::string& path) {
@@ -78,7 +65,7 @@ void sync_folder_of(const std::string& path) {
 int overwrite(const std::string& target, std::string_view bytes) {
   int fd = calls.open(target.c_str(), O_WRONLY | O_CLOEXEC, 0);
   if (fd < 0) return errno;
-  int error = write_all(fd, bytes);
+  int error = write_all(fd, bytes, calls.write);
   if (error == 0 && calls.ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) error = errno;
   if (error == 0 && calls.fsync(fd) != 0) error = errno;
   // A file system may tell of a write it could not do only when the file is closed.
@@ -106,7 +93,7 @@ std::string write_temporary(const std::string& target, std::string_view bytes, m
     error = errno;
     return "";
   }
-  error = write_all(fd, bytes);
+  error = write_all(fd, bytes, calls.write);
   if (error == 0 && fchmod(fd, mode) != 0) error = errno;
   if (error == 0 && calls.fsync(fd) != 0) error = errno;
   if (error != 0) {
@@ -187,7 +174,7 @@ write_outcome write_new_file(const std::string& path, std::string_view bytes) {
   signals_held held;
   int fd = calls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? write_outcome{write_result::exists, 0} : failure(errno);
-  int error = write_all(fd, bytes);
+  int error = write_all(fd, bytes, calls.write);
   if (error == 0 && calls.fsync(fd) != 0) error = errno;
   if (calls.close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
