@@ -243,6 +243,9 @@ export class LessonView {
   }
 
   waiting(asked) {
+    // Going on, the lesson may reach its first A: before the answers given before reach the
+    // worker: that wait is over as soon as they come, and nothing is filled in for it.
+    if (this.answers.length < this.replayCount) return;
     this.layOut();
     this.setState('waiting');
     const { answer } = this.part;

@@ -216,6 +216,9 @@ describe('the SCORM package', () => {
         await waiting(second.lesson);
         const screen = await second.lesson.locator('[data-part="screen"]').textContent();
         assert.match(screen, /> Eve\n[^]*> Lyon\nNot quite\. Think of the Eiffel Tower\.\n/);
+        // The platform's name is for the question that asks it, answered before: the field of
+        // the question the learner goes on with is empty.
+        assert.equal(await second.lesson.locator('[data-part="answer"]').inputValue(), '');
         await take(second.lesson, ['Paris']);
         await second.lesson.locator('[data-part="status"][data-state="ended"]').waitFor();
         await second.page.waitForFunction(() => calls.some((c) => c[0] === 'LMSFinish'));
