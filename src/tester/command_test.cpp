@@ -508,6 +508,16 @@ TEST_F(PilotTest, TheClassResultsAsCsv) {
        ",2026-12-25T17:43:12Z,yes,,,house,right,\"cat\ndog\",\"wrong\nright\"\r\n",
        "",
        TEST_PASSED},
+      {"the input ended: a match after it grades no answer given before",
+       {{"quiz.pil", QUIZ},
+        {"eve.scenarios",
+         "lesson: quiz.pil\nscenario: Eve\nlearner: Eve\nanswer: Eve\nanswer: Paris\n"
+         "input ends\n"}},
+       {"--results", "eve.scenarios"},
+       "learner,date,finished,score,out of,Name?,Capital of France?,Capital of France? (mark)\r\n"
+       "Eve,,yes,,,Eve,Paris,right\r\n",
+       "",
+       TEST_PASSED},
       {"a lesson mended since: marked again, the changed marks said",
        {{"quiz.pil", quiz_changed},
         {"ann.scenarios", ann},

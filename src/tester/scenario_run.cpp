@@ -77,10 +77,15 @@ class run_watcher : public run_observer {
   }
 
   void match_done(line_no, bool matched) override {
-    if (!outcome_.marks.empty()) {
-      outcome_.marks.back().grade = matched ? answer_grade::right : answer_grade::wrong;
-    }
+    if (grading_) outcome_.marks.back().grade = matched ? answer_grade::right : answer_grade::wrong;
   }
+
+  // The next A: asks: the answer before is tested no more, even when the input has ended and
+  // the A: reads nothing new, as the learner page tells its grade then.
+  void answer_awaited(line_no, const char*) override { grading_ = false; }
+
+  // An answer was read, and its mark added: the matches that follow grade it.
+  void answer_marked() { grading_ = true; }
 
   // The line run last, kept up to date as the run goes.
   const line_no& last_line() const { return last_; }
@@ -152,7 +157,8 @@ class run_watcher : public run_observer {
   line_no last_ = 0;
   line_no pending_ = 0;  // a line that types, run last
   size_t pending_start_ = 0;
-  typed_line asked_;  // the question so far, since the answer before
+  typed_line asked_;      // the question so far, since the answer before
+  bool grading_ = false;  // the last mark's answer is the one a match tests
 };
 
 // The scenario's answers, read by the interpreter's rules as from a pipe. Notes where each
@@ -188,6 +194,7 @@ class scripted_answers : public answer_source {
       mark.line = watcher_.last_line();  // the line run last: the A: that reads
       watcher_.find_question(mark);
       outcome_.marks.push_back(std::move(mark));
+      watcher_.answer_marked();
     } else if (result == answer_read::none_yet && !outcome_.waited) {
       outcome_.waited = true;
       outcome_.waited_line = watcher_.last_line();
