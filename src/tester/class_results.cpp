@@ -55,6 +55,80 @@ question_key key_of(const answer_mark& mark) {
   return key;
 }
 
+// What a record says of the page it was saved from: the variables of its score and its
+// learner, the score's maximum, the score that passes. A page (or --record) writes the same of
+// every record it saves, so a record of a class that says other than the others, or says a
+// score without its variable, was edited.
+struct page_settings {
+  std::string score_variable;
+  std::string learner_variable;
+  std::optional<int64_t> out_of;  // known only from a record's score: line
+  std::optional<int64_t> mastery;
+};
+
+page_settings settings_of(const scenario& s) {
+  return {s.score_variable, s.learner_variable, s.score ? s.score->out_of : std::nullopt,
+          s.mastery};
+}
+
+// The value most of `counts` name, or none when there are none, or when no one value is named
+// more often than every other (`tied`).
+template <typename T>
+std::optional<T> most_named(const std::map<T, size_t>& counts, bool& tied) {
+  std::optional<T> most;
+  size_t best = 0;
+  tied = false;
+  for (const auto& [value, count] : counts) {
+    if (count > best) {
+      most = value;
+      best = count;
+      tied = false;
+    } else if (count == best) {
+      tied = true;
+    }
+  }
+  if (tied) most.reset();
+  return most;
+}
+
+// One setting of the page a class's records were saved from, by what most of them say.
+template <typename T>
+struct class_setting {
+  std::optional<T> most;  // none: no record says it, or they do not agree (tied)
+  bool tied = false;
+
+  void take(const std::map<T, size_t>& counts) { most = most_named(counts, tied); }
+};
+
+struct class_settings {
+  class_setting<std::string> score_variable;
+  class_setting<std::string> learner_variable;
+  class_setting<std::optional<int64_t>> out_of;
+  class_setting<std::optional<int64_t>> mastery;
+  // For a record that says no maximum or mastery score: what the class's records say.
+  std::optional<int64_t> any_out_of;
+  std::optional<int64_t> any_mastery;
+};
+
+std::string shown_setting(const std::string& variable) {
+  return variable.empty() ? "none" : variable;
+}
+std::string shown_setting(const std::optional<int64_t>& number) {
+  return number ? std::to_string(*number) : "none";
+}
+
+// How one setting of a record stands against the class's: "" when it agrees.
+template <typename T>
+std::string setting_fault(const char* what, const T& said, const class_setting<T>& c) {
+  if (c.tied) {
+    return "it names " + shown_setting(said) + " as its " + what +
+           ", and the class's records do not agree on it";
+  }
+  if (!c.most || said == *c.most) return "";
+  return "it names " + shown_setting(said) + " as its " + what + ", the class's other records " +
+         shown_setting(*c.most);
+}
+
 class class_reader {
  public:
   class_reader(const class_request& request, output& err) : request_(request), err_(err) {}
@@ -176,31 +250,27 @@ class class_reader {
     results.digest = lesson.digest;
     std::map<std::vector<line_no>, size_t> question_at;  // by the key's identity
     std::vector<question_key> keys;
-    // The class's maximum and mastery score, for a record that does not say them.
-    std::optional<int64_t> out_of;
-    std::optional<int64_t> mastery;
-    for (const record_ref& r : group.records) {
-      if (r.s.score && r.s.score->out_of && !out_of) out_of = r.s.score->out_of;
-      if (r.s.mastery && !mastery) mastery = r.s.mastery;
-    }
+    std::map<std::string, class_settings> settings = settings_of_class(group);
     size_t marked_again = 0;
     for (const record_ref& r : group.records) {
-      learner_result row = mark(
-          lesson, request_.inputs.files[r.file], r.s, out_of, mastery, [&](const answer_mark& m) {
-            question_key key = key_of(m);
-            auto [at, added] = question_at.emplace(key.identity, results.questions.size());
-            if (added) {
-              question q;
-              q.answer_line = m.line;
-              q.question_line = m.question_line;
-              q.routine_calls = m.routine_calls;
-              q.shown = m.question_shown;
-              results.questions.push_back(std::move(q));
-              keys.push_back(std::move(key));
-            }
-            if (m.grade != answer_grade::none) results.questions[at->second].graded = true;
-            return at->second;
-          });
+      learner_result row = mark(lesson, request_.inputs.files[r.file], r.s, settings.at(r.s.digest),
+                                [&](const answer_mark& m) {
+                                  question_key key = key_of(m);
+                                  auto [at, added] =
+                                      question_at.emplace(key.identity, results.questions.size());
+                                  if (added) {
+                                    question q;
+                                    q.answer_line = m.line;
+                                    q.question_line = m.question_line;
+                                    q.routine_calls = m.routine_calls;
+                                    q.shown = m.question_shown;
+                                    results.questions.push_back(std::move(q));
+                                    keys.push_back(std::move(key));
+                                  }
+                                  if (m.grade != answer_grade::none)
+                                    results.questions[at->second].graded = true;
+                                  return at->second;
+                                });
       if (row.check == record_check::marked_again) {
         marked_again++;
         if (row.score.has_value() != row.recorded_score.has_value() ||
@@ -222,10 +292,85 @@ class class_reader {
     results_.lessons.push_back(std::move(results));
   }
 
+  // The settings most of the group's records say, of those saved from one version of the
+  // lesson (one digest): records of another version were saved from another page.
+  static std::map<std::string, class_settings> settings_of_class(const lesson_group& group) {
+    struct counts {
+      std::map<std::string, size_t> score_variables;
+      std::map<std::string, size_t> learner_variables;
+      std::map<std::optional<int64_t>, size_t> out_ofs;
+      std::map<std::optional<int64_t>, size_t> masteries;
+    };
+    std::map<std::string, counts> by_digest;
+    std::optional<int64_t> any_out_of;
+    std::optional<int64_t> any_mastery;
+    for (const record_ref& r : group.records) {
+      page_settings said = settings_of(r.s);
+      if (said.out_of && !any_out_of) any_out_of = said.out_of;
+      if (said.mastery && !any_mastery) any_mastery = said.mastery;
+      if (r.s.digest.empty()) continue;
+      counts& n = by_digest[r.s.digest];
+      // A score without its variable no page saved: it says nothing of the page's.
+      if (!r.s.score || !said.score_variable.empty()) n.score_variables[said.score_variable]++;
+      n.learner_variables[said.learner_variable]++;
+      if (r.s.score) n.out_ofs[said.out_of]++;
+      n.masteries[said.mastery]++;
+    }
+    std::map<std::string, class_settings> settings;
+    settings[""];  // for the records without a digest
+    for (const auto& [digest, n] : by_digest) {
+      class_settings& c = settings[digest];
+      c.score_variable.take(n.score_variables);
+      c.learner_variable.take(n.learner_variables);
+      c.out_of.take(n.out_ofs);
+      c.mastery.take(n.masteries);
+    }
+    for (auto& [digest, c] : settings) {
+      c.any_out_of = any_out_of;
+      c.any_mastery = any_mastery;
+    }
+    return settings;
+  }
+
+  // How a record that a page saved says other than the page did, "; " between: "" when it
+  // does not. A record of older pages (without a digest) names no settings to hold.
+  static std::string settings_faults(const scenario& s, const class_settings& c) {
+    if (s.digest.empty()) return "";
+    std::vector<std::string> faults;
+    auto add = [&](std::string fault) {
+      if (!fault.empty()) faults.push_back(std::move(fault));
+    };
+    page_settings said = settings_of(s);
+    std::string variable = setting_fault("score variable", said.score_variable, c.score_variable);
+    if (variable.empty() && s.score && s.score_variable.empty()) {
+      variable = "it says a score but names no score variable, as no page writes it";
+    }
+    add(variable);
+    add(setting_fault("learner variable", said.learner_variable, c.learner_variable));
+    if (s.score) add(setting_fault("score's maximum", said.out_of, c.out_of));
+    add(setting_fault("mastery score", said.mastery, c.mastery));
+    std::string text;
+    for (size_t i = 0; i < faults.size(); i++) text += (i == 0 ? "" : "; ") + faults[i];
+    return text;
+  }
+
+  // The record as the class's page saved it: its settings those most of the class's records
+  // name, where they agree, so that an edited setting marks nothing.
+  static scenario as_the_class_saved(const scenario& s, const class_settings& c) {
+    scenario marked = s;
+    if (c.score_variable.most) marked.score_variable = *c.score_variable.most;
+    if (c.learner_variable.most) marked.learner_variable = *c.learner_variable.most;
+    if (c.mastery.most) marked.mastery = *c.mastery.most;
+    if (c.out_of.most && marked.score) marked.score->out_of = *c.out_of.most;
+    return marked;
+  }
+
   // One record replayed on its lesson and marked; `place` gives the question of each answer.
   learner_result mark(const lesson_file& lesson, const record_input& file, const scenario& s,
-                      const std::optional<int64_t>& out_of, const std::optional<int64_t>& mastery,
+                      const class_settings& settings,
                       const std::function<size_t(const answer_mark&)>& place) {
+    const std::optional<int64_t>& out_of = settings.any_out_of;
+    const std::optional<int64_t>& mastery = settings.any_mastery;
     learner_result row;
     row.file = file.shown;
     row.line = s.line;
@@ -234,7 +379,10 @@ class class_reader {
     row.date = s.date;
     row.recorded_score = s.score;
     row.score = s.score;
-    row.mastery = s.mastery ? s.mastery : mastery;
+    // A record a page saved is marked by the settings of the class's page, not by its own.
+    std::string edits = settings_faults(s, settings);
+    const scenario held = s.digest.empty() ? s : as_the_class_saved(s, settings);
+    row.mastery = held.mastery ? held.mastery : mastery;
     std::string where = visible(file.shown) + ":" + std::to_string(s.line) + ": " + visible(s.name);
     if (!lesson.problem.empty()) {
       row.check = record_check::no_lesson;
@@ -250,7 +398,9 @@ class class_reader {
     ended_values values;
     run_scenario_on(
         s, program, request_.max_lines, nullptr, outcome,
-        [&](run_state& run) { values = values_at_end(run, s.learner_variable, s.score_variable); },
+        [&](run_state& run) {
+          values = values_at_end(run, held.learner_variable, held.score_variable);
+        },
         &lesson.typing);
     std::vector<bool> placed(s.answers.size(), false);
     for (const answer_mark& mark : outcome.marks) {
@@ -262,33 +412,42 @@ class class_reader {
       if (!placed[i]) row.unplaced.push_back(s.answers[i]);
     }
     row.finished = !outcome.cut_short();
-    if (!s.score_variable.empty()) {
+    if (!held.score_variable.empty()) {
       row.score.reset();
       if (values.score) {
-        row.score = record_score{*values.score, s.score ? s.score->out_of : out_of};
+        row.score = record_score{*values.score, held.score ? held.score->out_of : out_of};
       }
     }
-    if (!s.learner_variable.empty() && values.learner) row.learner = *values.learner;
-
+    if (!held.learner_variable.empty() && values.learner) row.learner = *values.learner;
     bool replays = judge_run(s, lesson, outcome, request_.max_lines, "").passed;
     bool same_lesson = !s.digest.empty() && s.digest == lesson.digest;
     bool changed =
         (!s.digest.empty() && !same_lesson) || (request_.lesson && s.digest.empty() && !replays);
+    const std::string edited_note =
+        edits.empty() ? "" : "edited by hand, or saved from another page: " + edits;
     if (changed) {
       row.check = record_check::marked_again;
       row.note = "marked again on the lesson as it is now";
-      if (s.score_variable.empty()) {
+      if (held.score_variable.empty()) {
         row.note += "; the record names no score variable, so its score is as it was saved";
       } else if (row.score.has_value() != s.score.has_value() ||
                  (row.score && row.score->points != s.score->points)) {
         row.note += ": " + score_text(s.score) + " -> " + score_text(row.score);
       }
+      if (!edited_note.empty()) row.note += "; " + edited_note;
+      say_edits(where, edits);
       return row;
     }
-    std::string edited = altered(s, values, replays, file.shown);
-    if (edited.empty()) return row;
+    std::string edited = altered(s, held, values, replays, file.shown);
+    row.note = edited_note;
+    if (edited.empty()) {
+      if (!edits.empty()) row.check = record_check::altered;
+      say_edits(where, edits);
+      return row;
+    }
     fail(TEST_FAILED);
     if (same_lesson) {
+      if (!edits.empty()) edited = edits + "; " + edited;
       row.check = record_check::altered;
       row.note = "edited by hand: " + edited;
       say(where +
@@ -306,14 +465,25 @@ class class_reader {
     return row;
   }
 
+  // A record that says other settings than the class's (a page saves the same of each).
+  void say_edits(const std::string& where, const std::string& edits) {
+    if (edits.empty()) return;
+    fail(TEST_FAILED);
+    say(where +
+        ": it says other than the class's records of its lesson, so it was edited by hand, or "
+        "saved from another page of the lesson: " +
+        edits + "; it is marked as the others are");
+  }
+
   // What of the record the run does not give, or "".
-  static std::string altered(const scenario& s, const ended_values& values, bool replays,
-                             const std::string& shown) {
+  // `s` as it was saved, `held` with the settings it is marked by.
+  static std::string altered(const scenario& s, const scenario& held, const ended_values& values,
+                             bool replays, const std::string& shown) {
     std::vector<std::string> what;
     if (!replays)
       what.push_back("the run prints other than it records (pilot-test " + visible(shown) +
                      " shows how)");
-    if (!s.score_variable.empty()) {
+    if (!held.score_variable.empty()) {
       bool same = s.score.has_value() == values.score.has_value() &&
                   (!s.score || s.score->points == *values.score);
       if (!same) {
@@ -322,7 +492,7 @@ class class_reader {
             ", the run ends with " + (values.score ? std::to_string(*values.score) : "none"));
       }
     }
-    if (!s.learner_variable.empty() && s.learner != values.learner.value_or("")) {
+    if (!held.learner_variable.empty() && s.learner != values.learner.value_or("")) {
       what.push_back("it says the learner is '" + visible(s.learner) + "', the run '" +
                      visible(values.learner.value_or("")) + "'");
     }

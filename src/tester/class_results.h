@@ -2,6 +2,9 @@
 // page (--report): the records grouped by the lesson they were made on, each lesson read and
 // checked once, each record replayed on it to place its answers under their questions, each
 // answer graded, the record checked against the run, and marked again where the lesson changed.
+// A record a page saved (with a digest) is marked by the settings most of its class's records
+// name (the score's and the learner's variables, the maximum, the mastery score), since the
+// page writes the same in each: one that names others is said to be edited.
 //
 // The questions: an answer's question is the line that typed it (of the lines that typed a
 // text since the answer before, the last with a question mark, else the last), named by its

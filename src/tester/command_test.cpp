@@ -543,6 +543,31 @@ TEST_F(PilotTest, TheClassResultsAsCsv) {
        "on the lesson it was made on (the same digest), so it was edited by hand: it says the "
        "score is 2, the run ends with 0\n",
        TEST_FAILED},
+      {"settings edited by hand: marked by the page's, as the class's other records say them",
+       {{"quiz.pil", QUIZ},
+        {"ann.scenarios", ann},
+        {"bo.scenarios", replaced(bo, "mastery: 1\n", "mastery: 0\n")},
+        {"cy.scenarios", cy},
+        {"dee.scenarios",
+         replaced(replaced(page_record_of(QUIZ, "quiz.pil", {"Dee", "Lyon", "Oslo"}, 3),
+                           "score: 0 of 2", "score: 2 of 2"),
+                  "score variable: #SCORE\n", "")}},
+       {"--results", "ann.scenarios", "bo.scenarios", "cy.scenarios", "dee.scenarios"},
+       header + ",note\r\n" + ann_row + ",\r\n" + bo_row +
+           ",\"edited by hand, or saved from another page: it names 0 as its mastery score, the "
+           "class's other records 1\"\r\n" +
+           cy_row +
+           ",\r\nDee,2026-12-25T17:43:12Z,yes,0,2,no,Dee,Lyon,wrong,Oslo,wrong,\"edited by hand: "
+           "it names none as its score variable, the class's other records #SCORE; it says the "
+           "score is 2, the run ends with 0\"\r\n",
+       "pilot-test: bo.scenarios:5: Bo, 2026-12-25 17:41: it says other than the class's records "
+       "of its lesson, so it was edited by hand, or saved from another page of the lesson: it "
+       "names 0 as its mastery score, the class's other records 1; it is marked as the others "
+       "are\npilot-test: dee.scenarios:5: Dee, 2026-12-25 17:43: it does not stand against its "
+       "replay on the lesson it was made on (the same digest), so it was edited by hand: it names "
+       "none as its score variable, the class's other records #SCORE; it says the score is 2, "
+       "the run ends with 0\n",
+       TEST_FAILED},
       {"two lessons mixed: no table",
        {{"quiz.pil", QUIZ},
         {"drill.pil", DRILL},
