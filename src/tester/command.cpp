@@ -448,7 +448,12 @@ int show_class(const options& o, const test_process& process, output& out, outpu
       return TEST_USAGE_ERROR;
     }
   }
-  request.read_lesson = [](const std::string& path) { return load_lesson(path, path); };
+  request.read_lesson = [](const std::string& path) {
+    lesson_file lesson = load_lesson(path, path);
+    // Records moved away from their lesson (a downloads folder) name it where it no longer is.
+    if (!lesson.problem.empty()) lesson.problem += " (--lesson FILE names it where it is)";
+    return lesson;
+  };
   class_results results = read_class(request, err);
   int status = results.status;
   if (o.results) status = std::max(status, show_results(results, out, err));

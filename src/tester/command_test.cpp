@@ -608,11 +608,13 @@ TEST_F(PilotTest, TheClassResultsAsCsv) {
        {"--results", "ann.scenarios", "quiz.scenarios"},
        "learner,date,finished,score,out of,passed,answers not placed,note\r\n"
        "Ann,2026-12-25T17:40:12Z,yes,2,2,yes,\"Ann\nParis\nRome\",cannot read the lesson "
-       "'quiz.pil': No such file or directory; its answers are under 'answers not placed'\r\n",
+       "'quiz.pil': No such file or directory (--lesson FILE names it where it is); its answers "
+       "are under 'answers not placed'\r\n",
        "pilot-test: 'quiz.scenarios' is no record of a learner's run (it has no learner:, date:, "
        "score: or digest:), so it is left out\n"
        "pilot-test: ann.scenarios:5: Ann, 2026-12-25 17:40: cannot read the lesson 'quiz.pil': No "
-       "such file or directory; its answers are under 'answers not placed'\n",
+       "such file or directory (--lesson FILE names it where it is); its answers are under "
+       "'answers not placed'\n",
        TEST_USAGE_ERROR},
       {"a folder without records",
        {{"empty/notes.txt", "the records are coming"}},
