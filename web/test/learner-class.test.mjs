@@ -7,7 +7,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { ROOT, launchBrowser, runNative } from './helpers.mjs';
+import { ROOT, launchBrowser, openPage, runNative, setLesson, startServer } from './helpers.mjs';
 import { ANSWER, answer, learnerOutput, learnerPause, learnerState, makePage, openLearner,
   saveRecord, takeLesson, tempFolder } from './learner-helpers.mjs';
 
@@ -211,6 +211,31 @@ describe('the learner page in class', () => {
       assert.match(await page.textContent('#loading'), /La leçon se charge/);
     } finally {
       await page.context().close();
+    }
+  });
+
+  test('the playground\'s page for learners in the language chosen beside it', async () => {
+    const server = await startServer();
+    const playground = await openPage(browser, server.url, { acceptDownloads: true });
+    try {
+      await setLesson(playground, NUMBER_LESSON);
+      await playground.waitForSelector('#learner-lang option[value="de"]', { state: 'attached' });
+      await playground.selectOption('#learner-lang', 'de');
+      const [download] = await Promise.all([playground.waitForEvent('download'),
+        playground.click('#for-learners')]);
+      const path = join(dir, 'playground-de.html');
+      await download.saveAs(path);
+      const page = await openLearner(browser, pathToFileURL(path).href);
+      try {
+        assert.equal(await page.getAttribute('html', 'lang'), 'de');
+        assert.equal(await learnerPause(page), 'waiting');
+        assert.equal(await page.textContent('[data-part="again"]'), 'Neu beginnen');
+      } finally {
+        await page.context().close();
+      }
+    } finally {
+      await playground.context().close();
+      server.close();
     }
   });
 });
