@@ -483,19 +483,8 @@ class class_reader {
     if (!replays)
       what.push_back("the run prints other than it records (pilot-test " + visible(shown) +
                      " shows how)");
-    if (!held.score_variable.empty()) {
-      bool same = s.score.has_value() == values.score.has_value() &&
-                  (!s.score || s.score->points == *values.score);
-      if (!same) {
-        what.push_back(
-            "it says the score is " + (s.score ? std::to_string(s.score->points) : "none") +
-            ", the run ends with " + (values.score ? std::to_string(*values.score) : "none"));
-      }
-    }
-    if (!held.learner_variable.empty() && s.learner != values.learner.value_or("")) {
-      what.push_back("it says the learner is '" + visible(s.learner) + "', the run '" +
-                     visible(values.learner.value_or("")) + "'");
-    }
+    std::string claims = claims_not_given(s, held.score_variable, held.learner_variable, values);
+    if (!claims.empty()) what.push_back(claims);
     std::string text;
     for (size_t i = 0; i < what.size(); i++) text += (i == 0 ? "" : "; ") + what[i];
     return text;

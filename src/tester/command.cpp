@@ -268,6 +268,8 @@ struct scenario_result {
   bool ran = false;     // the lesson could be run
   std::string problem;  // why it could not
   const lesson_file* lesson = nullptr;
+  std::string claims_not_given;  // of a record on its own lesson: what of its score or learner
+                                 // the run does not give
   verdict v;
   bool judged = false;
   bool updated = false;
@@ -334,6 +336,14 @@ class tester {
     const scenario& s = f.scenarios[r.scenario];
     r.v = r.ran ? judge_run(s, *r.lesson, r.outcome, o_.max_lines, REPORT_INDENT)
                 : judge_unrunnable(r.problem, REPORT_INDENT);
+    if (!r.claims_not_given.empty()) {
+      r.v.passed = false;
+      r.v.report = REPORT_INDENT +
+                   std::string(
+                       "the record was edited by hand (its lesson is the one it was "
+                       "made on, the same digest): ") +
+                   r.claims_not_given + "\n" + r.v.report;
+    }
     r.outcome = run_outcome();
     r.judged = true;
   }
@@ -361,9 +371,23 @@ class tester {
       r.problem = c.lesson.problem;
       return r;
     }
-    if (!run_scenario(s, path, o_.max_lines, &c.counts, r.outcome)) {
+    // A record made on this very lesson is held to the score and the learner it names.
+    bool holds_claims = !s.digest.empty() && s.digest == c.lesson.digest &&
+                        (!s.score_variable.empty() || !s.learner_variable.empty());
+    ended_values values;
+    auto at_end = [&](run_state& run) {
+      values = values_at_end(run, s.learner_variable, s.score_variable);
+    };
+    if (!run_scenario(s, path, o_.max_lines, &c.counts, r.outcome,
+                      holds_claims ? std::function<void(run_state&)>(at_end) : nullptr)) {
       r.problem = "cannot open the lesson '" + visible(path) + "': " + r.outcome.read_error;
       return r;
+    }
+    if (holds_claims && !(s.input_waits ? r.outcome.waited : !r.outcome.cut_short())) {
+      holds_claims = false;  // a run stopped elsewhere than the record: its report says so
+    }
+    if (holds_claims) {
+      r.claims_not_given = claims_not_given(s, s.score_variable, s.learner_variable, values);
     }
     r.ran = true;
     c.scenarios++;

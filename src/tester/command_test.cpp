@@ -470,6 +470,30 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 // The class's results as a spreadsheet takes them: a case a teacher meets, the files in a
 // folder, the command, and what it prints.
+// A record replayed on the lesson it was made on is held to the score and the learner it says;
+// one saved mid-lesson to those where it stopped.
+TEST_F(PilotTest, AReplayHoldsARecordToItsScoreAndItsLearner) {
+  folder.write("quiz.pil", QUIZ);
+  folder.write("ann.scenarios", page_record_of(QUIZ, "quiz.pil", {"Ann", "Paris", "Rome"}, 0));
+  const std::string bo = page_record_of(QUIZ, "quiz.pil", {"Bo", "Lyon"}, 1);
+  folder.write("bo.scenarios", bo);
+  folder.write("score.scenarios", replaced(bo, "score: 0 of 2", "score: 2 of 2"));
+  folder.write("learner.scenarios", replaced(bo, "learner: Bo\n", "learner: Ann\n"));
+  command_result r = run({"ann.scenarios", "bo.scenarios", "score.scenarios", "learner.scenarios"});
+  const std::string edited =
+      "     the record was edited by hand (its lesson is the one it was made on, the same "
+      "digest): ";
+  EXPECT_EQ(
+      "ok   ann.scenarios:5: Ann, 2026-12-25 17:40\n"
+      "ok   bo.scenarios:5: Bo, 2026-12-25 17:41\n"
+      "FAIL score.scenarios:5: Bo, 2026-12-25 17:41\n" +
+          edited + "it says the score is 2, the run ends with 0\n" +
+          "FAIL learner.scenarios:5: Bo, 2026-12-25 17:41\n" + edited +
+          "it says the learner is 'Ann', the run 'Bo'\n" + "2 passed, 2 failed\n",
+      r.out);
+  EXPECT_EQ(TEST_FAILED, r.status);
+}
+
 TEST_F(PilotTest, TheClassResultsAsCsv) {
   const std::string quiz_changed = replaced(QUIZ, "M: Rome\n", "M: Rome Milan\n");
   const std::string ann = page_record_of(QUIZ, "quiz.pil", {"Ann", "Paris", "Rome"}, 0);

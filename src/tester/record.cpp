@@ -123,6 +123,28 @@ ended_values values_at_end(run_state& run, const std::string& learner_variable,
   return values;
 }
 
+std::string claims_not_given(const scenario& s, const std::string& score_variable,
+                             const std::string& learner_variable, const ended_values& values) {
+  std::vector<std::string> what;
+  if (!score_variable.empty()) {
+    bool same = s.score.has_value() == values.score.has_value() &&
+                (!s.score || s.score->points == *values.score);
+    if (!same) {
+      what.push_back("it says the score is " +
+                     (s.score ? std::to_string(s.score->points) : std::string("none")) +
+                     ", the run ends with " +
+                     (values.score ? std::to_string(*values.score) : std::string("none")));
+    }
+  }
+  if (!learner_variable.empty() && s.learner != values.learner.value_or("")) {
+    what.push_back("it says the learner is '" + visible(s.learner) + "', the run '" +
+                   visible(values.learner.value_or("")) + "'");
+  }
+  std::string text;
+  for (size_t i = 0; i < what.size(); i++) text += (i == 0 ? "" : "; ") + what[i];
+  return text;
+}
+
 std::string record_date(std::time_t when) {
   std::tm utc{};
   gmtime_r(&when, &utc);

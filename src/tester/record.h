@@ -70,6 +70,12 @@ struct ended_values {
 ended_values values_at_end(run_state& run, const std::string& learner_variable,
                            const std::string& score_variable);
 
+// What the record `s` says of its score and its learner that a run of its lesson does not
+// give: the run ended with `values` of `score_variable` and `learner_variable` (each "" when
+// not held). "; " between, "" when it gives all it says.
+std::string claims_not_given(const scenario& s, const std::string& score_variable,
+                             const std::string& learner_variable, const ended_values& values);
+
 // A run of a lesson at the terminal, as pilot runs it, and what it gives a record.
 struct played_run {
   std::vector<std::string> answers;  // as the lesson read them

@@ -223,14 +223,15 @@ void line_counts::grow_to(line_no line) {
 }
 
 bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max_lines,
-                  line_counts* counts, run_outcome& outcome) {
+                  line_counts* counts, run_outcome& outcome,
+                  const std::function<void(run_state&)>& at_end) {
   file_source program;
   if (!program.open(lesson_path.c_str())) {
     outcome = run_outcome();
     outcome.read_error = std::strerror(program.open_error());
     return false;
   }
-  run_scenario_on(s, program, max_lines, counts, outcome);
+  run_scenario_on(s, program, max_lines, counts, outcome, at_end);
   return true;
 }
 

@@ -64,10 +64,12 @@ struct run_outcome {
   bool cut_short() const { return waited || budget_spent || output_overflowed; }
 };
 
-// Runs `s` on the lesson file at `lesson_path`. Adds the lines run to `counts` when not null.
-// False when the file cannot be opened; `outcome.read_error` then says why.
+// Runs `s` on the lesson file at `lesson_path`. Adds the lines run to `counts` when not null;
+// `at_end`, when set, is shown the run once it has ended. False when the file cannot be
+// opened; `outcome.read_error` then says why.
 bool run_scenario(const scenario& s, const std::string& lesson_path, int64_t max_lines,
-                  line_counts* counts, run_outcome& outcome);
+                  line_counts* counts, run_outcome& outcome,
+                  const std::function<void(run_state&)>& at_end = {});
 
 // Runs `s` on the lesson's bytes in `program`, as run_scenario runs a file. `at_end`, when
 // set, is shown the run once it has ended: the variables it made. With `typing` (the lesson's
