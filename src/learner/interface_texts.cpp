@@ -43,6 +43,7 @@ constexpr std::array KEYS = {
     "notSaved",        // the status line when no record could be made
     "notReported",     // the platform could not be reached
     "notTravelling",   // the answers are too many for the platform to keep
+    "keptElsewhere",   // taken up on another computer than the one those answers are kept on
     "notLoaded",       // <pilot-lesson>: the lesson could not be loaded
 };
 
@@ -91,6 +92,8 @@ const language LANGUAGES[] = {
       "page.",
       "Your answers are too many for the learning platform to keep: you can go on with this "
       "lesson on this computer only.",
+      "The answers you gave before were too many for the learning platform to keep: they are "
+      "on the computer where you left this lesson. Go on there, or start again here.",
       "The lesson could not be loaded: {message}."}},
     {"fr",
      "Français",
@@ -130,6 +133,9 @@ const language LANGUAGES[] = {
       "comme une simple page.",
       "Vos réponses sont trop nombreuses pour que la plateforme les garde : vous ne pourrez "
       "continuer cette leçon que sur cet ordinateur.",
+      "Vos réponses précédentes étaient trop nombreuses pour que la plateforme les garde : "
+      "elles sont sur l’ordinateur où vous avez quitté cette leçon. Continuez-la là-bas, ou "
+      "recommencez ici.",
       "La leçon n’a pas pu être chargée : {message}."}},
     {"de",
      "Deutsch",
@@ -170,6 +176,9 @@ const language LANGUAGES[] = {
       "einfache Seite.",
       "Ihre Antworten sind zu viele, als dass die Lernplattform sie behalten könnte: Sie können "
       "diese Lektion nur an diesem Computer fortsetzen.",
+      "Ihre bisherigen Antworten waren zu viele, als dass die Lernplattform sie behalten könnte: "
+      "Sie sind an dem Computer, an dem Sie diese Lektion verlassen haben. Setzen Sie sie dort "
+      "fort, oder beginnen Sie hier neu.",
       "Die Lektion konnte nicht geladen werden: {message}."}},
     {"es",
      "Español",
@@ -209,6 +218,8 @@ const language LANGUAGES[] = {
       "como una página sencilla.",
       "Sus respuestas son demasiadas para que la plataforma las guarde: solo podrá seguir con "
       "esta lección en este ordenador.",
+      "Sus respuestas anteriores eran demasiadas para que la plataforma las guardara: están en "
+      "el ordenador donde dejó esta lección. Siga allí, o empiece de nuevo aquí.",
       "No se pudo cargar la lección: {message}."}},
     {"it",
      "Italiano",
@@ -248,6 +259,8 @@ const language LANGUAGES[] = {
       "funziona come una semplice pagina.",
       "Le tue risposte sono troppe perché la piattaforma le conservi: potrai continuare questa "
       "lezione solo su questo computer.",
+      "Le tue risposte precedenti erano troppe perché la piattaforma le conservasse: sono sul "
+      "computer dove hai lasciato questa lezione. Continua lì, oppure ricomincia qui.",
       "Non è stato possibile caricare la lezione: {message}."}},
     {"nl",
      "Nederlands",
@@ -287,6 +300,8 @@ const language LANGUAGES[] = {
       "pagina.",
       "Uw antwoorden zijn te veel voor het leerplatform om te bewaren: u kunt deze les alleen "
       "op deze computer voortzetten.",
+      "Uw eerdere antwoorden waren te veel voor het leerplatform om te bewaren: ze staan op de "
+      "computer waar u deze les verliet. Ga daar verder, of begin hier opnieuw.",
       "De les kon niet worden geladen: {message}."}},
     {"pt",
      "Português",
@@ -326,6 +341,8 @@ const language LANGUAGES[] = {
       "funciona como uma página simples.",
       "As suas respostas são demasiadas para a plataforma as guardar: só poderá continuar esta "
       "lição neste computador.",
+      "As suas respostas anteriores eram demasiadas para a plataforma as guardar: estão no "
+      "computador onde deixou esta lição. Continue lá, ou recomece aqui.",
       "Não foi possível carregar a lição: {message}."}},
 };
 

@@ -102,7 +102,10 @@ async function open() {
   if (resumed?.answers) {
     view.start(resumed.answers);
   } else if (resumed?.local || !platform) {
-    view.offer(saved.load());
+    const kept = saved.load();
+    // Taken up on another computer than the one the answers are kept on: say where they are.
+    if (resumed?.local && kept.answers.length === 0) note('keptElsewhere');
+    view.offer(kept);
   } else {
     view.start([]);
   }

@@ -238,6 +238,7 @@ describe('the SCORM package', () => {
     const letter = () => String.fromCharCode(97 + ((seed = (seed * 1103515245 + 12345) % 2147483648) >> 16) % 26);
     const words = Array.from({ length: 40 }, () => Array.from({ length: 250 }, letter).join(''));
     const { context, page, lesson } = await openPlatform({ path: 'drill-platform.html' });
+    let data;
     try {
       await take(lesson, words.slice(0, 39));
       await waiting(lesson);
@@ -245,7 +246,7 @@ describe('the SCORM package', () => {
       assert.match(await lesson.locator('[data-part="note"]').textContent(),
         /too many for the learning platform to keep: you can go on with this lesson on this computer only/);
       await page.waitForFunction(() => /^pilot1local /.test(API.cmi.suspend_data));
-      const data = await page.evaluate(() => API.cmi.suspend_data);
+      data = await page.evaluate(() => API.cmi.suspend_data);
       assert.match(data, /^pilot1local [0-9a-f]{16} 39$/);
       await leave(page);
       // Taken up on the same browser: from its storage.
@@ -263,6 +264,19 @@ describe('the SCORM package', () => {
       await lesson.locator('[data-part="status"][data-state="ended"]').waitFor();
     } finally {
       await context.close();
+    }
+    // Taken up on another computer: the lesson starts afresh there, and says where the
+    // answers are.
+    const elsewhere = await openPlatform({ path: 'drill-platform.html', data: {
+      core: { student_id: 'ann-1', student_name: 'Smith, Ann', entry: 'resume' },
+      suspend_data: data } });
+    try {
+      await waiting(elsewhere.lesson);
+      assert.match(await elsewhere.lesson.locator('[data-part="note"]').textContent(),
+        /^The answers you gave before were too many for the learning platform to keep: they are on the computer where you left this lesson\./);
+      assert.equal(await elsewhere.lesson.locator('[data-part="screen"]').textContent(), 'Word 1?\n');
+    } finally {
+      await elsewhere.context.close();
     }
   });
 
