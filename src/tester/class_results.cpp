@@ -5,6 +5,8 @@
 #include <deque>
 #include <filesystem>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/byte_source.h"
 #include "base/trim.h"
@@ -157,7 +159,18 @@ class class_reader {
   std::vector<record_ref> take_records() {
     std::vector<record_ref> records;
     const std::vector<record_input>& files = request_.inputs.files;
+    // A file given twice (a folder and a file in it, a record uploaded twice) is one run.
+    std::unordered_map<std::string_view, size_t> first_with;
     for (size_t i = 0; i < files.size(); i++) {
+      auto [first, added] = first_with.emplace(files[i].text, i);
+      if (!added) {
+        const std::string& earlier = files[first->second].shown;
+        say("'" + visible(files[i].shown) +
+            (earlier == files[i].shown ? "' is given twice"
+                                       : "' is the same file as '" + visible(earlier) + "'") +
+            ", so it is read once");
+        continue;
+      }
       scenario_file parsed;
       std::vector<format_error> faults;
       std::string shown = visible(files[i].shown);

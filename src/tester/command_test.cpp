@@ -640,6 +640,18 @@ TEST_F(PilotTest, TheClassResultsAsCsv) {
        "such file or directory (--lesson FILE names it where it is); its answers are under "
        "'answers not placed'\n",
        TEST_USAGE_ERROR},
+      {"a record given twice, in a folder and by its name: read once",
+       {{"class/quiz.pil", QUIZ},
+        {"class/ann.scenarios", ann},
+        {"class/bo.scenarios", bo},
+        {"ann-again.scenarios", ann}},
+       {"--results", "--lesson", "class/quiz.pil", "class", "class/ann.scenarios",
+        "ann-again.scenarios"},
+       header + "\r\n" + ann_row + "\r\n" + bo_row + "\r\n",
+       "pilot-test: 'class/ann.scenarios' is given twice, so it is read once\n"
+       "pilot-test: 'ann-again.scenarios' is the same file as 'class/ann.scenarios', so it is "
+       "read once\n",
+       TEST_PASSED},
       {"a folder without records",
        {{"empty/notes.txt", "the records are coming"}},
        {"--results", "empty"},
