@@ -76,6 +76,8 @@ async function open() {
       restarted: () => {
         saved.clear();
         platform?.keep(Promise.resolve(''));
+        // The platform's session closed with the run that ended: a run after it is not told.
+        if (platform?.over) note('notReported');
       },
       answered: (index, line, text, replayed) => {
         if (!platform || replayed) return;

@@ -168,6 +168,12 @@ describe('the SCORM package', () => {
       assert.equal(values['cmi.interactions.3.id'], undefined);
       assert.deepEqual(await page.evaluate(() => [API.cmi.core.lesson_status,
         API.cmi.core.score.raw, API.cmi.interactions.childArray.length]), ['passed', '50', 3]);
+      // The session is over with the run: a run started again says it is not reported.
+      assert.equal(await lesson.locator('[data-part="note"]').isVisible(), false);
+      await lesson.locator('[data-part="again"]').click();
+      await waiting(lesson);
+      assert.match(await lesson.locator('[data-part="note"]').textContent(),
+        /^Your results are not being reported to the learning platform/);
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();
