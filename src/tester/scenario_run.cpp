@@ -8,6 +8,7 @@
 #include "base/line_rules.h"
 #include "base/output.h"
 #include "io/answer_source.h"
+#include "run/answer_grading.h"
 #include "run/driver.h"
 #include "state/run_state.h"
 #include "sys/file_source.h"
@@ -76,16 +77,18 @@ class run_watcher : public run_observer {
     (held ? counts_->held : counts_->failed)[static_cast<size_t>(line)]++;
   }
 
-  void match_done(line_no, bool matched) override {
-    if (grading_) outcome_.marks.back().grade = matched ? answer_grade::right : answer_grade::wrong;
+  void match_done(line_no line, bool matched) override {
+    grading_.match_done(line, matched);
+    if (grading_.open() && grading_.graded()) {
+      outcome_.marks.back().grade = grading_.right() ? answer_grade::right : answer_grade::wrong;
+    }
   }
 
-  // The next A: asks: the answer before is tested no more, even when the input has ended and
-  // the A: reads nothing new, as the learner page tells its grade then.
-  void answer_awaited(line_no, const char*) override { grading_ = false; }
+  // The next A: asks: the answer before is tested no more (run/answer_grading.h).
+  void answer_awaited(line_no, const char*) override { grading_.close(); }
 
   // An answer was read, and its mark added: the matches that follow grade it.
-  void answer_marked() { grading_ = true; }
+  void answer_marked() { grading_.answer_read(); }
 
   // The line run last, kept up to date as the run goes.
   const line_no& last_line() const { return last_; }
@@ -157,8 +160,8 @@ class run_watcher : public run_observer {
   line_no last_ = 0;
   line_no pending_ = 0;  // a line that types, run last
   size_t pending_start_ = 0;
-  typed_line asked_;      // the question so far, since the answer before
-  bool grading_ = false;  // the last mark's answer is the one a match tests
+  typed_line asked_;        // the question so far, since the answer before
+  answer_grading grading_;  // the last mark's answer, while the matches that follow grade it
 };
 
 // The scenario's answers, read by the interpreter's rules as from a pipe. Notes where each

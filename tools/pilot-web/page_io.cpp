@@ -62,7 +62,7 @@ void page_answers::answer_taken(answer_read result, const char*) {
 
 void page_observer::answer_read() {
   tell_last_match();
-  answer_seen_ = true;
+  grading_.answer_read();
   tell_page_answered(static_cast<int>(last_line_));
 }
 
@@ -72,17 +72,14 @@ void page_observer::answer_awaited(line_no line, const char* target) {
   tell_page_awaited(static_cast<int>(line), target);
 }
 
-void page_observer::match_done(line_no line, bool matched) {
-  if (!answer_seen_) return;
-  match_pending_ = true;
-  match_line_ = line;
-  matched_ = matched;
-}
+void page_observer::match_done(line_no line, bool matched) { grading_.match_done(line, matched); }
 
 void page_observer::tell_last_match() {
-  if (!match_pending_) return;
-  match_pending_ = false;
-  tell_page_matched(static_cast<int>(match_line_), matched_ ? 1 : 0);
+  bool graded = grading_.open() && grading_.graded();
+  grading_.close();
+  if (graded) {
+    tell_page_matched(static_cast<int>(grading_.match_line()), grading_.right() ? 1 : 0);
+  }
 }
 
 void page_observer::reported(int code, const char* argument, line_no line, bool fatal) {

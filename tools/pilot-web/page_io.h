@@ -13,6 +13,7 @@
 #include "base/output.h"
 #include "debug/lesson_map.h"
 #include "io/answer_source.h"
+#include "run/answer_grading.h"
 #include "state/run_state.h"
 
 namespace pilot::web {
@@ -49,11 +50,9 @@ class page_answers : public answer_source {
 // Keeps the page up to date during a long stretch without answers: every so many lines it
 // hands over what is buffered, at most once per interval. Remembers the last line run, so
 // the page can place a fatal report, which names no line. Tells the page the A: line each
-// answer was read on and, when the next answer is awaited or the run is over, the last match
-// that tested it: whether it found a keyword, which a learner page reports to a learning
-// platform as right or wrong: the last match is the one that most lessons test the right
-// answer with, after matches for wrong ones ("M: not") that let it through. A loop of
-// matches posts nothing. Tells the page each report as a value, at its place in the editor
+// answer was read on and, when the next answer is awaited or the run is over, the match that
+// grades it (run/answer_grading.h), which a learner page reports to a learning platform as
+// right or wrong. Tells the page each report as a value, at its place in the editor
 // (a fatal one at the last line run), the first MAX_REPORTS_TOLD of them and then how many
 // more there were.
 class page_observer : public run_observer {
@@ -82,10 +81,7 @@ class page_observer : public run_observer {
   line_no last_line_ = 0;
   unsigned lines_since_look_ = 0;
   double last_flush_ms_ = 0;
-  bool answer_seen_ = false;    // an answer was read: matches test it
-  bool match_pending_ = false;  // a match tested the last answer, not told yet
-  line_no match_line_ = 0;
-  bool matched_ = false;
+  answer_grading grading_;  // the answer read last, and the match that grades it
 };
 }  // namespace pilot::web
 
