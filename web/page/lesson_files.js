@@ -1,6 +1,7 @@
 // web/page/lesson_files.js: a lesson from a file the teacher opens or drops on the editor,
 // and the lesson saved as a file (a download): nothing leaves the browser.
 
+import { offerDownload } from './download.js';
 import { LESSON_LIMITS, MAX_LESSON_BYTES, fitsLesson } from './lesson_size.js';
 
 // The text of `file` (a File), as a lesson; throws an Error with a message for the teacher
@@ -21,18 +22,7 @@ export async function readLessonFile(file) {
   return text;
 }
 
-// How long the address of a saved lesson stays valid, for the browser to start the download.
-const DOWNLOAD_URL_MS = 60_000;
-
 // Offers `text` as a download named `name`.
 export function saveLessonFile(text, name) {
-  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.hidden = true;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_MS);
+  offerDownload(text, name, 'text/plain;charset=utf-8');
 }

@@ -3,6 +3,8 @@
 // out, shown here and saved as a file, with the CSV of --results. The records are read, marked
 // and written up by the module in a worker (results_worker.js); nothing here reads a record.
 
+import { offerDownload } from './download.js';
+
 const $ = (id) => document.getElementById(id);
 
 // The lesson chosen, and the files of the records by their paths (a folder's files keep theirs).
@@ -73,18 +75,6 @@ async function dropped(transfer) {
   take(entries);
 }
 
-function download(text, name, type) {
-  const url = URL.createObjectURL(new Blob([text], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.hidden = true;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
-}
-
 async function makeResults() {
   $('make').disabled = true;
   $('status').textContent = 'Reading the records…';
@@ -142,7 +132,7 @@ $('clear').addEventListener('click', () => {
   $('status').textContent = '';
   show();
 });
-$('save-page').addEventListener('click', () => made && download(made.page, 'results.html', 'text/html;charset=utf-8'));
-$('save-csv').addEventListener('click', () => made && download(made.csv, 'results.csv', 'text/csv;charset=utf-8'));
+$('save-page').addEventListener('click', () => made && offerDownload(made.page, 'results.html', 'text/html;charset=utf-8'));
+$('save-csv').addEventListener('click', () => made && offerDownload(made.csv, 'results.csv', 'text/csv;charset=utf-8'));
 $('no-script').hidden = true;
 show();
