@@ -1,6 +1,6 @@
 // A full disk under every tool that rewrites a teacher's file (pilot-check --fix, pilot-test
 // --update, pilot-page over a page it made before, and a new one): each says so through its
-// report, ends with its failure status, and leaves every file as it was (base/safe_write's
+// report, ends with its failure status, and leaves every file as it was (sys/safe_write's
 // calls, made to fail).
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // pilot-check --fix and --diff in-process, over files in a fresh folder: what is changed and
-// said, the file replaced whole with its mode (base/safe_write), through a symbolic link, in
+// said, the file replaced whole with its mode (sys/safe_write), through a symbolic link, in
 // place for a file of several names, never a read-only one, nothing left beside it, and a
 // second --fix that changes nothing; --diff as diff -u prints it, changing nothing.
 #include <gtest/gtest.h>

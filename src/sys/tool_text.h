@@ -1,5 +1,5 @@
 // src/sys/tool_text.h: what every tool of pilot says about itself, the one way: its help
-// around its options' table (base/options.h), its version, and its messages on standard
+// around its options' table (sys/options.h), its version, and its messages on standard
 // error, "TOOL: MESSAGE", where every byte a user gave (a file name, an argument) is shown as
 // visible_text shows it, so that nothing printed can play on a terminal.
 #ifndef PILOT_SYS_TOOL_TEXT_H

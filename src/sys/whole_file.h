@@ -1,5 +1,5 @@
 // src/sys/whole_file.h: a regular file read whole, for the tools that read a file before
-// they use it (a scenario file, a lesson's listing) and that rewrite one (base/safe_write).
+// they use it (a scenario file, a lesson's listing) and that rewrite one (sys/safe_write).
 #ifndef PILOT_SYS_WHOLE_FILE_H
 #define PILOT_SYS_WHOLE_FILE_H
 
