@@ -58,7 +58,7 @@ std::vector<highlight> find_highlights(const lesson& l, text_position position,
   return found;
 }
 
-std::vector<symbol> outline(const lesson& l, position_encoding encoding) {
+std::vector<outline_entry> outline(const lesson& l, position_encoding encoding) {
   std::map<std::string, label_calls> calls;
   std::vector<const check::mention*> labels;
   for (const check::mention& m : l.mentions()) {
@@ -67,11 +67,11 @@ std::vector<symbol> outline(const lesson& l, position_encoding encoding) {
     if (m.kind == check::mention_kind::label_line) labels.push_back(&m);
   }
   const std::string& text = l.text();
-  std::vector<symbol> symbols;
+  std::vector<outline_entry> symbols;
   for (size_t i = 0; i < labels.size(); i++) {
     const check::mention& m = *labels[i];
     const label_calls& c = calls[m.name];
-    symbol s;
+    outline_entry s;
     s.name = written_name(m);
     s.kind = c.uses > 0 ? symbol_kind::routine : symbol_kind::label;
     s.calls = c.uses;

@@ -33,7 +33,7 @@ std::vector<highlight> find_highlights(const lesson& l, text_position position,
 enum class symbol_kind { label, routine };
 
 // A label line and the lines it heads, up to the next label line.
-struct symbol {
+struct outline_entry {
   std::string name;    // as written: "*QUESTION1"
   std::string detail;  // "routine, 2 calls", "label, 3 jumps"
   symbol_kind kind = symbol_kind::label;
@@ -42,7 +42,7 @@ struct symbol {
   int calls = 0;         // U: lines that name it
   int jumps = 0;         // J: lines that name it
 };
-std::vector<symbol> outline(const lesson& l, position_encoding encoding);
+std::vector<outline_entry> outline(const lesson& l, position_encoding encoding);
 
 }  // namespace pilot::assist
 

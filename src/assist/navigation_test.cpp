@@ -52,7 +52,7 @@ TEST(Navigation, DefinitionsReferencesAndHighlights) {
 TEST(Navigation, OutlineOfLabelsAndRoutines) {
   lesson l = question();
   std::vector<std::string> got;
-  for (const symbol& s : outline(l, position_encoding::utf16)) {
+  for (const outline_entry& s : outline(l, position_encoding::utf16)) {
     got.push_back(s.name + "|" + s.detail + "|" +
                   (s.kind == symbol_kind::routine ? "routine" : "label") + "|" + shown(s.range) +
                   "|" + shown(s.selection));

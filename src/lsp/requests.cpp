@@ -116,7 +116,7 @@ reply rename(const document& doc, const json& params, const client_options& clie
 
 reply symbols(const document& doc, const json&, const client_options& client) {
   json out = json::array();
-  for (const assist::symbol& s : assist::outline(doc.lesson, client.encoding)) {
+  for (const assist::outline_entry& s : assist::outline(doc.lesson, client.encoding)) {
     int kind = s.kind == assist::symbol_kind::routine ? SYMBOL_FUNCTION : SYMBOL_MODULE;
     if (client.hierarchical_symbols) {
       out.push_back(json{{"name", s.name},

@@ -41,7 +41,7 @@ struct stream_outcome {
 // How the program reaches the interpreter.
 enum class program_via { file, pipe, fifo };
 
-struct run_spec {
+struct program_run {
   std::vector<std::string> args;  // "{prog}" stands for the program's path
   std::string program;
   std::string input;
@@ -60,7 +60,7 @@ void write_all_and_close(int fd, std::string bytes) {
 }
 
 // Runs pilot on `run.program` given as a file, through a pipe (/dev/fd/3) or through a FIFO.
-stream_outcome run_pilot(const scratch_folder& dir, const run_spec& run, program_via via) {
+stream_outcome run_pilot(const scratch_folder& dir, const program_run& run, program_via via) {
   std::string error;
   std::string program_path;
   run_request request;
@@ -128,7 +128,7 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
           !c.files.empty()) {
         continue;
       }
-      run_spec run;
+      program_run run;
       run.program = c.program;
       run.input = c.input;
       bool names_path = false;
@@ -160,12 +160,12 @@ TEST_F(ProgramStreamTest, EveryTranscriptCaseThroughAPipe) {
 TEST_F(ProgramStreamTest, LargeProgramsJumpBackThroughAPipeAndAFifo) {
   std::string remarks;
   while (remarks.size() < (size_t{5} << 20)) remarks += "R: a remark to make the lesson long\n";
-  run_spec back_to_start;
+  program_run back_to_start;
   back_to_start.args = {"{prog}"};
   back_to_start.program =
       "*TOP\nC: #N = #N + 1\nT(#N = 3):passes #N\nE(#N = 3):\n" + remarks + "J: *TOP\n";
 
-  run_spec across_boundary;
+  program_run across_boundary;
   across_boundary.args = {"{prog}"};
   std::string padding;
   while (padding.size() + 40 < BLOCK - 8) padding += "R: padding up to the block boundary\n";
@@ -176,7 +176,7 @@ TEST_F(ProgramStreamTest, LargeProgramsJumpBackThroughAPipeAndAFifo) {
 
   struct expectation {
     const char* what;
-    const run_spec& run;
+    const program_run& run;
     const char* out;
   };
   const expectation cases[] = {
@@ -197,7 +197,7 @@ TEST_F(ProgramStreamTest, LargeProgramsJumpBackThroughAPipeAndAFifo) {
 // Keeping every byte of a pipe needs memory: running out of it is fatal error 9.
 TEST_F(ProgramStreamTest, PipeProgramLargerThanMemory) {
   constexpr rlim_t LIMIT = rlim_t{48} << 20;
-  run_spec probe;
+  program_run probe;
   probe.args = {"{prog}"};
   probe.program = "T:ok\n";
   probe.address_space = LIMIT;
@@ -206,7 +206,7 @@ TEST_F(ProgramStreamTest, PipeProgramLargerThanMemory) {
     GTEST_SKIP() << "pilot cannot start with its address space limited to " << (LIMIT >> 20)
                  << " MB";
   }
-  run_spec huge;
+  program_run huge;
   huge.args = {"{prog}"};
   std::string line = "R: a remark that only takes room\n";
   huge.program.reserve(size_t{96} << 20);

@@ -16,15 +16,15 @@ const RUN_TIMEOUT_MS = 120_000;
 // terminal.vim takes them. Returns {steps, problem}.
 export function runInTerminal({ command, cwd, env, steps, rows = 24, cols = 100 }) {
   const dir = mkdtempSync(join(tmpdir(), 'pilot-term-'));
-  const spec = join(dir, 'spec.json');
+  const plan = join(dir, 'plan.json');
   const out = join(dir, 'out.json');
   // Through env -i, so that nothing of the terminal's Vim (its VIMRUNTIME, say) reaches it.
   const clean = ['env', '-i', ...Object.entries(env).map(([name, value]) => `${name}=${value}`), ...command];
-  writeFileSync(spec, JSON.stringify({ command: clean, cwd, env: {}, rows, cols, steps }));
+  writeFileSync(plan, JSON.stringify({ command: clean, cwd, env: {}, rows, cols, steps }));
   const run = spawnSync('vim', ['-Nu', 'NONE', '-i', 'NONE', '-es', '-S', join(here, 'terminal.vim')], {
     encoding: 'utf8',
     timeout: RUN_TIMEOUT_MS,
-    env: { ...process.env, PILOT_TERM_SPEC: spec, PILOT_TERM_OUT: out },
+    env: { ...process.env, PILOT_TERM_PLAN: plan, PILOT_TERM_OUT: out },
   });
   let result;
   try {

@@ -1,19 +1,19 @@
 " An editor driven as a user drives it: started in a terminal of this (headless) Vim, its
 " keys typed, its screen and cursor read. Run by terminal.mjs as
 "   vim -Nu NONE -i NONE -es -S terminal.vim
-" with $PILOT_TERM_SPEC naming a JSON file: {command, cwd, env, rows, cols, steps}, each step
+" with $PILOT_TERM_PLAN naming a JSON file: {command, cwd, env, rows, cols, steps}, each step
 " {keys, until, file, cursor_moves}: the keys (the body of a Vim string in double quotes, so
 " "\<F2>" and "\<C-x>" work), then a wait until the screen matches the pattern `until` (a
 " Vim regular expression over the screen's lines joined by "\n"), until the editor has
 " written `file` (in `cwd`), or until the cursor leaves where it stood, with nothing typed
 " meanwhile. Writes {steps: [{screen, cursor, matched}],
 " problem} to $PILOT_TERM_OUT; a step that times out ends the run.
-let s:spec = json_decode(join(readfile($PILOT_TERM_SPEC), "\n"))
+let s:plan = json_decode(join(readfile($PILOT_TERM_PLAN), "\n"))
 let s:out = #{steps: [], problem: v:null}
 let s:timeout_ms = 20000
 
 function! s:screen(buf) abort
-  return map(range(1, s:spec.rows), {_, row -> term_getline(a:buf, row)})
+  return map(range(1, s:plan.rows), {_, row -> term_getline(a:buf, row)})
 endfunction
 
 function! s:record(buf, matched) abort
@@ -23,9 +23,9 @@ function! s:record(buf, matched) abort
 endfunction
 
 try
-  let s:buf = term_start(s:spec.command, #{cwd: s:spec.cwd, env: s:spec.env,
-        \ term_rows: s:spec.rows, term_cols: s:spec.cols, term_finish: 'open'})
-  for s:step in s:spec.steps
+  let s:buf = term_start(s:plan.command, #{cwd: s:plan.cwd, env: s:plan.env,
+        \ term_rows: s:plan.rows, term_cols: s:plan.cols, term_finish: 'open'})
+  for s:step in s:plan.steps
     let s:before = term_getcursor(s:buf)[0:1]
     if !empty(get(s:step, 'keys', ''))
       call term_sendkeys(s:buf, eval('"' . s:step.keys . '"'))
@@ -38,7 +38,7 @@ try
       if has_key(s:step, 'until')
         let s:matched = join(s:screen(s:buf), "\n") =~# s:step.until
       elseif has_key(s:step, 'file')
-        let s:matched = filereadable(s:spec.cwd . '/' . s:step.file)
+        let s:matched = filereadable(s:plan.cwd . '/' . s:step.file)
       elseif get(s:step, 'cursor_moves', v:false)
         let s:matched = term_getcursor(s:buf)[0:1] != s:before
       else
