@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/output.h"
+#include "clock_text.h"
 #include "command_run.h"
 #include "scratch_folder.h"
 #include "tester/lesson_file.h"
@@ -38,13 +40,18 @@ class PilotTest : public testing::Test {
     return run_command([&](output& out, output& err) { return run_pilot_test(args, out, err); });
   }
 
-  // A run with `typed` on its standard input, at 2026-12-25T17:40:12Z.
+  // The time of a run_typed, and the record's texts of it.
+  static constexpr std::time_t CLOCK = 1798220412;
+  const std::string clock_minute = utc_text(CLOCK, "%Y-%m-%d %H:%M");
+  const std::string clock_date = utc_text(CLOCK, "%Y-%m-%dT%H:%M:%SZ");
+
+  // A run with `typed` on its standard input, at CLOCK.
   command_result run_typed(const std::vector<std::string>& args, const std::string& typed) {
     typed_input input(typed);
     EXPECT_EQ("", input.problem());
     test_process process;
     process.input_fd = input.fd();
-    process.now = 1798220412;
+    process.now = CLOCK;
     return run_command(
         [&](output& out, output& err) { return run_pilot_test(args, process, out, err); });
   }
@@ -319,17 +326,18 @@ TEST_F(PilotTest, RecordARunAtTheTerminal) {
       "# Replay it with: pilot-test ann.scenarios\n"
       "lesson: lessons/greeting.pil\n"
       "digest: 3197f9a08510f77a\n"
-      "scenario: at the terminal, 2026-12-25 17:40\n"
-      "date: 2026-12-25T17:40:12Z\n"
-      "answer: Ann\n"
-      "answer: Lyon\n"
-      "status: 0\n"
-      "| Name?\n"
-      "| > Hello, Ann.\n"
-      "| Capital of France?\n"
-      "| > No, Paris.\n",
+      "scenario: at the terminal, " +
+          clock_minute + "\n" + "date: " + clock_date +
+          "\n"
+          "answer: Ann\n"
+          "answer: Lyon\n"
+          "status: 0\n"
+          "| Name?\n"
+          "| > Hello, Ann.\n"
+          "| Capital of France?\n"
+          "| > No, Paris.\n",
       folder.read("ann.scenarios"));
-  EXPECT_EQ("ok   ann.scenarios:5: at the terminal, 2026-12-25 17:40\n1 passed, 0 failed\n",
+  EXPECT_EQ("ok   ann.scenarios:5: at the terminal, " + clock_minute + "\n1 passed, 0 failed\n",
             run({"ann.scenarios"}).out);
 
   // Input that ends before the lesson does, as pilot takes it: the last answer again.
@@ -340,12 +348,13 @@ TEST_F(PilotTest, RecordARunAtTheTerminal) {
   EXPECT_EQ(
       "lesson: ../twice.pil\n"
       "digest: 05d7064882880bc8\n"
-      "scenario: at the terminal, 2026-12-25 17:40\n"
-      "date: 2026-12-25T17:40:12Z\n"
-      "answer: once\n"
-      "input ends\n"
-      "status: 0\n"
-      "| > > once once\n",
+      "scenario: at the terminal, " +
+          clock_minute + "\n" + "date: " + clock_date +
+          "\n"
+          "answer: once\n"
+          "input ends\n"
+          "status: 0\n"
+          "| > > once once\n",
       folder.read("records/twice.scenarios")
           .substr(folder.read("records/twice.scenarios").find("lesson:")));
   EXPECT_EQ(TEST_PASSED, run({"records/twice.scenarios"}).status);
@@ -357,18 +366,19 @@ TEST_F(PilotTest, RecordARunAtTheTerminal) {
                 "Bo\nParis\n");
   EXPECT_EQ(TEST_PASSED, r.status) << r.err;
   std::string bo = folder.read("bo.scenarios");
-  EXPECT_EQ(
-      "scenario: at the terminal, 2026-12-25 17:40\n"
-      "learner: Bo\n"
-      "learner variable: $NAME\n"
-      "date: 2026-12-25T17:40:12Z\n"
-      "score: 1 of 2\n"
-      "score variable: #SCORE\n"
-      "mastery: 1\n"
-      "answer: Bo\n"
-      "answer: Paris\n"
-      "input ends\n",
-      bo.substr(bo.find("scenario:"), bo.find("status:") - bo.find("scenario:")));
+  EXPECT_EQ("scenario: at the terminal, " + clock_minute + "\n" +
+                "learner: Bo\n"
+                "learner variable: $NAME\n"
+                "date: " +
+                clock_date +
+                "\n"
+                "score: 1 of 2\n"
+                "score variable: #SCORE\n"
+                "mastery: 1\n"
+                "answer: Bo\n"
+                "answer: Paris\n"
+                "input ends\n",
+            bo.substr(bo.find("scenario:"), bo.find("status:") - bo.find("scenario:")));
   EXPECT_EQ(TEST_PASSED, run({"bo.scenarios"}).status);  // Italy took Paris again, as pilot does
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "clock_text.h"
 #include "scratch_folder.h"
 #include "test_paths.h"
 
@@ -28,7 +30,7 @@ namespace {
 constexpr auto RUN_TIMEOUT = std::chrono::seconds(60);
 
 // The clock every run here is given, so that a record's date is the same on any day.
-constexpr const char* CLOCK_SECONDS = "1898831167";  // 2030-03-04T05:06:07Z
+constexpr std::time_t CLOCK = 1898831167;
 
 transcript::run_result run_pilot_test(const std::vector<std::string>& args,
                                       const std::string& folder, const std::string& input = "") {
@@ -39,7 +41,7 @@ transcript::run_result run_pilot_test(const std::vector<std::string>& args,
   request.working_directory = folder;
   request.input = input;
   request.timeout = RUN_TIMEOUT;
-  request.environment = {{"PILOT_CLOCK", CLOCK_SECONDS}};
+  request.environment = {{"PILOT_CLOCK", std::to_string(CLOCK)}};
   transcript::run_result r = transcript::run_child(request);
   EXPECT_EQ("", transcript::run_trouble(request, r));
   return r;
@@ -202,7 +204,7 @@ TEST(Records, ARunAtTheTerminalWithAnyBytesReplays) {
     EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7F) << static_cast<int>(c);
   }
   // No learner: the date the terminal run was recorded, by the clock the test set.
-  EXPECT_EQ(0u, rows.find(",2030-03-04T05:06:07Z,"));
+  EXPECT_EQ(0u, rows.find("," + utc_text(CLOCK, "%Y-%m-%dT%H:%M:%SZ") + ","));
   EXPECT_NE(std::string::npos, rows.find(",\"\\x01\\x02\\x03\\x04\\x05\\x06\\x07\\x08\\x09\\x0b"));
   EXPECT_NE(std::string::npos, rows.find("\\x7f\\x80\\x81"));
   EXPECT_NE(std::string::npos, rows.find(",cut,  \\\\s blanks \r\n"));

@@ -16,7 +16,9 @@ import { PILOT_TEST, tempFolder } from './learner-helpers.mjs';
 
 const RECORDS = join(ROOT, 'tests/tester/records');
 const PHONE = { width: 390, height: 844 };
-const CLOCK = '1798220412';  // 2026-12-25T17:40:12Z, the date the page says it was made
+const CLOCK = '1798220412';  // the time the page says it was made
+// That time as the page writes it (date, hours and minutes, UTC), from the clock set here.
+const CLOCK_MINUTE = new Date(Number(CLOCK) * 1000).toISOString().slice(0, 16).replace('T', ' ');
 
 // A zip of [name, bytes] entries, deflated as a platform's download is.
 function makeZip(entries) {
@@ -114,7 +116,8 @@ describe('the results page pilot-test --report writes', () => {
       assert.equal(await page.title(), 'Results of 5 lessons');
       assert.deepEqual(await page.$$eval('h2', (hs) => hs.map((h) => h.textContent)),
         ['arithmetic.pil', 'capitals.pil', 'quiz.pil', 'story.pil', 'vocabulary.pil']);
-      assert.match(await page.textContent('main > p'), /^From 10 records of learners' runs, made by pilot-test \S+ on 2026-12-25 17:40 UTC\.$/);
+      assert.match(await page.textContent('main > p'), /^From 10 records of learners' runs, made by pilot-test \S+ on /);
+      assert.ok((await page.textContent('main > p')).endsWith(` on ${CLOCK_MINUTE} UTC.`));
       const capitals = await lessonPart(page, 'capitals.pil');
       assert.match(capitals.summary, /^The lesson \.\.\/\.\.\/\.\.\/examples\/capitals\.pil, digest [0-9a-f]{16}\. 4 learners, 3 finished; scores from 0 to 8, the median 4, out of 8; 2 passed \(4 or more\)\.$/);
       assert.deepEqual(capitals.learners, [
