@@ -13,6 +13,8 @@
 # under 16 MiB at every size and the lessons of many findings within their bound, 1 when
 # not, 2 when the build or a check run failed.
 set -u
+# shellcheck source=bench/release_build.sh
+source "$(dirname "$0")/release_build.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -22,14 +24,7 @@ work=$build/bench-check-lessons
 checker=$build/pilot-check
 
 echo "== building pilot-check (Release) in $build"
-mkdir -p "$build"
-log=$build/bench-check-build.log
-if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$log" 2>&1 || ! cmake --build "$build" --target pilot-check >>"$log" 2>&1; then
-  cat "$log"
-  echo "bench: build failed" >&2
-  exit 2
-fi
+release_build "$build" check '' pilot-check || exit 2
 python3 "$here/check_lessons.py" "$work" || exit 2
 if ! c++ -O2 -Wall -Wextra -o "$build/peak_rss" "$here/peak_rss.cpp"; then
   echo "bench: cannot build peak_rss" >&2

@@ -7,18 +7,13 @@
 # Environment: BENCH_STEPS (steps timed, default 200).
 # Exit status: 0, or 2 when the build or a run failed.
 set -u
+# shellcheck source=bench/release_build.sh
+source "$(dirname "$0")/release_build.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
 build=${1:-/tmp/pilot-bench-build}
 
 echo "== building pilot and pilot-dap (Release) in $build"
-mkdir -p "$build"
-log=$build/bench-dap-build.log
-if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$log" 2>&1 || ! cmake --build "$build" --target pilot pilot-dap >>"$log" 2>&1; then
-  cat "$log"
-  echo "bench: build failed (pilot-dap needs nlohmann-json3-dev)" >&2
-  exit 2
-fi
+release_build "$build" dap "pilot-dap needs nlohmann-json3-dev" pilot pilot-dap || exit 2
 python3 "$here/dap.py" "$build/pilot" "$build/pilot-dap" "${BENCH_STEPS:-200}" || exit 2

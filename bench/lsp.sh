@@ -9,18 +9,13 @@
 # under 20 ms and every server's memory under 50 MiB, 1 when not, 2 when the build or a run
 # failed.
 set -u
+# shellcheck source=bench/release_build.sh
+source "$(dirname "$0")/release_build.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
 build=${1:-/tmp/pilot-bench-build}
 
 echo "== building pilot-lsp (Release) in $build"
-mkdir -p "$build"
-log=$build/bench-lsp-build.log
-if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$log" 2>&1 || ! cmake --build "$build" --target pilot-lsp >>"$log" 2>&1; then
-  cat "$log"
-  echo "bench: build failed (pilot-lsp needs nlohmann-json3-dev)" >&2
-  exit 2
-fi
+release_build "$build" lsp "pilot-lsp needs nlohmann-json3-dev" pilot-lsp || exit 2
 python3 "$here/lsp.py" "$build/pilot-lsp" "${BENCH_EDITS:-200}"

@@ -9,6 +9,8 @@
 # Exit status: 0 when --results of 2,000 records costs at most twice their replay, 1 when not,
 # 2 when the build or a run failed.
 set -u
+# shellcheck source=bench/release_build.sh
+source "$(dirname "$0")/release_build.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -19,14 +21,7 @@ tester=$build/pilot-test
 counts=(100 2000)
 
 echo "== building pilot-test (Release) in $build"
-mkdir -p "$build"
-log=$build/bench-results-build.log
-if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$log" 2>&1 || ! cmake --build "$build" --target pilot-test >>"$log" 2>&1; then
-  cat "$log"
-  echo "bench: build failed" >&2
-  exit 2
-fi
+release_build "$build" results '' pilot-test || exit 2
 rm -rf "$work"
 python3 "$here/results_records.py" "$work" "$tester" "${counts[@]}" || exit 2
 

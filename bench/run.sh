@@ -22,6 +22,8 @@
 # Exit status: 0 when every target is met, 1 when one is missed or a workload printed the
 # wrong output, 2 when the build or the generation failed.
 set -u
+# shellcheck source=bench/release_build.sh
+source "$(dirname "$0")/release_build.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(dirname "$here")
@@ -38,13 +40,7 @@ if [ -n "${BENCH_PILOT:-}" ]; then
   echo "== timing $pilot"
 else
   echo "== building pilot (Release) in $build"
-  log=$build/bench-build.log
-  if ! cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-      >"$log" 2>&1 || ! cmake --build "$build" --target pilot >>"$log" 2>&1; then
-    cat "$log"
-    echo "bench: build failed" >&2
-    exit 2
-  fi
+  release_build "$build" run '' pilot || exit 2
 fi
 
 echo "== generating workloads in $work"

@@ -1,7 +1,8 @@
 // Checks one line's characters, as either editor shows them, against expectations of the
 // form [piece, category]: each piece is looked for from where the previous one ended, and
-// every character of it must have the category. Returns what does not hold.
-export function mismatches(chars, expect) {
+// every character of it must have the category, but for the categories in `left`, whose
+// pieces are only passed over. Returns what does not hold.
+export function mismatches(chars, expect, left = new Set()) {
   const text = chars.map(({ char }) => char).join('');
   const problems = [];
   let from = 0;
@@ -11,13 +12,14 @@ export function mismatches(chars, expect) {
       problems.push(`${JSON.stringify(piece)} not found from column ${from + 1}`);
       continue;
     }
+    from = at + piece.length;
+    if (left.has(category)) continue;
     const wrong = chars.slice(at, at + piece.length).findIndex((char) => char.category !== category);
     if (wrong >= 0) {
       const { char, category: shown, scopes, group } = chars[at + wrong];
       const why = scopes ? scopes.join(' ') : group || '(no group)';
       problems.push(`column ${at + wrong + 1} (${JSON.stringify(char)} of ${JSON.stringify(piece)}) is ${shown}, not ${category}: ${why}`);
     }
-    from = at + piece.length;
   }
   return problems;
 }
@@ -50,19 +52,5 @@ export function openingsOtherThanStatements(lines) {
 // Emacs's pilot-mode): pieces found in order as `mismatches` finds them, those of `left`
 // only passed over.
 export function colourMismatches(chars, expect, left = new Set(['error', 'warning'])) {
-  const text = chars.map(({ char }) => char).join('');
-  const problems = [];
-  let from = 0;
-  for (const [piece, category] of expect) {
-    const at = text.indexOf(piece, from);
-    if (at < 0) {
-      problems.push(`${JSON.stringify(piece)} not found from column ${from + 1}`);
-      continue;
-    }
-    from = at + piece.length;
-    if (left.has(category)) continue;
-    const wrong = chars.slice(at, at + piece.length).find((c) => c.category !== category);
-    if (wrong) problems.push(`${JSON.stringify(piece)}: ${JSON.stringify(wrong.char)} is ${wrong.category}, not ${category}`);
-  }
-  return problems;
+  return mismatches(chars, expect, left);
 }
