@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser, runNative } from '../web/test/helpers.mjs';
-import { answer, learnerOutput, learnerPause, makePage, openLearner } from '../web/test/learner-helpers.mjs';
+import { answer, keepAnswers, learnerOutput, learnerPause, makePage, openLearner } from '../web/test/learner-helpers.mjs';
 import { median } from './figures.mjs';
 
 const RUNS = Number(process.argv[2] ?? 3);
@@ -36,11 +36,7 @@ try {
         await learnerPause(page);
         await answer(page, answers[0]);
         await learnerPause(page);
-        await page.evaluate((kept) => {
-          const key = Object.keys(localStorage).find((k) => k.startsWith('pilot-learner:'));
-          localStorage.setItem(key, JSON.stringify({ ...JSON.parse(localStorage.getItem(key)),
-            answers: kept }));
-        }, answers);
+        await keepAnswers(page, answers);
         await page.reload();
         await page.waitForSelector('[data-part="status"][data-state="offer"]');
         await page.evaluate(() => {

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { ROOT, launchBrowser, openPage, runNative, setLesson, startServer } from './helpers.mjs';
-import { ANSWER, answer, learnerOutput, learnerPause, learnerState, makePage, openLearner,
+import { ANSWER, answer, keepAnswers, learnerOutput, learnerPause, learnerState, makePage, openLearner,
   saveRecord, takeLesson, tempFolder } from './learner-helpers.mjs';
 
 const SIZES = {
@@ -178,11 +178,7 @@ describe('the learner page in class', () => {
       await answer(page, answers[0]);
       await learnerPause(page);
       // The answers kept as if the learner had given 1,499 of them before this visit.
-      await page.evaluate((kept) => {
-        const key = Object.keys(localStorage).find((k) => k.startsWith('pilot-learner:'));
-        const saved = JSON.parse(localStorage.getItem(key));
-        localStorage.setItem(key, JSON.stringify({ ...saved, answers: kept }));
-      }, answers.slice(0, count - 1));
+      await keepAnswers(page, answers.slice(0, count - 1));
       await page.reload();
       await page.waitForSelector('body[data-ready="true"]');
       assert.match(await page.textContent('[data-part="resume-text"]'), /after 1,499 answers/);

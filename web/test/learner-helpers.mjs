@@ -100,6 +100,16 @@ export function learnerOutput(page) {
 }
 
 // Answers each of `answers` when the lesson asks; returns { output, status } at its end.
+// Puts `answers` into the page's storage as the answers kept of its lesson, as if a learner
+// had given them before this visit (the page has saved its entry once already).
+export async function keepAnswers(page, answers) {
+  await page.evaluate((kept) => {
+    const key = Object.keys(localStorage).find((k) => k.startsWith('pilot-learner:'));
+    const saved = JSON.parse(localStorage.getItem(key));
+    localStorage.setItem(key, JSON.stringify({ ...saved, answers: kept }));
+  }, answers);
+}
+
 export async function takeLesson(page, answers) {
   const left = [...answers];
   for (;;) {
