@@ -16,5 +16,5 @@ scripts=()
 while IFS= read -r -d '' file; do
   if head -n 1 "$file" | grep -qE '^#!.*\b(bash|sh)\b'; then scripts+=("$file"); fi
 done < <(git ls-files -z)
-shellcheck "${scripts[@]}"
+shellcheck -x "${scripts[@]}"
 echo "shellcheck: ${#scripts[@]} scripts clean"

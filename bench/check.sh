@@ -17,7 +17,6 @@ set -u
 source "$(dirname "$0")/release_build.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(dirname "$here")
 build=${1:-/tmp/pilot-bench-build}
 runs=${BENCH_RUNS:-5}
 work=$build/bench-check-lessons

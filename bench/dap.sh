@@ -11,7 +11,6 @@ set -u
 source "$(dirname "$0")/release_build.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
-repo=$(dirname "$here")
 build=${1:-/tmp/pilot-bench-build}
 
 echo "== building pilot and pilot-dap (Release) in $build"
