@@ -19,7 +19,8 @@ const LESSON_RULES = new Set([
   'duplicate-label', 'unreachable', 'fall-into-routine', 'routine-no-end', 'jump-to-routine',
   'routine-left-by-jump', 'retry-loop', 'endless-loop', 'nesting-depth', 'recursion',
   'keyword-case', 'keyword-upper-case', 'keyword-overlap', 'number-overflow', 'quotient-multiplied',
-  'division-precedence', 'divide-by-zero', 'match-replaced', 'accept-number',
+  'division-precedence', 'divide-by-zero', 'match-replaced', 'match-unconditional',
+  'match-before-accept', 'accept-number',
 ]);
 
 // The label a J: or U: line names, or null: its text behind the colon less the first character.

@@ -266,6 +266,30 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"a routine between",
        "A:\nM: cat Cat CAT\nU: *R\nM: dog Dog DOG\nTY:x\nE:\n*R\nTY:y\nE:\n",
        {}},
+      // match-unconditional: the line right after an M:, and its sound forms
+      {"a T: after M:", "A:\nM: cat Cat CAT\nT:Right!\nTN:No.\n", {"3:1 match-unconditional"}},
+      {"a T: after the tests", "A:\nM: cat Cat CAT\nTY:Right!\nTN:No.\nT:Next.\n", {}},
+      {"an empty T: after M:", "A:\nM: cat Cat CAT\nT:\nTY:Right!\n", {}},
+      {"a score given by every answer",
+       "A:\nM: cat Cat CAT\nCY: #S = #S + 1\nA:\nM: dog Dog DOG\nC: #S = #S + 1\nTY:x\n",
+       {"6:1 match-unconditional"}},
+      {"a count of tries", "A:\nM: cat Cat CAT\nC: #T = #T + 1\nTY:x\n", {}},
+      // match-before-accept: the M: above its A:, its Y below
+      {"an M: above its A:",
+       "A:\nM: cat Cat CAT\nTY:a\nM: dog Dog DOG\nA:\nTY:b\n",
+       {"4:1 match-before-accept"}},
+      {"an M: above an A: and an M:",
+       "A:\nM: cat Cat CAT\nA:\nM: dog Dog DOG\nTY:b\n",
+       {"4:1 match-replaced"}},
+      // keyword-punctuation and the separators of keyword-comma
+      {"a full stop", "A:\nM: Paris. paris PARIS\nTY:x\n", {"2:9 keyword-punctuation"}},
+      {"a stop inside", "A:\nM: u.s. U.s. U.S.\nTY:x\n", {}},
+      {"a bar", "A:\nM: yes|no\nTY:x\n", {"2:4 keyword-comma"}},
+      // value-quotes and value-plus
+      {"a value in quotes", "C: $C=\"Rome\"\nT:$C\n", {"1:7 value-quotes"}},
+      {"quotes in a value", "C: $C=He said \"hi\"\nC: $D=\"a\" or \"b\"\nT:$C$D\n", {}},
+      {"a value joined with +", "C: $A=x\nC: $F=$A + $A\nT:$F\n", {"2:10 value-plus"}},
+      {"a sum in a text", "C: $S=2 + 2 is 4\nT:$S\n", {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",
@@ -426,17 +450,22 @@ TEST(Checker, NestingOfElevenRoutines) {
 }
 
 // A Y after a new answer that an M: put before its A: was meant to test: the note points at it.
-TEST(Checker, AnEarlyMatchIsPointedAt) {
+TEST(Checker, AnEarlyMatchIsToldOfAtItsLine) {
+  // The M: above the A: is the line to change: the Y below goes by the answer before.
   check_result result =
       check_lesson("x", "A:\nM: cat Cat CAT\nTY:a\nT:Next?\nM: dog Dog DOG\nA:\nTY:b\n");
+  ASSERT_EQ(1u, result.findings.size());
+  EXPECT_EQ(rule_id::match_before_accept, result.findings[0].rule);
+  EXPECT_EQ(5, result.findings[0].line);
+  // Turned off, the Y is told of instead, with a note at the M:.
+  check_options options;
+  options.rules.set(rule_id::match_before_accept, false);
+  result =
+      check_lesson("x", "A:\nM: cat Cat CAT\nTY:a\nT:Next?\nM: dog Dog DOG\nA:\nTY:b\n", options);
   ASSERT_EQ(1u, result.findings.size());
   EXPECT_EQ(rule_id::stale_match, result.findings[0].rule);
   ASSERT_EQ(2u, result.findings[0].notes.size());
   EXPECT_EQ(5, result.findings[0].notes[1].line);
-  EXPECT_EQ(
-      "this `M:` comes before the `A:`, so it tests the answer before: did you mean it below the "
-      "`A:`?",
-      result.findings[0].notes[1].message);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // AND and OR.
 #include "check/condition_rules.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/ascii_case.h"
 #include "base/char_class.h"
 #include "check/arithmetic_checks.h"
 #include "check/condition_joiner.h"
+#include "check/first_token.h"
 #include "check/wording.h"
 
 namespace pilot::check {
@@ -90,6 +92,13 @@ void rule_stale_match(line_report& report, const lesson_context& lesson, const s
   if (!answers.reached || !answers.matched || !answers.untested || answers.untested_told) return;
   answers.untested_told = true;
   const lesson_facts& facts = lesson.facts;
+  // An M: right above the A: has been told of at its line (match-before-accept).
+  const std::vector<line_no>& told = facts.matches_before_accept;
+  if (answers.early_match_answer == answers.untested_line && answers.early_match_line != 0 &&
+      std::binary_search(told.begin(), told.end(), answers.early_match_line) &&
+      report.is_on(rule_id::match_before_accept)) {
+    return;
+  }
   line_no physical = facts.lines.physical(answers.untested_line);
   finding* f =
       report.add(rule_id::stale_match, report.column_of(st.operand), 1,
@@ -151,6 +160,58 @@ void rule_match_replaced(line_report& report, const lesson_context& lesson, cons
                   : "to take the keywords of either line, write them all on one `M:`");
 }
 
+// An M: that an A: follows in its block before any line tests what it found: it tests the
+// answer before, and the A:'s answer goes untested.
+void rule_match_before_accept(line_report& report, const lesson_context& lesson,
+                              const statement& st, answer_state& answers) {
+  const std::vector<line_no>& early = lesson.facts.matches_before_accept;
+  answers.match_before_accept =
+      std::binary_search(early.begin(), early.end(), report.line().number);
+  if (!answers.match_before_accept) return;
+  report.add(rule_id::match_before_accept, report.column_of(st.start), 2,
+             "this `M:` comes before the `A:` below it, with no line between that tests what it "
+             "found: it tests the answer before, and the `Y` and `N` below the `A:` go by it: "
+             "did you mean it below the `A:`?");
+}
+
+// The lines right after an M: that have no Y or N: a T: there is typed, and a C: of a value
+// the lesson elsewhere gives only by a Y or N is computed, whatever the learner answered.
+void rule_match_unconditional(line_report& report, const lesson_context& lesson,
+                              const statement& st, answer_state& answers) {
+  // Not `Ty:` nor `T Y:`, which conditioner-case tells of.
+  if (!answers.after_match || answers.match_before_accept || st.operand != st.parts.text - 1) {
+    return;
+  }
+  const lesson_facts& facts = lesson.facts;
+  line_no match = facts.lines.physical(answers.result_line);
+  if (st.letter == 'T') {
+    if (answers.after_match_told || st.parts.text[0] == '\0') return;
+    answers.after_match_told = true;
+    finding* f = report.add(rule_id::match_unconditional, report.column_of(st.start), 2,
+                            "this `T:` follows the `M:` on line " + std::to_string(match) +
+                                " with no `Y` or `N`: pilot types it whatever the answer, "
+                                "found or not");
+    report.note_here(f, report.column_of(st.start),
+                     "write `TY:` to type it when the `M:` found a keyword, `TN:` when it "
+                     "found none");
+    return;
+  }
+  if (st.letter != 'C') return;
+  first_token target = read_first_token(st.parts.text);
+  if (!target.present || target.too_long) return;
+  auto known = facts.variables.find(target.text);
+  if (known == facts.variables.end() || !known->second.by_match_compute) return;
+  finding* f = report.add(
+      rule_id::match_unconditional, report.column_of(st.start), 2,
+      "this `C:` follows the `M:` on line " + std::to_string(match) +
+          " with no `Y` or `N`: it gives " + quoted(target.text) +
+          " its value whatever the answer, where other lines of the lesson do so only by a "
+          "`Y` or an `N`");
+  report.note_here(f, report.column_of(st.start),
+                   "write `CY:` to compute it when the `M:` found a keyword, `CN:` when it "
+                   "found none");
+}
+
 }  // namespace
 
 answer_state answers_at_block(const lesson_context& lesson, size_t b, const answer_state& above) {
@@ -188,8 +249,18 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
                         answer_state& answers) {
   conditioner_kind c = st.parts.has_colon ? st.parts.conditioner : conditioner_kind::none;
   if (c == conditioner_kind::yes || c == conditioner_kind::no) answers.result_untested = false;
+  bool plain = st.parts.has_colon && c == conditioner_kind::none;
+  if (plain && (st.letter == 'T' || st.letter == 'C')) {
+    rule_match_unconditional(report, lesson, st, answers);
+  } else {
+    answers.after_match = false;
+  }
   switch (st.letter) {
     case 'M':
+      answers.after_match = plain;
+      answers.after_match_told = false;
+      answers.match_before_accept = false;
+      if (plain) rule_match_before_accept(report, lesson, st, answers);
       if (c == conditioner_kind::none && answers.result_untested) {
         rule_match_replaced(report, lesson, st, answers);
       }

@@ -32,6 +32,12 @@ struct answer_state {
   line_no early_match_line = 0;
   int early_match_column = 1;
   line_no early_match_answer = 0;  // the A: it came before
+  // Since an M: without a conditioner, in its block, only T: and C: lines without one: what
+  // they do goes by no answer. Whether one of those T: lines has been told of, and whether the
+  // M: comes before an A: (match-before-accept tells of it then).
+  bool after_match = false;
+  bool after_match_told = false;
+  bool match_before_accept = false;
 };
 
 // The state at the top of block `b`, as the flow walk found it, from the state at the bottom of

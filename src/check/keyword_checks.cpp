@@ -2,6 +2,7 @@
 #include "check/keyword_checks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,26 @@ void rule_keyword_variable(line_report& report, const lesson_context& ctx, const
   }
 }
 
-// A keyword as it reads with its commas taken for blanks: `yes,no` is `yes no`, and `yes,`
+// The characters that other dialects, and other languages, separate keywords with: here they
+// belong to the word.
+constexpr const char* KEYWORD_SEPARATORS = ",;|";
+
+bool is_separator(char c) { return std::strchr(KEYWORD_SEPARATORS, c) != nullptr && c != '\0'; }
+
+// The first separator a keyword holds, or '\0'.
+char separator_in(const std::string& word) {
+  for (char c : word) {
+    if (is_separator(c)) return c;
+  }
+  return '\0';
+}
+
+// A keyword as it reads with its separators taken for blanks: `yes,no` is `yes no`, and `yes,`
 // before a blank is `yes`.
-std::string without_commas(const std::string& word) {
+std::string without_separators(const std::string& word) {
   std::string out;
   for (char c : word) {
-    if (c != ',') {
+    if (!is_separator(c)) {
       out += c;
     } else if (!out.empty() && out.back() != ' ') {
       out += ' ';
@@ -86,15 +101,24 @@ std::string without_commas(const std::string& word) {
   return out;
 }
 
+std::string separators_named(char c) {
+  switch (c) {
+    case ',': return "commas do not";
+    case ';': return "semicolons do not";
+    default: return quoted(std::string(1, c)) + " does not";
+  }
+}
+
 void rule_keyword_comma(line_report& report, const keyword_list& list, size_t i) {
   const std::string& word = list.words[i].text;
-  if (word.find(',') == std::string::npos) return;
-  std::string separated = without_commas(word);
-  finding* f =
-      report.add(rule_id::keyword_comma, list.column(i), list.width(i),
-                 quoted(word) + " is one keyword: blanks separate keywords, commas do not");
+  char separator = separator_in(word);
+  if (separator == '\0') return;
+  std::string separated = without_separators(word);
+  finding* f = report.add(
+      rule_id::keyword_comma, list.column(i), list.width(i),
+      quoted(word) + " is one keyword: blanks separate keywords, " + separators_named(separator));
   report.fix(f, list.column(i), list.width(i), separated, true);
-  // The whole line as it reads with every keyword's commas so taken.
+  // The whole line as it reads with every keyword's separators so taken.
   std::string line(report.line().text, static_cast<size_t>(list.text_column - 1));
   for (size_t k = 0, from = 0; k <= list.words.size(); k++) {
     size_t to = k < list.words.size() ? static_cast<size_t>(list.words[k].at)
@@ -102,10 +126,38 @@ void rule_keyword_comma(line_report& report, const keyword_list& list, size_t i)
     line.append(list.text + from, to - from);
     if (k == list.words.size()) break;
     const std::string& w = list.words[k].text;
-    line += is_sigil(static_cast<unsigned char>(w[0])) ? w : without_commas(w);
+    line += is_sigil(static_cast<unsigned char>(w[0])) ? w : without_separators(w);
     from = static_cast<size_t>(list.words[k].end);
   }
   report.note_here(f, list.column(i), "did you mean " + quoted(line) + "?");
+}
+
+// Where the marks end a keyword that ends in full stops, exclamation or question marks after a
+// letter or a digit, or std::string::npos: an answer must hold the marks too, and learners
+// seldom type them. Not `U.S.`, whose stops are part of how it is written.
+size_t trailing_marks(const std::string& word) {
+  size_t end = word.size();
+  while (end > 0 && std::strchr(".!?", word[end - 1]) != nullptr) end--;
+  if (end == word.size() || end == 0 || separator_in(word) != '\0') return std::string::npos;
+  unsigned char before = static_cast<unsigned char>(word[end - 1]);
+  if (!is_word_char(before) && before < 0x80) return std::string::npos;
+  if (word.find('.') < end) return std::string::npos;
+  return end;
+}
+
+void rule_keyword_punctuation(line_report& report, const keyword_list& list, size_t i) {
+  const std::string& word = list.words[i].text;
+  size_t end = trailing_marks(word);
+  if (end == std::string::npos) return;
+  std::string bare = word.substr(0, end);
+  std::string mark = word.substr(end);
+  finding* f = report.add(rule_id::keyword_punctuation, list.column(i) + static_cast<int>(end),
+                          static_cast<int>(mark.size()),
+                          quoted(word) + " ends with " + quoted(mark) +
+                              ", which is part of the keyword: an answer is found only when it "
+                              "holds the " +
+                              quoted(mark) + " too, so " + quoted(bare) + " matches no keyword");
+  report.fix(f, list.column(i) + static_cast<int>(end), static_cast<int>(mark.size()), "", true);
 }
 
 void rule_keyword_short(line_report& report, const keyword_list& list, size_t i) {
@@ -165,11 +217,15 @@ struct case_group {
 // first keyword: a few a line, so looked up in a list.
 std::vector<case_group> case_groups(const keyword_list& list) {
   std::vector<case_group> groups;
-  // A keyword with a comma, or cut out of a word by an operator, is to be written otherwise
-  // first (keyword-comma, keyword-short): the line's cases are looked at then.
+  // A keyword with a comma (or another separator, or a full stop at its end), or cut out of a
+  // word by an operator, is to be written otherwise first (keyword-comma, keyword-punctuation,
+  // keyword-short): the line's cases are looked at then.
   for (size_t i = 0; i < list.words.size(); i++) {
     bool glued = i + 1 < list.words.size() && list.glued(i, i + 1);
-    if (glued || list.words[i].text.find(',') != std::string::npos) return groups;
+    const std::string& word = list.words[i].text;
+    if (glued || separator_in(word) != '\0' || trailing_marks(word) != std::string::npos) {
+      return groups;
+    }
   }
   for (size_t i = 0; i < list.words.size(); i++) {
     const std::string& word = list.words[i].text;
@@ -357,6 +413,7 @@ void check_keywords(line_report& report, const lesson_context& ctx, const char* 
       continue;
     }
     rule_keyword_comma(report, list, i);
+    rule_keyword_punctuation(report, list, i);
     rule_keyword_short(report, list, i);
     rule_keyword_number(report, list, i);
   }

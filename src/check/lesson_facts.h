@@ -101,6 +101,10 @@ struct lesson_facts {
   // The A: #NAME lines whose answer an M: then tests as words, in order: the lesson expects
   // words there, and a word ends it.
   std::vector<line_no> number_accepts_matched;
+  // The M: lines that an A: follows in their block before any line tests what they found
+  // (only T: and C: lines without a conditioner between), in order: each tests the answer
+  // before the A:, as if written above the line it was meant below.
+  std::vector<line_no> matches_before_accept;
   // The variables that an M: takes as keywords, with the first place where one does.
   std::unordered_map<std::string, place> keyword_variables;
   variable_paths paths;      // where variables are created and used, by block

@@ -124,6 +124,7 @@ class surveyor {
     facts_.blocks.back().first = line.number;
     block_closed_ = false;
     number_accept_ = 0;
+    open_match_ = early_match_ = 0;
     continuation_run_ = false;
   }
 
@@ -155,6 +156,7 @@ class surveyor {
     note_code(line, st, b);
     const char* text = st.parts.text;
     conditioner_kind condition = st.parts.conditioner;
+    note_open_match(line, st);
     switch (st.letter) {
       case 'A': {
         if (!b.has_accept) {
@@ -199,6 +201,23 @@ class surveyor {
     }
   }
 
+  // An M: without a conditioner stays open while only T: and C: lines without one follow it.
+  // When an A: then takes a new answer, and a Y or N tests it before any other M:, that M: was
+  // meant below the A:.
+  void note_open_match(const source_line& line, const statement& st) {
+    bool plain = st.parts.has_colon && st.parts.conditioner == conditioner_kind::none;
+    bool yes_no = st.parts.has_colon && (st.parts.conditioner == conditioner_kind::yes ||
+                                         st.parts.conditioner == conditioner_kind::no);
+    if (early_match_ != 0 && yes_no) facts_.matches_before_accept.push_back(early_match_);
+    if (yes_no || st.letter == 'M' || st.letter == 'A') early_match_ = 0;
+    if (st.letter == 'A') early_match_ = open_match_;
+    if (st.letter == 'M' && plain) {
+      open_match_ = line.number;
+    } else if (!plain || (st.letter != 'T' && st.letter != 'C')) {
+      open_match_ = 0;
+    }
+  }
+
   // The "#" variables a relational condition names: what decides whether the jump is taken.
   void note_guard(const char* condition, block& b) {
     relation_split split;
@@ -221,6 +240,8 @@ class surveyor {
   use_survey uses_;
   char_columns chars_;
   line_no number_accept_ = 0;      // an A: #NAME above in the block, with no A: or M: since
+  line_no open_match_ = 0;         // an M: above in the block that nothing has tested yet
+  line_no early_match_ = 0;        // such an M:, with an A: since
   bool block_closed_ = false;      // the last line was a J:, U: or E:
   bool continuation_run_ = false;  // the last line of code was a continuation line
   std::unordered_map<std::string, int> guard_ids_;

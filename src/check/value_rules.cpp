@@ -165,6 +165,54 @@ void rule_value_blank(line_report& report, const lesson_context& lesson, const s
   }
 }
 
+// A "$" value written in quotes, as other languages write a text: the quotes are part of it.
+void rule_value_quotes(line_report& report, const std::string& target, const char* value) {
+  std::string text = value;
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return;
+  size_t last = text.find_last_not_of(" \t");
+  char quote = text[first];
+  if (last <= first || (quote != '"' && quote != '\'') || text[last] != quote) return;
+  std::string inner = text.substr(first + 1, last - first - 1);
+  if (inner.find(quote) != std::string::npos) return;  // quotes around pieces: value-plus says more
+  int column = report.column_of(value) + static_cast<int>(first);
+  finding* f = report.add(rule_id::value_quotes, column, static_cast<int>(last + 1 - first),
+                          quoted(target) +
+                              " gets its quotes too: a text value is the rest of "
+                              "the line as it stands, so `T:` types " +
+                              quoted(text.substr(first, last + 1 - first)) +
+                              " and `M:` looks for the quotes");
+  report.fix(f, column, static_cast<int>(last + 1 - first), inner, true);
+}
+
+// A "$" value joined from pieces with `+`, as other languages join texts: the `+` and the
+// blanks around it are part of the text.
+void rule_value_plus(line_report& report, const std::string& target, const char* value) {
+  const char* plus = std::strstr(value, " + ");
+  if (plus == nullptr) return;
+  // A piece beside it that is a reference or in quotes: a sum of numbers may be meant as text.
+  const char* after = plus + 3;
+  while (is_blank(static_cast<unsigned char>(*after))) after++;
+  const char* before = plus;
+  while (before > value && is_blank(static_cast<unsigned char>(before[-1]))) before--;
+  bool piece_after = *after == '$' || *after == '#' || *after == '"' || *after == '\'';
+  bool piece_before = before > value && (before[-1] == '"' || before[-1] == '\'' ||
+                                         is_name_char(static_cast<unsigned char>(before[-1])));
+  const char* word = before;
+  while (word > value && is_name_char(static_cast<unsigned char>(word[-1]))) word--;
+  bool reference_before = word > value && (word[-1] == '$' || word[-1] == '#');
+  if (!piece_after ||
+      !(piece_before && (reference_before || before[-1] == '"' || before[-1] == '\''))) {
+    return;
+  }
+  finding* f = report.add(rule_id::value_plus, report.column_of(plus) + 1, 1,
+                          "`+` joins nothing in a text value: " + quoted(target) +
+                              " gets the rest of the line as it stands, the `+` and its blanks "
+                              "included");
+  report.note_here(f, report.column_of(value),
+                   "write the pieces side by side, as in `C: $FULL=$FIRST $LAST`");
+}
+
 // `equals` is the token where "=" belongs, or null at the end of the line.
 void rule_compute_equals(line_report& report, const std::string& target, const char* equals,
                          int column) {
@@ -225,6 +273,8 @@ void check_compute(line_report& report, const lesson_context& lesson, const stat
   }
   if (target[0] == '$') {
     rule_value_blank(report, lesson, target, text + s.pos);
+    rule_value_quotes(report, target, text + s.pos);
+    rule_value_plus(report, target, text + s.pos);
     check_references(report, lesson, text + s.pos, report.column_of(text) + s.pos);
   } else {
     check_expression(report, lesson, text, report.column_of(text), s.pos);

@@ -57,6 +57,10 @@ void use_survey::used_as_number(std::string_view name) {
 void use_survey::create(const std::string& name, const statement& st) {
   int id = id_of(name);
   (st.letter == 'A' ? last_entry_->by_accept : last_entry_->by_compute) = true;
+  if (st.letter == 'C' && (st.parts.conditioner == conditioner_kind::yes ||
+                           st.parts.conditioner == conditioner_kind::no)) {
+    last_entry_->by_match_compute = true;
+  }
   bool always = st.parts.conditioner == conditioner_kind::none;
   // CY: and CN: of the same match: one of them runs, whatever the match found.
   if (st.parts.conditioner == conditioner_kind::yes && stamp(yes_epoch_, id) != match_epoch_) {

@@ -23,10 +23,11 @@ namespace pilot::check {
 
 // How the lesson creates a variable it names, and its number among them.
 struct variable_entry {
-  bool by_compute = false;     // the variable of a C:
-  bool by_accept = false;      // the variable of an A:
-  bool by_number_use = false;  // an expression or a relational condition reads its number
-  int id = -1;                 // its place in variable_paths::names, once it has one
+  bool by_compute = false;        // the variable of a C:
+  bool by_accept = false;         // the variable of an A:
+  bool by_number_use = false;     // an expression or a relational condition reads its number
+  bool by_match_compute = false;  // a CY: or a CN: gives it a value: it goes by an answer
+  int id = -1;                    // its place in variable_paths::names, once it has one
   bool created() const { return by_compute || by_accept; }
 };
 // Looked up by a piece of a line as by a string, with nothing copied to ask.
