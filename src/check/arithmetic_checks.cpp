@@ -141,6 +141,18 @@ void rule_not_a_number(line_report& report, const walked& w, const quiet_point& 
   }
 }
 
+// A number written beyond 16 bits: pilot reads it wrapped round, whatever the line does.
+void rule_number_too_large(line_report& report, const walked& w, const quiet_point& q) {
+  bool minus = q.minus_at >= 0;
+  std::string written = (minus ? "-" : "") + q.token;
+  int column = w.column_at(q.at);
+  int width = w.width_of(q.at, written.size());
+  report.add(rule_id::number_overflow, column, width,
+             quoted(written) + " is " + (minus ? "below -32768" : "above 32767") +
+                 ": pilot's numbers go no " + (minus ? "lower" : "higher") +
+                 ", so it reads it wrapped round, as " + std::to_string(q.value));
+}
+
 bool is_leaf(const expr_node& n) {
   return !n.grouped && (n.op == expr_op::number || n.op == expr_op::variable);
 }
@@ -336,6 +348,8 @@ void report_walk(line_report& report, const lesson_context& ctx, const walked& w
   for (const quiet_point& q : w.walk.quiet) {
     if (q.kind == quiet_kind::minus_variable) {
       rule_minus_variable(report, w, q);
+    } else if (q.kind == quiet_kind::too_large) {
+      rule_number_too_large(report, w, q);
     } else {
       rule_not_a_number(report, w, q);
     }

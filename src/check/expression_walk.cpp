@@ -207,6 +207,17 @@ class walker {
     while (is_digit(t[digits])) digits++;
     if (t[digits] != '\0') {
       out_.quiet.push_back(quiet_point{quiet_kind::not_a_number, at, t, number});
+      return;
+    }
+    // Beyond 16 bits: more than 5 digits past leading zeros, or a value out of range.
+    size_t zeros = 0;
+    while (zeros + 1 < digits && t[zeros] == '0') zeros++;
+    int64_t exact = 0;
+    for (size_t i = zeros; i < digits && i < zeros + 6; i++) exact = exact * 10 + (t[i] - '0');
+    int64_t limit = minus_at >= 0 ? -static_cast<int64_t>(INT16_MIN) : INT16_MAX;
+    if (digits - zeros > 5 || exact > limit) {
+      out_.quiet.push_back(
+          quiet_point{quiet_kind::too_large, minus_at >= 0 ? minus_at : at, t, number, minus_at});
     }
   }
 

@@ -29,6 +29,7 @@ class variable_oracle {
 enum class quiet_kind {
   minus_variable,  // "-#N": the minus negates the next token read as a number, giving 0
   not_a_number,    // a word that is not a whole number, counted as its leading digits or 0
+  too_large,       // a number of digits beyond 16 bits, which wraps round as it is read
 };
 
 struct quiet_point {
