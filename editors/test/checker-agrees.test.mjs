@@ -17,7 +17,7 @@ import { existsSync } from 'node:fs';
 const LESSON_RULES = new Set([
   'undefined-variable', 'undefined-on-some-paths', 'yn-before-match', 'stale-match', 'continuation-line',
   'duplicate-label', 'unreachable', 'fall-into-routine', 'routine-no-end', 'jump-to-routine',
-  'routine-left-by-jump', 'retry-loop', 'endless-loop', 'nesting-depth', 'recursion',
+  'routine-left-by-jump', 'retry-loop', 'endless-loop', 'loop-counter', 'nesting-depth', 'recursion',
   'keyword-case', 'keyword-upper-case', 'keyword-overlap', 'number-overflow', 'quotient-multiplied',
   'division-precedence', 'divide-by-zero', 'match-replaced', 'match-unconditional',
   'match-before-accept', 'accept-number',

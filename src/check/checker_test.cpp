@@ -290,6 +290,23 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"quotes in a value", "C: $C=He said \"hi\"\nC: $D=\"a\" or \"b\"\nT:$C$D\n", {}},
       {"a value joined with +", "C: $A=x\nC: $F=$A + $A\nT:$F\n", {"2:10 value-plus"}},
       {"a sum in a text", "C: $S=2 + 2 is 4\nT:$S\n", {}},
+      // loop-counter: a counter set again each time round, or never changed; its sound forms
+      {"a counter set again",
+       "*ASK\nC: #T = 0\nA:\nM: ok Ok OK\nJY: *OK\nC: #T = #T + 1\nJ(#T < 3): *ASK\n*OK\n",
+       {"2:1 loop-counter"}},
+      {"a counter never changed",
+       "C: #T = 0\n*ASK\nA:\nM: ok Ok OK\nJY: *OK\nJ(#T < 3): *ASK\n*OK\n",
+       {"6:1 loop-counter"}},
+      {"a counter set before the label",
+       "C: #T = 0\n*ASK\nA:\nM: ok Ok OK\nJY: *OK\nC: #T = #T + 1\nJ(#T < 3): *ASK\n*OK\n",
+       {}},
+      {"each question's tries counted afresh",
+       "C: #Q = 0\n*NEXT\nC: #T = 0\n*ASK\nA:\nM: ok Ok OK\nJY: *OK\nC: #T = #T + 1\n"
+       "J(#T < 3): *ASK\n*OK\nC: #Q = #Q + 1\nJ(#Q < 5): *NEXT\n",
+       {}},
+      {"a flag set on one way only",
+       "C: #D = 0\n*L\nA:\nM: ok Ok OK\nJN: *S\nC: #D = 1\n*S\nJ(#D = 0): *L\n",
+       {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

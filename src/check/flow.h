@@ -89,6 +89,15 @@ struct menu_part_fact {
   int end = -1;   // the block of the E: that ends the lesson
 };
 
+// A jump back round a loop whose condition tests a counter that does not count: no line of
+// the loop changes it, or every way round sets it to the same number again.
+struct loop_counter_fact {
+  int jump = -1;                      // the block of the J: with the condition
+  const std::string* name = nullptr;  // the counter (a key of the lesson's variable table)
+  line_no reset_line = 0;             // the C: that sets it again, or 0 when nothing changes it
+  int reset_column = 1;
+};
+
 // A path that opens more routine calls at once than pilot allows.
 struct nesting_fact {
   std::vector<int> calls;  // the blocks of the U: lines open before the last
@@ -107,6 +116,7 @@ struct flow_facts {
   std::vector<routine_at_start_fact> routines_at_start;
   std::vector<branch_fall_fact> branch_falls;
   std::vector<menu_part_fact> menu_parts;
+  std::vector<loop_counter_fact> loop_counters;
   untested_answers untested;             // the answer a Y or N tests, at each block's top
   std::vector<uncreated_use> uncreated;  // uses some path reaches before any creation
 };

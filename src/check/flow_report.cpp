@@ -23,6 +23,7 @@ enum fact_kind : uint8_t {
   ROUTINE_AT_START,
   BRANCH_FALL,
   MENU_PART,
+  LOOP_COUNTER,
   FACT_KINDS
 };
 
@@ -45,6 +46,7 @@ class flow_findings::reporter {
       case ROUTINE_AT_START: return flow_.routines_at_start.size();
       case BRANCH_FALL: return flow_.branch_falls.size();
       case MENU_PART: return flow_.menu_parts.size();
+      case LOOP_COUNTER: return flow_.loop_counters.size();
       default: return 0;
     }
   }
@@ -63,6 +65,7 @@ class flow_findings::reporter {
       case ROUTINE_AT_START: report_routine_at_start(flow_.routines_at_start[i]); break;
       case BRANCH_FALL: report_branch_fall(flow_.branch_falls[i]); break;
       case MENU_PART: report_menu_part(flow_.menu_parts[i]); break;
+      case LOOP_COUNTER: report_loop_counter(flow_.loop_counters[i]); break;
       default: break;
     }
   }
@@ -179,6 +182,29 @@ class flow_findings::reporter {
                      quoted("J(#TRIES < 3): " + (at(l.head).label != nullptr
                                                      ? at(l.head).label_name()
                                                      : std::string("*AGAIN"))))});
+  }
+
+  void report_loop_counter(const loop_counter_fact& l) {
+    const block& jump = at(l.jump);
+    std::string name = quoted(*l.name);
+    std::string label = quoted(at(jump.target).label_name());
+    if (l.reset_line == 0) {
+      add_at_end(rule_id::loop_counter, l.jump,
+                 "no line of the loop back to " + label + " changes " + name +
+                     ": this condition goes the same way each time round, so it does not "
+                     "count the times round",
+                 {note_at(at(jump.target).first, at(jump.target).label_column,
+                          "count inside the loop, as in " +
+                              quoted("C: " + *l.name + " = " + *l.name + " + 1"))});
+      return;
+    }
+    add(rule_id::loop_counter, l.reset_line, l.reset_column, 0,
+        "this line sets " + name + " again each time round the loop back to " + label +
+            ", so the condition of the `J:` on line " + std::to_string(physical(jump.last)) +
+            " goes the same way every time: it does not count the times round",
+        {note_at_end(l.jump, name + " is tested here"),
+         note_at(at(jump.target).first, at(jump.target).label_column,
+                 "set it before this label line, once")});
   }
 
   void report_routine_jump(const routine_jump_fact& j) {

@@ -77,6 +77,8 @@ const rule_info rules[] = {
     {"unreachable", W, true, "lines that are never run"},
     {"retry-loop", W, false, "a loop around A: that only a right answer ends"},
     {"endless-loop", W, true, "a loop with no way out"},
+    {"loop-counter", W, true,
+     "a loop's counter that the loop never changes, or sets again each time round"},
     {"nesting-depth", W, true, "routine calls that pass 10 open at once"},
     {"ctrl-z", W, true, "text after a Ctrl-Z character, which pilot never reads"},
     {"nul-byte", W, true, "a NUL byte, which ends its line for pilot"},

@@ -79,6 +79,7 @@ enum class rule_id {
   unreachable,
   retry_loop,
   endless_loop,
+  loop_counter,
   nesting_depth,
   ctrl_z,
   nul_byte,

@@ -77,6 +77,18 @@ void use_survey::create(const std::string& name, const statement& st) {
   paths_.creations.push_back(creation{block_, id, created_when::always});
 }
 
+void use_survey::assign(const std::string& name, const source_line& line, const statement& st,
+                        bool constant) {
+  if (name[0] != '#') return;
+  int id = id_of(name);
+  constant = constant && st.parts.conditioner == conditioner_kind::none;
+  int& stamp_of = stamp(constant ? reset_in_ : assigned_in_, id);
+  if (stamp_of == block_) return;
+  stamp_of = block_;
+  paths_.assigned.push_back(number_assignment{
+      block_, id, line.number, static_cast<int>(st.start - line.text) + 1, constant});
+}
+
 // A J:, U: or E: with a Y or N ends the block: what a CY: or CN: of the same match created is
 // created on the way it takes, or on the way it does not.
 void use_survey::end_block_line(const statement& st) {
@@ -104,7 +116,7 @@ void use_survey::use_references(const source_line& line, const char* text, const
   });
 }
 
-void use_survey::use_expression(const source_line& line, const char* text, int from,
+bool use_survey::use_expression(const source_line& line, const char* text, int from,
                                 const std::string& self, bool always) {
   while (is_blank(static_cast<unsigned char>(text[from]))) from++;
   scanner s{text};
@@ -115,6 +127,7 @@ void use_survey::use_expression(const source_line& line, const char* text, int f
     used_as_number(v.name);
     if (v.name != self) use(v.name, line, text + v.at);
   }
+  return walk.error == 0 && walk.fatal == 0 && walk.value_known;
 }
 
 void use_survey::use_condition(const source_line& line, const statement& st) {
@@ -150,6 +163,7 @@ void use_survey::take(const source_line& line, const statement& st, int block,
       if (target.present && !target.too_long &&
           is_sigil(static_cast<unsigned char>(target.text[0]))) {
         create(target.text, st);
+        assign(target.text, line, st, false);
       }
       break;
     }
@@ -164,7 +178,9 @@ void use_survey::take(const source_line& line, const statement& st, int block,
       if (target[0] == '$') {
         use_references(line, text + s.pos, target);
       } else {
-        use_expression(line, text, s.pos, target, st.parts.conditioner == conditioner_kind::none);
+        bool constant = use_expression(line, text, s.pos, target,
+                                       st.parts.conditioner == conditioner_kind::none);
+        assign(target, line, st, constant);
       }
       break;
     }

@@ -64,10 +64,22 @@ struct creation {
   created_when when = created_when::always;
 };
 
+// A line that gives a "#" variable a value (a C: or an A:), the first of its kind in its
+// block: one that may change it, and one that always sets it to the same number (a C: of
+// numbers alone, with no conditioner), as `C: #TRIES = 0` does.
+struct number_assignment {
+  int block = -1;
+  int variable = -1;
+  line_no line = 0;  // pilot's number of the line
+  int column = 1;    // of its letter, counting from the first byte of pilot's line
+  bool constant = false;
+};
+
 struct variable_paths {
-  std::vector<const std::string*> names;  // by id: the keys of the lesson's variable table
-  std::vector<creation> creations;        // by block
-  std::vector<exposed_use> exposed;       // by block
+  std::vector<const std::string*> names;    // by id: the keys of the lesson's variable table
+  std::vector<creation> creations;          // by block
+  std::vector<exposed_use> exposed;         // by block
+  std::vector<number_assignment> assigned;  // by block
 };
 
 // Reads each line's creations and uses; lines come in order, each with its block.
@@ -89,10 +101,12 @@ class use_survey {
   void next_epoch();
   void use_references(const source_line& line, const char* text, const std::string& self,
                       conditioner_kind when = conditioner_kind::none);
-  void use_expression(const source_line& line, const char* text, int from, const std::string& self,
+  // Whether the expression is of numbers alone, and can be worked out.
+  bool use_expression(const source_line& line, const char* text, int from, const std::string& self,
                       bool always);
   void use_condition(const source_line& line, const statement& st);
   void create(const std::string& name, const statement& st);
+  void assign(const std::string& name, const source_line& line, const statement& st, bool constant);
   void used_as_number(std::string_view name);
   int& stamp(std::vector<int>& stamps, int id);
   int id_of(std::string_view name);
@@ -109,6 +123,7 @@ class use_survey {
   int match_epoch_ = 0;  // counts M: lines and blocks: a CY: and a CN: of one epoch pair up
   // By variable: the block that created it or used it last, and the epoch of its CY: or CN:.
   std::vector<int> created_in_, used_in_, yes_epoch_, no_epoch_;
+  std::vector<int> assigned_in_, reset_in_;    // by variable: the block of its last record
   std::vector<int> yes_created_, no_created_;  // the variables of this epoch's CY: and CN:
 };
 
