@@ -16,7 +16,7 @@ import { existsSync } from 'node:fs';
 // What a grammar cannot see on one line.
 const LESSON_RULES = new Set([
   'undefined-variable', 'undefined-on-some-paths', 'yn-before-match', 'stale-match', 'continuation-line',
-  'duplicate-label', 'unreachable', 'fall-into-routine', 'routine-no-end', 'jump-to-routine',
+  'duplicate-label', 'unreachable', 'yn-after-jump', 'fall-into-routine', 'routine-no-end', 'jump-to-routine',
   'routine-left-by-jump', 'retry-loop', 'endless-loop', 'loop-counter', 'nesting-depth', 'recursion',
   'keyword-case', 'keyword-upper-case', 'keyword-overlap', 'number-overflow', 'quotient-multiplied',
   'division-precedence', 'divide-by-zero', 'match-replaced', 'match-unconditional',

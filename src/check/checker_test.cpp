@@ -307,6 +307,11 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"a flag set on one way only",
        "C: #D = 0\n*L\nA:\nM: ok Ok OK\nJN: *S\nC: #D = 1\n*S\nJ(#D = 0): *L\n",
        {}},
+      // yn-after-jump, and the label that lets the jump come back
+      {"a Y below JY:", "A:\nM: ok Ok OK\nJY: *N\nTY:a\nTN:b\n*N\n", {"4:2 yn-after-jump"}},
+      {"an N below EN:", "A:\nM: ok Ok OK\nEN:\nTN:b\nTY:a\n", {"4:2 yn-after-jump"}},
+      {"a Y below the label", "A:\nM: ok Ok OK\nJY: *N\nTN:b\n*N\nTY:a\n", {}},
+      {"a Y after a new M:", "A:\nM: ok Ok OK\nJY: *N\nM: no No NO\nTY:a\n*N\n", {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

@@ -160,6 +160,28 @@ void rule_match_replaced(line_report& report, const lesson_context& lesson, cons
                   : "to take the keywords of either line, write them all on one `M:`");
 }
 
+// A Y or N right below a J: or an E: with the same: control comes here only when it does not
+// hold, so the line never runs.
+void rule_yn_after_jump(line_report& report, const lesson_context& lesson, const statement& st,
+                        const answer_state& answers) {
+  if (answers.passed_on == conditioner_kind::none || st.parts.conditioner != answers.passed_on) {
+    return;
+  }
+  const lesson_facts& facts = lesson.facts;
+  line_no physical = facts.lines.physical(answers.passed_line);
+  bool yes = st.parts.conditioner == conditioner_kind::yes;
+  std::string above = quoted(std::string(1, answers.passed_letter) + (yes ? "Y:" : "N:"));
+  finding* f = report.add(
+      rule_id::yn_after_jump, report.column_of(st.operand), 1,
+      "this line never runs: the " + above + " on line " + std::to_string(physical) + " " +
+          (answers.passed_letter == 'J' ? "jumps away" : "ends") + " when the last `M:` " +
+          (yes ? "found a keyword" : "found none") + ", so the lesson comes here only when " +
+          quoted(std::string(1, st.operand[0])) + " does not hold");
+  report.note(f, physical, facts.lines.column(answers.passed_line) + answers.passed_column - 1,
+              facts.lines.char_column(answers.passed_line) + answers.passed_column - 1,
+              "put the lines for that answer above this line");
+}
+
 // An M: that an A: follows in its block before any line tests what it found: it tests the
 // answer before, and the A:'s answer goes untested.
 void rule_match_before_accept(line_report& report, const lesson_context& lesson,
@@ -231,11 +253,22 @@ answer_state answers_at_block(const lesson_context& lesson, size_t b, const answ
   answers.untested = flow.untested.at_top[b] != 0;
   answers.untested_line = flow.untested.line[b];
   answers.untested_column = flow.untested.column[b];
+  const std::deque<block>& blocks = lesson.facts.blocks;
+  if (b > 0 && blocks[b].label == nullptr &&
+      (blocks[b - 1].ends == block_end::jump || blocks[b - 1].ends == block_end::end) &&
+      (blocks[b - 1].condition == conditioner_kind::yes ||
+       blocks[b - 1].condition == conditioner_kind::no)) {
+    answers.passed_on = blocks[b - 1].condition;
+    answers.passed_letter = blocks[b - 1].ends == block_end::jump ? 'J' : 'E';
+    answers.passed_line = blocks[b - 1].last;
+    answers.passed_column = blocks[b - 1].end_column;
+  }
   return answers;
 }
 
 void note_answer(answer_state& answers, const line_report& report, const statement& st) {
   if (st.letter == 'M') answers.matched = true;
+  if (st.letter == 'M') answers.passed_on = conditioner_kind::none;
   if (st.letter == 'M' && st.parts.conditioner == conditioner_kind::none) answers.untested = false;
   if (st.letter == 'A') {
     answers.untested = true;
@@ -299,6 +332,7 @@ void check_conditioner(line_report& report, const lesson_context& lesson, const 
     case conditioner_kind::no:
       rule_conditioner_word(report, st);
       rule_yn_before_match(report, st, answers);
+      rule_yn_after_jump(report, lesson, st, answers);
       rule_stale_match(report, lesson, st, answers);
       return;
     case conditioner_kind::none: rule_conditioner_case(report, st); return;

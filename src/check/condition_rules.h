@@ -35,6 +35,12 @@ struct answer_state {
   // Since an M: without a conditioner, in its block, only T: and C: lines without one: what
   // they do goes by no answer. Whether one of those T: lines has been told of, and whether the
   // M: comes before an A: (match-before-accept tells of it then).
+  // The Y or N of a J: or an E: right above the block, which control passes only when it does
+  // not hold; none once an M: has run in the block, or when a label begins the block.
+  conditioner_kind passed_on = conditioner_kind::none;
+  char passed_letter = 'J';
+  line_no passed_line = 0;
+  int passed_column = 1;
   bool after_match = false;
   bool after_match_told = false;
   bool match_before_accept = false;

@@ -69,6 +69,8 @@ const rule_info rules[] = {
      "a part a menu reaches by J: that ends with E:, which ends the lesson"},
     {"routine-left-by-jump", W, true, "a routine left by J:, so that its call stays open"},
     {"yn-before-match", W, true, "a Y or N conditioner with no M: before it"},
+    {"yn-after-jump", W, true,
+     "a line with Y right below a JY: (or N below JN:), which never runs"},
     {"stale-match", W, true, "a Y or N after an A: whose answer no M: has tested"},
     {"match-replaced", W, true, "an M: whose result the next M: replaces before any line tests it"},
     {"match-unconditional", W, true,

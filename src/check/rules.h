@@ -72,6 +72,7 @@ enum class rule_id {
   menu_part_end,
   routine_left_by_jump,
   yn_before_match,
+  yn_after_jump,
   stale_match,
   match_replaced,
   match_unconditional,
