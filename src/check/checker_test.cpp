@@ -312,6 +312,9 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"an N below EN:", "A:\nM: ok Ok OK\nEN:\nTN:b\nTY:a\n", {"4:2 yn-after-jump"}},
       {"a Y below the label", "A:\nM: ok Ok OK\nJY: *N\nTN:b\n*N\nTY:a\n", {}},
       {"a Y after a new M:", "A:\nM: ok Ok OK\nJY: *N\nM: no No NO\nTY:a\n*N\n", {}},
+      // match-own-answer, and a variable that holds the right answer
+      {"the answer's own variable", "A: $A\nM: $A\nTY:x\n", {"2:4 match-own-answer"}},
+      {"a right answer in a variable", "C: $R=Paris\nA: $A\nM: $R\nTY:x\n", {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

@@ -7,6 +7,7 @@
 
 #include "base/ascii_case.h"
 #include "base/char_class.h"
+#include "base/scanner.h"
 #include "check/arithmetic_checks.h"
 #include "check/condition_joiner.h"
 #include "check/first_token.h"
@@ -160,6 +161,28 @@ void rule_match_replaced(line_report& report, const lesson_context& lesson, cons
                   : "to take the keywords of either line, write them all on one `M:`");
 }
 
+// An M: that takes as a keyword the variable the A: above filled: the answer holds itself, so
+// the M: always finds it.
+void rule_match_own_answer(line_report& report, const lesson_context& lesson, const statement& st,
+                           const answer_state& answers) {
+  if (answers.accepted.empty() || answers.accepted[0] != '$') return;
+  scanner s{st.parts.text};
+  while (const char* t = next_token(s)) {
+    if (answers.accepted != t) continue;
+    line_no physical = lesson.facts.lines.physical(answers.accepted_line);
+    finding* f = report.add(rule_id::match_own_answer, report.column_of(st.parts.text) + s.start,
+                            static_cast<int>(answers.accepted.size()),
+                            quoted(answers.accepted) + " holds the answer that the `A:` on line " +
+                                std::to_string(physical) +
+                                " took, and an answer always holds itself: this `M:` finds it "
+                                "whatever the learner typed");
+    report.note_here(f, report.column_of(st.start),
+                     "write the right answers themselves as the keywords, as in `M: Paris paris "
+                     "PARIS`, or a variable that holds one");
+    return;
+  }
+}
+
 // A Y or N right below a J: or an E: with the same: control comes here only when it does not
 // hold, so the line never runs.
 void rule_yn_after_jump(line_report& report, const lesson_context& lesson, const statement& st,
@@ -290,6 +313,7 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
   }
   switch (st.letter) {
     case 'M':
+      rule_match_own_answer(report, lesson, st, answers);
       answers.after_match = plain;
       answers.after_match_told = false;
       answers.match_before_accept = false;
@@ -302,7 +326,10 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
       answers.result_column = report.column_of(st.start);
       answers.answer_since_result = false;
       break;
-    case 'A':
+    case 'A': {
+      first_token target = read_first_token(st.parts.text);
+      answers.accepted = target.present && !target.too_long ? target.text : std::string();
+      answers.accepted_line = report.line().number;
       // A new answer while what the last M: found is still untested: that M: may have been
       // meant for this answer.
       answers.early_match_line = answers.result_untested ? answers.result_line : 0;
@@ -310,6 +337,7 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
       answers.early_match_answer = report.line().number;
       answers.answer_since_result = true;
       break;
+    }
     case 'U': answers.result_untested = false; break;  // the routine may test it
     case 'J':
     case 'E':

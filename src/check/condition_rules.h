@@ -41,6 +41,9 @@ struct answer_state {
   char passed_letter = 'J';
   line_no passed_line = 0;
   int passed_column = 1;
+  // The variable the last A: of the block filled, and where: empty when it filled none.
+  std::string accepted;
+  line_no accepted_line = 0;
   bool after_match = false;
   bool after_match_told = false;
   bool match_before_accept = false;

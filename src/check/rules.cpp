@@ -76,6 +76,7 @@ const rule_info rules[] = {
     {"match-unconditional", W, true,
      "a line right after M: with no Y or N, which runs whatever the M: found"},
     {"match-before-accept", W, true, "an M: right before an A:, which tests the answer before"},
+    {"match-own-answer", W, true, "an M: whose keyword is the answer's own variable: always found"},
     {"unreachable", W, true, "lines that are never run"},
     {"retry-loop", W, false, "a loop around A: that only a right answer ends"},
     {"endless-loop", W, true, "a loop with no way out"},

@@ -77,6 +77,7 @@ enum class rule_id {
   match_replaced,
   match_unconditional,
   match_before_accept,
+  match_own_answer,
   unreachable,
   retry_loop,
   endless_loop,
