@@ -255,6 +255,10 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
   const flow_case cases[] = {
       // match-replaced
       {"an M: replaced", "A:\nM: cat Cat CAT\nM: dog Dog DOG\nTY:x\n", {"3:1 match-replaced"}},
+      {"an N after a second M:",
+       "A:\nM: cat Cat CAT\nTY:a\nM: dog Dog DOG\nTY:b\nTN:c\n",
+       {"6:2 match-replaced"}},
+      {"the N above the second M:", "A:\nM: cat Cat CAT\nTY:a\nTN:c\nM: dog Dog DOG\nTY:b\n", {}},
       {"MN: looks again", "A:\nM: cat Cat CAT\nMN: dog Dog DOG\nTY:x\n", {}},
       {"tested between", "A:\nM: cat Cat CAT\nTY:x\nM: dog Dog DOG\nTY:y\n", {}},
       {"a new answer between",

@@ -161,6 +161,26 @@ void rule_match_replaced(line_report& report, const lesson_context& lesson, cons
                   : "to take the keywords of either line, write them all on one `M:`");
 }
 
+// An N after a second M: on the same answer, where only a Y tested the first: the N goes by the
+// second M:, so a learner whose answer the first found is told it too.
+void rule_no_after_second_match(line_report& report, const lesson_context& lesson,
+                                const statement& st, answer_state& answers) {
+  if (answers.replaced_yes_only == 0 || st.parts.conditioner != conditioner_kind::no) return;
+  const lesson_facts& facts = lesson.facts;
+  line_no first = facts.lines.physical(answers.replaced_yes_only);
+  line_no second = facts.lines.physical(answers.replacing_line);
+  finding* f = report.add(rule_id::match_replaced, report.column_of(st.operand), 1,
+                          "this `N` goes by the `M:` on line " + std::to_string(second) +
+                              ", which replaced what the `M:` on line " + std::to_string(first) +
+                              " found: a learner whose answer line " + std::to_string(first) +
+                              " found, but line " + std::to_string(second) +
+                              " did not, is told this line too");
+  report.note(f, first, facts.lines.column(answers.replaced_yes_only) + answers.replaced_column - 1,
+              facts.lines.char_column(answers.replaced_yes_only) + answers.replaced_column - 1,
+              "only a `Y` tests this `M:`: put its `N` lines above the next `M:`");
+  answers.replaced_yes_only = 0;
+}
+
 // An M: that takes as a keyword the variable the A: above filled: the answer holds itself, so
 // the M: always finds it.
 void rule_match_own_answer(line_report& report, const lesson_context& lesson, const statement& st,
@@ -305,6 +325,9 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
                         answer_state& answers) {
   conditioner_kind c = st.parts.has_colon ? st.parts.conditioner : conditioner_kind::none;
   if (c == conditioner_kind::yes || c == conditioner_kind::no) answers.result_untested = false;
+  if (c == conditioner_kind::no) rule_no_after_second_match(report, lesson, st, answers);
+  if (c == conditioner_kind::yes) answers.result_tested_yes = true;
+  if (c == conditioner_kind::no) answers.result_tested_no = true;
   bool plain = st.parts.has_colon && c == conditioner_kind::none;
   if (plain && (st.letter == 'T' || st.letter == 'C')) {
     rule_match_unconditional(report, lesson, st, answers);
@@ -314,6 +337,14 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
   switch (st.letter) {
     case 'M':
       rule_match_own_answer(report, lesson, st, answers);
+      answers.replaced_yes_only = 0;
+      if (plain && !answers.answer_since_result && answers.result_tested_yes &&
+          !answers.result_tested_no) {
+        answers.replaced_yes_only = answers.result_line;
+        answers.replaced_column = answers.result_column;
+        answers.replacing_line = report.line().number;
+      }
+      answers.result_tested_yes = answers.result_tested_no = false;
       answers.after_match = plain;
       answers.after_match_told = false;
       answers.match_before_accept = false;
@@ -327,6 +358,7 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
       answers.answer_since_result = false;
       break;
     case 'A': {
+      answers.replaced_yes_only = 0;
       first_token target = read_first_token(st.parts.text);
       answers.accepted = target.present && !target.too_long ? target.text : std::string();
       answers.accepted_line = report.line().number;

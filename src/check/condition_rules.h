@@ -41,6 +41,13 @@ struct answer_state {
   char passed_letter = 'J';
   line_no passed_line = 0;
   int passed_column = 1;
+  // What tested the last M:'s result: a Y, an N. When an M: replaced a result that only a Y
+  // had tested, with no A: between, the line of that M: (replaced_yes_only): the N lines
+  // below go by the new M:.
+  bool result_tested_yes = false, result_tested_no = false;
+  line_no replaced_yes_only = 0;
+  int replaced_column = 1;
+  line_no replacing_line = 0;
   // The variable the last A: of the block filled, and where: empty when it filled none.
   std::string accepted;
   line_no accepted_line = 0;
