@@ -319,6 +319,11 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       // match-own-answer, and a variable that holds the right answer
       {"the answer's own variable", "A: $A\nM: $A\nTY:x\n", {"2:4 match-own-answer"}},
       {"a right answer in a variable", "C: $R=Paris\nA: $A\nM: $R\nTY:x\n", {}},
+      // continuation-line told at the line that stands between a T: and its continuation
+      {"a C: between TY: and its continuation",
+       "A:\nM: ok Ok OK\nTY:a\nC: #N = 1\n:b\n",
+       {"4:1 continuation-line"}},
+      {"a C: below the continuation", "A:\nM: ok Ok OK\nTY:a\n:b\nTN:c\nC: #N = 1\nT:d\n", {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

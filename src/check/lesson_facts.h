@@ -105,6 +105,9 @@ struct lesson_facts {
   // (only T: and C: lines without a conditioner between), in order: each tests the answer
   // before the A:, as if written above the line it was meant below.
   std::vector<line_no> matches_before_accept;
+  // The M:, C: and A: lines without a conditioner that stand between a conditional T: and the
+  // continuation line right below them, in order: the continuation goes by them, not by the T:.
+  std::vector<line_no> between_continuations;
   // The variables that an M: takes as keywords, with the first place where one does.
   std::unordered_map<std::string, place> keyword_variables;
   variable_paths paths;      // where variables are created and used, by block

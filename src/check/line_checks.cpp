@@ -3,6 +3,7 @@
 // at their lines.
 #include "check/line_checks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/char_class.h"
@@ -75,9 +76,36 @@ void rule_no_colon(line_report& report, const statement& st) {
   report.note_here(f, report.column_of(at), "did you mean " + quoted(fixed) + "?");
 }
 
+bool stands_between(const lesson_context& lesson, line_no line) {
+  const std::vector<line_no>& between = lesson.facts.between_continuations;
+  return std::binary_search(between.begin(), between.end(), line);
+}
+
+// An instruction without a condition between a conditional T: and its continuation line: the
+// continuation goes by this line, so pilot always types it.
+void rule_between_continuation(line_report& report, const lesson_context& lesson,
+                               const reading_state& state, const statement& st) {
+  if (!stands_between(lesson, report.line().number)) return;
+  const previous_instruction& above = state.previous;
+  std::string letter = quoted(std::string(1, st.letter) + ":");
+  std::string t = above.condition == conditioner_kind::yes  ? "`TY:`"
+                  : above.condition == conditioner_kind::no ? "`TN:`"
+                                                            : "the conditional `T:`";
+  finding* f =
+      report.add(rule_id::continuation_line, report.column_of(st.start), 1,
+                 "this " + letter + " stands between " + t +
+                     " above and its "
+                     "continuation line below: a continuation line goes by the instruction "
+                     "right above it, and this one has no condition, so pilot always types "
+                     "the continuation");
+  report.note_here(f, report.column_of(st.start),
+                   "put this line above the `T:`, or below its continuation lines");
+}
+
 void check_instruction(line_report& report, lesson_context& lesson, reading_state& state,
                        const statement& st) {
   rule_no_colon(report, st);
+  if (state.previous.letter == 'T') rule_between_continuation(report, lesson, state, st);
   if (st.parts.has_colon) check_conditioner(report, lesson, st, state.answers);
   const char* text = st.parts.text;
   switch (st.letter) {
@@ -94,6 +122,7 @@ void check_instruction(line_report& report, lesson_context& lesson, reading_stat
   previous_instruction& previous = state.previous;
   previous.any = true;
   previous.letter = st.letter;
+  previous.line = report.line().number;
   previous.conditional = st.parts.conditioner != conditioner_kind::none;
   previous.condition = st.parts.conditioner;
   previous.continuation = false;
@@ -105,8 +134,8 @@ void check_instruction(line_report& report, lesson_context& lesson, reading_stat
   if (st.letter == 'T' && st.parts.conditioner == conditioner_kind::no) previous.typed_no = true;
 }
 
-void rule_continuation_line(line_report& report, const previous_instruction& previous,
-                            const statement& st) {
+void rule_continuation_line(line_report& report, const lesson_context& lesson,
+                            const previous_instruction& previous, const statement& st) {
   if (!previous.any) {
     report.add(rule_id::continuation_line, report.column_of(st.start), 1,
                "no instruction above this continuation line has tested a condition, so pilot "
@@ -135,7 +164,7 @@ void rule_continuation_line(line_report& report, const previous_instruction& pre
     return;
   }
   if (previous.letter == '\0' || std::strchr("MCA", previous.letter) == nullptr ||
-      previous.conditional) {
+      previous.conditional || stands_between(lesson, previous.line)) {
     return;
   }
   finding* f =
@@ -186,7 +215,7 @@ void check_continuation(line_report& report, const lesson_context& lesson, readi
   check_references(report, lesson, text, report.column_of(text));
   previous_instruction& previous = state.previous;
   if (!previous.continuation) {
-    rule_continuation_line(report, previous, st);
+    rule_continuation_line(report, lesson, previous, st);
     rule_continuation_hidden(report, lesson, state, st);
   }
   previous.continuation = true;

@@ -20,6 +20,7 @@ namespace pilot::check {
 // The instruction above in the block, for continuation lines.
 struct previous_instruction {
   char letter = '\0';
+  line_no line = 0;  // pilot's number of its line
   bool conditional = false;
   conditioner_kind condition = conditioner_kind::none;
   // A TY: or a TN: since the last M: (in the block): the lines that answer it; and whether

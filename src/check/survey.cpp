@@ -99,6 +99,7 @@ class surveyor {
     switch (st.kind) {
       case statement_kind::label: note_label(line, st); break;
       case statement_kind::instruction:
+        note_instruction_order(line, st);
         if (st.letter == 'T') {
           b.last_continuations = 0;
           b.types = true;
@@ -107,6 +108,7 @@ class surveyor {
         instruction(line, st, b);
         break;
       case statement_kind::continuation:
+        if (!continuation_run_) note_continuation_after(line);
         if (!continuation_run_) b.last_continuations = line.number;
         b.types = true;
         continuation_run_ = true;
@@ -125,6 +127,7 @@ class surveyor {
     block_closed_ = false;
     number_accept_ = 0;
     open_match_ = early_match_ = 0;
+    above_ = above_that_ = instruction_seen{};
     continuation_run_ = false;
   }
 
@@ -201,6 +204,21 @@ class surveyor {
     }
   }
 
+  // The two instructions above in the block, for continuation lines.
+  void note_instruction_order(const source_line& line, const statement& st) {
+    above_that_ = above_;
+    above_ = instruction_seen{st.letter,
+                              st.parts.has_colon && st.parts.conditioner != conditioner_kind::none,
+                              line.number};
+  }
+  void note_continuation_after(const source_line&) {
+    if (above_.line == 0 || above_.conditional || std::strchr("MCA", above_.letter) == nullptr ||
+        above_that_.line == 0 || above_that_.letter != 'T' || !above_that_.conditional) {
+      return;
+    }
+    facts_.between_continuations.push_back(above_.line);
+  }
+
   // An M: without a conditioner stays open while only T: and C: lines without one follow it.
   // When an A: then takes a new answer, and a Y or N tests it before any other M:, that M: was
   // meant below the A:.
@@ -239,11 +257,17 @@ class surveyor {
   lesson_facts& facts_;
   use_survey uses_;
   char_columns chars_;
-  line_no number_accept_ = 0;      // an A: #NAME above in the block, with no A: or M: since
-  line_no open_match_ = 0;         // an M: above in the block that nothing has tested yet
-  line_no early_match_ = 0;        // such an M:, with an A: since
-  bool block_closed_ = false;      // the last line was a J:, U: or E:
-  bool continuation_run_ = false;  // the last line of code was a continuation line
+  line_no number_accept_ = 0;  // an A: #NAME above in the block, with no A: or M: since
+  struct instruction_seen {
+    char letter = '\0';
+    bool conditional = false;
+    line_no line = 0;
+  };
+  instruction_seen above_, above_that_;  // the instructions above in the block, the last first
+  line_no open_match_ = 0;               // an M: above in the block that nothing has tested yet
+  line_no early_match_ = 0;              // such an M:, with an A: since
+  bool block_closed_ = false;            // the last line was a J:, U: or E:
+  bool continuation_run_ = false;        // the last line of code was a continuation line
   std::unordered_map<std::string, int> guard_ids_;
 };
 
