@@ -136,10 +136,21 @@ class flow_findings::reporter {
       std::string then = r.run_from_main
                              ? "its `E:` then ends the lesson"
                              : "its `E:` then returns from the routine that ran into it";
+      // Where the E: goes: above the remarks that tell of the routine, if it has some.
+      std::vector<finding_note> notes{note_at_end(r.caller, "the routine is called here")};
+      if (routine.heading != 0) {
+        notes.push_back(
+            note_at(routine.heading, 1,
+                    "put `E:` on a line of its own here, above the remarks of " + name));
+        add(rule_id::fall_into_routine, routine.heading, 1, 0,
+            "the lines above run on into the routine " + name + " without an `E:`: " + then,
+            std::move(notes));
+        return;
+      }
+      notes.push_back(note_at(routine.first, 1, "put `E:` on a line of its own before " + name));
       add(rule_id::fall_into_routine, routine.first, routine.label_column, width,
           "the lines above run on into the routine " + name + " without an `E:`: " + then,
-          {note_at_end(r.caller, "the routine is called here"),
-           note_at(routine.first, 1, "put `E:` on a line of its own before " + name)});
+          std::move(notes));
     }
   }
 

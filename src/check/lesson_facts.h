@@ -47,6 +47,9 @@ struct block {
   line_no first_code = 0;       // its first line that is no remark, label or empty line
   line_no last_code = 0;
   line_no accept_line = 0;  // its first A:
+  // The first of the remarks right above its label line (empty lines may stand among them),
+  // which tell of the lines below it; 0 when there are none.
+  line_no heading = 0;
   // The first of the continuation lines that the block types last, when it types no T: after
   // them (remarks and other instructions between them do not count); 0 when there are none.
   line_no last_continuations = 0;

@@ -92,7 +92,11 @@ class surveyor {
     int char_start = chars_.take(line);
     if (line.column > 1) facts_.lines.add_piece(line.number, line.column, char_start);
     statement st = read_statement(line.text);
+    line_no heading = remarks_from_;
+    if (st.kind == statement_kind::remark && remarks_from_ == 0) remarks_from_ = line.number;
+    if (st.kind != statement_kind::remark && st.kind != statement_kind::empty) remarks_from_ = 0;
     if (st.kind == statement_kind::label || facts_.blocks.empty() || block_closed_) begin(line);
+    if (st.kind == statement_kind::label) facts_.blocks.back().heading = heading;
     block& b = facts_.blocks.back();
     b.last = line.number;
     uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1, chars_);
@@ -264,6 +268,7 @@ class surveyor {
     line_no line = 0;
   };
   instruction_seen above_, above_that_;  // the instructions above in the block, the last first
+  line_no remarks_from_ = 0;             // the first of the remarks (and empty lines) right above
   line_no open_match_ = 0;               // an M: above in the block that nothing has tested yet
   line_no early_match_ = 0;              // such an M:, with an A: since
   bool block_closed_ = false;            // the last line was a J:, U: or E:
