@@ -322,10 +322,10 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       // match-own-answer, and a variable that holds the right answer
       {"the answer's own variable", "A: $A\nM: $A\nTY:x\n", {"2:4 match-own-answer"}},
       {"a right answer in a variable", "C: $R=Paris\nA: $A\nM: $R\nTY:x\n", {}},
-      // continuation-line told at the line that stands between a T: and its continuation
+      // continuation-line, with a note at the line that stands between a T: and its continuation
       {"a C: between TY: and its continuation",
        "A:\nM: ok Ok OK\nTY:a\nC: #N = 1\n:b\n",
-       {"4:1 continuation-line"}},
+       {"5:1 continuation-line"}},
       {"a C: below the continuation", "A:\nM: ok Ok OK\nTY:a\n:b\nTN:c\nC: #N = 1\nT:d\n", {}},
       // continuation-hidden
       {"after both answers",

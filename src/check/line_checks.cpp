@@ -81,31 +81,9 @@ bool stands_between(const lesson_context& lesson, line_no line) {
   return std::binary_search(between.begin(), between.end(), line);
 }
 
-// An instruction without a condition between a conditional T: and its continuation line: the
-// continuation goes by this line, so pilot always types it.
-void rule_between_continuation(line_report& report, const lesson_context& lesson,
-                               const reading_state& state, const statement& st) {
-  if (!stands_between(lesson, report.line().number)) return;
-  const previous_instruction& above = state.previous;
-  std::string letter = quoted(std::string(1, st.letter) + ":");
-  std::string t = above.condition == conditioner_kind::yes  ? "`TY:`"
-                  : above.condition == conditioner_kind::no ? "`TN:`"
-                                                            : "the conditional `T:`";
-  finding* f =
-      report.add(rule_id::continuation_line, report.column_of(st.start), 1,
-                 "this " + letter + " stands between " + t +
-                     " above and its "
-                     "continuation line below: a continuation line goes by the instruction "
-                     "right above it, and this one has no condition, so pilot always types "
-                     "the continuation");
-  report.note_here(f, report.column_of(st.start),
-                   "put this line above the `T:`, or below its continuation lines");
-}
-
 void check_instruction(line_report& report, lesson_context& lesson, reading_state& state,
                        const statement& st) {
   rule_no_colon(report, st);
-  if (state.previous.letter == 'T') rule_between_continuation(report, lesson, state, st);
   if (st.parts.has_colon) check_conditioner(report, lesson, st, state.answers);
   const char* text = st.parts.text;
   switch (st.letter) {
@@ -164,13 +142,23 @@ void rule_continuation_line(line_report& report, const lesson_context& lesson,
     return;
   }
   if (previous.letter == '\0' || std::strchr("MCA", previous.letter) == nullptr ||
-      previous.conditional || stands_between(lesson, previous.line)) {
+      previous.conditional) {
     return;
   }
-  finding* f =
-      report.add(rule_id::continuation_line, report.column_of(st.start), 1,
-                 "this continuation line follows " + quoted(std::string(1, previous.letter) + ":") +
-                     ", which has no condition, so pilot always types it");
+  std::string letter = quoted(std::string(1, previous.letter) + ":");
+  finding* f = report.add(rule_id::continuation_line, report.column_of(st.start), 1,
+                          "this continuation line follows " + letter +
+                              ", which has no condition, so pilot always types it");
+  if (stands_between(lesson, previous.line)) {
+    // The T: it belongs to is right above that line: one of the two is in the wrong place.
+    const lesson_facts& facts = lesson.facts;
+    report.note(f, facts.lines.physical(previous.line), facts.lines.column(previous.line),
+                facts.lines.char_column(previous.line),
+                "this " + letter +
+                    " stands between the conditional `T:` above it and the continuation line: "
+                    "put it above the `T:`, or below the continuation lines");
+    return;
+  }
   report.note_here(f, report.column_of(st.start),
                    "a continuation line is typed when the last condition held: put it right "
                    "after the conditional `T:` it belongs to");
