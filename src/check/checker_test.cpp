@@ -327,6 +327,9 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        "A:\nM: ok Ok OK\nTY:a\nC: #N = 1\n:b\n",
        {"5:1 continuation-line"}},
       {"a C: below the continuation", "A:\nM: ok Ok OK\nTY:a\n:b\nTN:c\nC: #N = 1\nT:d\n", {}},
+      // yn-condition
+      {"a condition after Y", "A:\nM: ok Ok OK\nTY(#T = 1):x\n", {"3:3 yn-condition"}},
+      {"a condition alone", "C: #T = 1\nT(#T = 1):x\n", {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

@@ -76,6 +76,26 @@ void rule_conditioner_word(line_report& report, const statement& st) {
                  (yes ? "found a keyword" : "found none"));
 }
 
+// A Y or N followed by a condition in parentheses: an instruction has one conditioner, and
+// pilot passes over the rest up to the colon.
+void rule_yn_condition(line_report& report, const statement& st) {
+  const char* after = st.operand + 1;
+  const char* colon = st.parts.text - 1;
+  while (after < colon && is_blank(static_cast<unsigned char>(*after))) after++;
+  if (after >= colon || *after != '(') return;
+  std::string condition(after, static_cast<size_t>(colon - after));
+  bool yes = st.parts.conditioner == conditioner_kind::yes;
+  finding* f = report.add(
+      rule_id::yn_condition, report.column_of(after), static_cast<int>(condition.size()),
+      quoted(condition) + " after " + quoted(std::string(1, st.operand[0])) +
+          " is passed over: an instruction has one conditioner, so this line runs whenever the "
+          "last `M:` " +
+          (yes ? "found a keyword" : "found none") + ", whatever the condition");
+  report.note_here(f, report.column_of(after),
+                   "test one of the two on a line of its own, as the guide shows under "
+                   "\"Relational conditions\"");
+}
+
 void rule_yn_before_match(line_report& report, const statement& st, const answer_state& answers) {
   if (!answers.reached || answers.matched) return;
   bool yes = st.parts.conditioner == conditioner_kind::yes;
@@ -391,6 +411,7 @@ void check_conditioner(line_report& report, const lesson_context& lesson, const 
     case conditioner_kind::yes:
     case conditioner_kind::no:
       rule_conditioner_word(report, st);
+      rule_yn_condition(report, st);
       rule_yn_before_match(report, st, answers);
       rule_yn_after_jump(report, lesson, st, answers);
       rule_stale_match(report, lesson, st, answers);

@@ -27,6 +27,7 @@ const rule_info rules[] = {
     {"condition-parenthesis", W, true, "a condition not closed before its colon"},
     {"conditioner-case", W, true, "a lower-case or blank conditioner: the line always runs"},
     {"conditioner-word", W, true, "a word in place of the letter makes a Y or N conditioner"},
+    {"yn-condition", W, true, "a condition after Y or N, which pilot passes over"},
     {"sigil-text", W, true, "$ or # followed by a digit or standing alone in a text"},
     {"undefined-variable", W, true, "a variable that no C: or A: of the lesson creates"},
     {"undefined-on-some-paths", W, true, "a variable some path reaches before it is created"},

@@ -35,6 +35,7 @@ enum class rule_id {
   condition_parenthesis,
   conditioner_case,
   conditioner_word,
+  yn_condition,
   sigil_text,
   undefined_variable,
   undefined_on_some_paths,
