@@ -281,6 +281,12 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        "A:\nM: cat Cat CAT\nCY: #S = #S + 1\nA:\nM: dog Dog DOG\nC: #S = #S + 1\nTY:x\n",
        {"6:1 match-unconditional"}},
       {"a count of tries", "A:\nM: cat Cat CAT\nC: #T = #T + 1\nTY:x\n", {}},
+      {"a score among the replies",
+       "A:\nM: cat Cat CAT\nCY: #S = #S + 1\nA:\nM: dog Dog DOG\nTY:x\nC: #S = #S + 1\nTN:y\n",
+       {"7:1 match-unconditional"}},
+      {"a score after a jump",
+       "A:\nM: cat Cat CAT\nCY: #S = #S + 1\nA:\nM: dog Dog DOG\nJN: *N\nC: #S = #S + 1\n*N\n",
+       {}},
       // match-before-accept: the M: above its A:, its Y below
       {"an M: above its A:",
        "A:\nM: cat Cat CAT\nTY:a\nM: dog Dog DOG\nA:\nTY:b\n",

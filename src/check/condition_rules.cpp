@@ -259,18 +259,19 @@ void rule_match_before_accept(line_report& report, const lesson_context& lesson,
              "did you mean it below the `A:`?");
 }
 
-// The lines right after an M: that have no Y or N: a T: there is typed, and a C: of a value
-// the lesson elsewhere gives only by a Y or N is computed, whatever the learner answered.
+// Lines after an M: that have no Y or N: a T: right after it is typed, and a C: below it in its
+// block of a value the lesson elsewhere gives only by a Y or N is computed, whatever the
+// learner answered.
 void rule_match_unconditional(line_report& report, const lesson_context& lesson,
                               const statement& st, answer_state& answers) {
   // Not `Ty:` nor `T Y:`, which conditioner-case tells of.
-  if (!answers.after_match || answers.match_before_accept || st.operand != st.parts.text - 1) {
+  if (!answers.match_in_block || answers.match_before_accept || st.operand != st.parts.text - 1) {
     return;
   }
   const lesson_facts& facts = lesson.facts;
   line_no match = facts.lines.physical(answers.result_line);
   if (st.letter == 'T') {
-    if (answers.after_match_told || st.parts.text[0] == '\0') return;
+    if (!answers.after_match || answers.after_match_told || st.parts.text[0] == '\0') return;
     answers.after_match_told = true;
     finding* f = report.add(rule_id::match_unconditional, report.column_of(st.start), 2,
                             "this `T:` follows the `M:` on line " + std::to_string(match) +
@@ -357,6 +358,7 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
   switch (st.letter) {
     case 'M':
       rule_match_own_answer(report, lesson, st, answers);
+      answers.match_in_block = true;
       answers.replaced_yes_only = 0;
       if (plain && !answers.answer_since_result && answers.result_tested_yes &&
           !answers.result_tested_no) {
@@ -379,6 +381,7 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
       break;
     case 'A': {
       answers.replaced_yes_only = 0;
+      answers.match_in_block = false;
       first_token target = read_first_token(st.parts.text);
       answers.accepted = target.present && !target.too_long ? target.text : std::string();
       answers.accepted_line = report.line().number;

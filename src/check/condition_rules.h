@@ -53,6 +53,7 @@ struct answer_state {
   line_no accepted_line = 0;
   bool after_match = false;
   bool after_match_told = false;
+  bool match_in_block = false;  // an M: has run in the block, and no A: since
   bool match_before_accept = false;
 };
 

@@ -76,7 +76,7 @@ const rule_info rules[] = {
     {"match-replaced", W, true,
      "an M: whose result the next M: replaces before lines test it, or test it both ways"},
     {"match-unconditional", W, true,
-     "a line right after M: with no Y or N, which runs whatever the M: found"},
+     "a T: right after M:, or a C: of a score below it, with no Y or N"},
     {"match-before-accept", W, true, "an M: right before an A:, which tests the answer before"},
     {"match-own-answer", W, true, "an M: whose keyword is the answer's own variable: always found"},
     {"unreachable", W, true, "lines that are never run"},
