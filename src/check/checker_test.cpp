@@ -336,6 +336,14 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       // yn-condition
       {"a condition after Y", "A:\nM: ok Ok OK\nTY(#T = 1):x\n", {"3:3 yn-condition"}},
       {"a condition alone", "C: #T = 1\nT(#T = 1):x\n", {}},
+      // accept-sign: the answer in the namesake of the variable the lines below use
+      {"$ accepted, # used",
+       "A: $N\nT(#N = 8):x\nA: #N\n",
+       {"1:4 accept-sign", "2:3 undefined-on-some-paths"}},
+      {"# created by C:", "C: #N = 1\nA: $N\nT(#N = 8):x\n", {}},
+      {"the answer's own used first",
+       "A: $N\nT:$N\nT(#N = 8):x\nA: #N\n",
+       {"3:3 undefined-on-some-paths"}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

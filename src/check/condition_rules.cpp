@@ -287,6 +287,12 @@ void rule_match_unconditional(line_report& report, const lesson_context& lesson,
   if (!target.present || target.too_long) return;
   auto known = facts.variables.find(target.text);
   if (known == facts.variables.end() || !known->second.by_match_compute) return;
+  // A score adds to itself, as in `#SCORE = #SCORE + 1`: a value set afresh is not one.
+  scanner s{st.parts.text};
+  next_token(s);  // the variable
+  bool adds_to_itself = false;
+  while (const char* t = next_token(s)) adds_to_itself = adds_to_itself || target.text == t;
+  if (!adds_to_itself) return;
   finding* f = report.add(
       rule_id::match_unconditional, report.column_of(st.start), 2,
       "this `C:` follows the `M:` on line " + std::to_string(match) +

@@ -111,6 +111,16 @@ struct lesson_facts {
   // The M:, C: and A: lines without a conditioner that stand between a conditional T: and the
   // continuation line right below them, in order: the continuation goes by them, not by the T:.
   std::vector<line_no> between_continuations;
+  // An A: whose variable the lines below it leave alone, up to the next A:, while they name the
+  // variable of the same name with the other sign (`A: $LEGS`, then `#LEGS`): the A: line and
+  // that first use, in order of A: lines. Whether nothing else creates the other is for the
+  // second reading, which knows the whole lesson.
+  struct sign_mixup {
+    line_no accept = 0;
+    line_no use = 0;
+    int use_column = 1;  // of the name, counting from the first byte of pilot's line
+  };
+  std::vector<sign_mixup> accepts_with_other_sign;
   // The variables that an M: takes as keywords, with the first place where one does.
   std::unordered_map<std::string, place> keyword_variables;
   variable_paths paths;      // where variables are created and used, by block

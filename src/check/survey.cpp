@@ -100,6 +100,7 @@ class surveyor {
     block& b = facts_.blocks.back();
     b.last = line.number;
     uses_.take(line, st, static_cast<int>(facts_.blocks.size()) - 1, chars_);
+    note_sign_uses(line, st);
     switch (st.kind) {
       case statement_kind::label: note_label(line, st); break;
       case statement_kind::instruction:
@@ -208,6 +209,39 @@ class surveyor {
     }
   }
 
+  // After an A: of `$NAME` or `#NAME`: whether the lines below name it, or its namesake with the
+  // other sign, before the next A:.
+  void note_sign_uses(const source_line& line, const statement& st) {
+    bool accept = st.kind == statement_kind::instruction && st.letter == 'A';
+    if (!accept && !sign_pending_.empty() &&
+        (st.kind == statement_kind::instruction || st.kind == statement_kind::continuation)) {
+      for (const char* p = st.start; *p != '\0'; p++) {
+        if (*p != '$' && *p != '#') continue;
+        const char* end = p + 1;
+        while (is_name_char(static_cast<unsigned char>(*end))) end++;
+        std::string_view name(p, static_cast<size_t>(end - p));
+        if (name == sign_pending_) {
+          sign_pending_.clear();  // the answer's own variable is used
+          return;
+        }
+        if (name.size() == sign_pending_.size() && name.substr(1) == sign_pending_.substr(1)) {
+          facts_.accepts_with_other_sign.push_back(lesson_facts::sign_mixup{
+              sign_accept_, line.number, static_cast<int>(p - line.text) + 1});
+          sign_pending_.clear();
+          return;
+        }
+      }
+    }
+    if (!accept) return;
+    sign_pending_.clear();
+    first_token target = read_first_token(st.parts.text);
+    if (target.present && !target.too_long &&
+        is_sigil(static_cast<unsigned char>(target.text[0])) && target.text.size() > 1) {
+      sign_pending_ = target.text;
+      sign_accept_ = line.number;
+    }
+  }
+
   // The two instructions above in the block, for continuation lines.
   void note_instruction_order(const source_line& line, const statement& st) {
     above_that_ = above_;
@@ -268,11 +302,13 @@ class surveyor {
     line_no line = 0;
   };
   instruction_seen above_, above_that_;  // the instructions above in the block, the last first
-  line_no remarks_from_ = 0;             // the first of the remarks (and empty lines) right above
-  line_no open_match_ = 0;               // an M: above in the block that nothing has tested yet
-  line_no early_match_ = 0;              // such an M:, with an A: since
-  bool block_closed_ = false;            // the last line was a J:, U: or E:
-  bool continuation_run_ = false;        // the last line of code was a continuation line
+  std::string sign_pending_;             // the variable of the last A:, while nothing has named it
+  line_no sign_accept_ = 0;
+  line_no remarks_from_ = 0;       // the first of the remarks (and empty lines) right above
+  line_no open_match_ = 0;         // an M: above in the block that nothing has tested yet
+  line_no early_match_ = 0;        // such an M:, with an A: since
+  bool block_closed_ = false;      // the last line was a J:, U: or E:
+  bool continuation_run_ = false;  // the last line of code was a continuation line
   std::unordered_map<std::string, int> guard_ids_;
 };
 
