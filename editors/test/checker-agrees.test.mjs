@@ -19,7 +19,8 @@ const LESSON_RULES = new Set([
   'duplicate-label', 'unreachable', 'yn-after-jump', 'fall-into-routine', 'routine-no-end', 'jump-to-routine',
   'routine-left-by-jump', 'retry-loop', 'endless-loop', 'loop-counter', 'nesting-depth', 'recursion',
   'keyword-case', 'keyword-upper-case', 'keyword-overlap', 'number-overflow', 'quotient-multiplied',
-  'division-precedence', 'divide-by-zero', 'match-replaced', 'match-unconditional',
+  'division-precedence', 'divide-by-zero', 'match-replaced', 'match-unconditional', 'right-answer-loop',
+  'accept-sign',
   'match-before-accept', 'accept-number',
 ]);
 

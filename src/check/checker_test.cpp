@@ -344,6 +344,14 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"the answer's own used first",
        "A: $N\nT:$N\nT(#N = 8):x\nA: #N\n",
        {"3:3 undefined-on-some-paths"}},
+      // right-answer-loop: a way back to the question a right answer takes too
+      {"a right answer asked again",
+       "*Q\nC: #T = #T + 1\nA:\nM: ok Ok OK\nTY:a\nT:b\nJ(#T < 3): *Q\n",
+       {"6:1 right-answer-loop"}},
+      {"a right answer let out",
+       "*Q\nC: #T = #T + 1\nA:\nM: ok Ok OK\nTY:a\nJY: *N\nT:b\nJ(#T < 3): *Q\n*N\n",
+       {}},
+      {"a menu shown again", "*M\nA:\nM: ok Ok OK\nTY:a\nJN: *Q\nJ: *M\n*Q\n", {"2:1 retry-loop"}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

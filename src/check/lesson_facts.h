@@ -121,6 +121,15 @@ struct lesson_facts {
     int use_column = 1;  // of the name, counting from the first byte of pilot's line
   };
   std::vector<sign_mixup> accepts_with_other_sign;
+  // A block that asks, matches, answers a found keyword with Y lines and then jumps back to its
+  // own label with no Y or N: a right answer is asked again. The line after its Y lines,
+  // where a JY: belongs, and the jump, in order.
+  struct right_answer_loop {
+    line_no after_yes = 0;
+    line_no match = 0;
+    line_no jump = 0;
+  };
+  std::vector<right_answer_loop> right_answer_loops;
   // The variables that an M: takes as keywords, with the first place where one does.
   std::unordered_map<std::string, place> keyword_variables;
   variable_paths paths;      // where variables are created and used, by block

@@ -81,9 +81,35 @@ bool stands_between(const lesson_context& lesson, line_no line) {
   return std::binary_search(between.begin(), between.end(), line);
 }
 
+// The line after the Y lines of a question whose block jumps back to its own label whatever the
+// answer: a right answer goes on here and is asked again.
+void rule_right_answer_loop(line_report& report, const lesson_context& lesson,
+                            const statement& st) {
+  const auto& loops = lesson.facts.right_answer_loops;
+  line_no here = report.line().number;
+  auto found = std::lower_bound(
+      loops.begin(), loops.end(), here,
+      [](const lesson_facts::right_answer_loop& l, line_no n) { return l.after_yes < n; });
+  if (found == loops.end() || found->after_yes != here) return;
+  const line_map& lines = lesson.facts.lines;
+  line_no match = lines.physical(found->match);
+  line_no jump = lines.physical(found->jump);
+  finding* f = report.add(rule_id::right_answer_loop, report.column_of(st.start), 0,
+                          "after the lines for a right answer, a learner whose answer the `M:` "
+                          "on line " +
+                              std::to_string(match) +
+                              " found goes on here, and the `J:` "
+                              "on line " +
+                              std::to_string(jump) +
+                              " takes them back to the question: a right answer is asked again");
+  report.note_here(f, report.column_of(st.start),
+                   "put a `JY:` to the lines after the question here, above this line");
+}
+
 void check_instruction(line_report& report, lesson_context& lesson, reading_state& state,
                        const statement& st) {
   rule_no_colon(report, st);
+  rule_right_answer_loop(report, lesson, st);
   if (st.parts.has_colon) check_conditioner(report, lesson, st, state.answers);
   const char* text = st.parts.text;
   switch (st.letter) {

@@ -82,6 +82,7 @@ const rule_info rules[] = {
     {"match-own-answer", W, true, "an M: whose keyword is the answer's own variable: always found"},
     {"unreachable", W, true, "lines that are never run"},
     {"retry-loop", W, false, "a loop around A: that only a right answer ends"},
+    {"right-answer-loop", W, true, "a jump back to a question that a right answer takes too"},
     {"endless-loop", W, true, "a loop with no way out"},
     {"loop-counter", W, true,
      "a loop's counter that the loop never changes, or sets again each time round"},

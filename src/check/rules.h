@@ -82,6 +82,7 @@ enum class rule_id {
   match_own_answer,
   unreachable,
   retry_loop,
+  right_answer_loop,
   endless_loop,
   loop_counter,
   nesting_depth,

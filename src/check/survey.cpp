@@ -132,6 +132,10 @@ class surveyor {
     block_closed_ = false;
     number_accept_ = 0;
     open_match_ = early_match_ = 0;
+    asked_ = false;
+    answered_match_ = 0;
+    yes_pending_ = false;
+    after_yes_ = 0;
     above_ = above_that_ = instruction_seen{};
     continuation_run_ = false;
   }
@@ -165,6 +169,7 @@ class surveyor {
     const char* text = st.parts.text;
     conditioner_kind condition = st.parts.conditioner;
     note_open_match(line, st);
+    note_right_answer_loop(line, st, b);
     switch (st.letter) {
       case 'A': {
         if (!b.has_accept) {
@@ -206,6 +211,39 @@ class surveyor {
         block_closed_ = true;
         break;
       default: break;
+    }
+  }
+
+  // A block that asks, matches and replies to a found keyword, then jumps back to its own label
+  // whatever the answer.
+  void note_right_answer_loop(const source_line& line, const statement& st, const block& b) {
+    conditioner_kind c = st.parts.has_colon ? st.parts.conditioner : conditioner_kind::none;
+    bool yes = c == conditioner_kind::yes;
+    if (yes_pending_ && !yes) {
+      after_yes_ = line.number;
+      yes_pending_ = false;
+    }
+    switch (st.letter) {
+      case 'A':
+        asked_ = true;
+        answered_match_ = 0;
+        after_yes_ = 0;
+        return;
+      case 'M':
+        answered_match_ = asked_ ? line.number : 0;
+        after_yes_ = 0;
+        return;
+      case 'J':
+        if (answered_match_ != 0 && after_yes_ != 0 && b.label != nullptr &&
+            (c == conditioner_kind::none || c == conditioner_kind::relation) &&
+            jump_label_name(st.parts.text) == *b.label) {
+          facts_.right_answer_loops.push_back(
+              lesson_facts::right_answer_loop{after_yes_, answered_match_, line.number});
+        }
+        return;
+      default:
+        if (yes && answered_match_ != 0) yes_pending_ = true;
+        return;
     }
   }
 
@@ -302,7 +340,13 @@ class surveyor {
     line_no line = 0;
   };
   instruction_seen above_, above_that_;  // the instructions above in the block, the last first
-  std::string sign_pending_;             // the variable of the last A:, while nothing has named it
+  // For right_answer_loops: an A: in the block, the M: after it, a Y line since, and the first
+  // instruction after the last Y line.
+  bool asked_ = false;
+  line_no answered_match_ = 0;
+  bool yes_pending_ = false;
+  line_no after_yes_ = 0;
+  std::string sign_pending_;  // the variable of the last A:, while nothing has named it
   line_no sign_accept_ = 0;
   line_no remarks_from_ = 0;       // the first of the remarks (and empty lines) right above
   line_no open_match_ = 0;         // an M: above in the block that nothing has tested yet
