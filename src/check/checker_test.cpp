@@ -230,17 +230,17 @@ TEST(Checker, KeywordsInTheirCases) {
 // The forms a line lacks are added in one fix, behind each keyword; a line with no room for
 // them gets none, and a note says where they can go.
 TEST(Checker, KeywordFormsAddedInOneFixWithinTheLine) {
-  check_result result = check_lesson("x", "A:\nM: yes ok\n");
+  check_result result = check_lesson("x", "A:\nM: yes okay\n");
   ASSERT_EQ(1u, result.findings.size());
   const finding& f = result.findings[0];
   EXPECT_EQ(
-      "`yes` and `ok` leave out ways of writing them: matching tells upper and lower case "
-      "apart, so `Yes` and `Ok` match no keyword",
+      "`yes` and `okay` leave out ways of writing them: matching tells upper and lower case "
+      "apart, so `Yes` and `Okay` match no keyword",
       f.message);
   ASSERT_TRUE(f.has_fix);
-  EXPECT_EQ(" Yes YES ok Ok OK", f.fix.text);
+  EXPECT_EQ(" Yes YES okay Okay OKAY", f.fix.text);
   ASSERT_EQ(1u, f.notes.size());
-  EXPECT_EQ("did you mean `M: yes Yes YES ok Ok OK`?", f.notes[0].message);
+  EXPECT_EQ("did you mean `M: yes Yes YES okay Okay OKAY`?", f.notes[0].message);
   std::string full = "A:\nM: Rome" + std::string(236, ' ') + "x1\n";  // 248 characters
   result = check_lesson("x", full);
   auto rome = std::find_if(result.findings.begin(), result.findings.end(),
@@ -305,36 +305,36 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"a sum in a text", "C: $S=2 + 2 is 4\nT:$S\n", {}},
       // loop-counter: a counter set again each time round, or never changed; its sound forms
       {"a counter set again",
-       "*ASK\nC: #T = 0\nA:\nM: ok Ok OK\nJY: *OK\nC: #T = #T + 1\nJ(#T < 3): *ASK\n*OK\n",
+       "*ASK\nC: #T = 0\nA:\nM: yes Yes YES\nJY: *OK\nC: #T = #T + 1\nJ(#T < 3): *ASK\n*OK\n",
        {"2:1 loop-counter"}},
       {"a counter never changed",
-       "C: #T = 0\n*ASK\nA:\nM: ok Ok OK\nJY: *OK\nJ(#T < 3): *ASK\n*OK\n",
+       "C: #T = 0\n*ASK\nA:\nM: yes Yes YES\nJY: *OK\nJ(#T < 3): *ASK\n*OK\n",
        {"6:1 loop-counter"}},
       {"a counter set before the label",
-       "C: #T = 0\n*ASK\nA:\nM: ok Ok OK\nJY: *OK\nC: #T = #T + 1\nJ(#T < 3): *ASK\n*OK\n",
+       "C: #T = 0\n*ASK\nA:\nM: yes Yes YES\nJY: *OK\nC: #T = #T + 1\nJ(#T < 3): *ASK\n*OK\n",
        {}},
       {"each question's tries counted afresh",
-       "C: #Q = 0\n*NEXT\nC: #T = 0\n*ASK\nA:\nM: ok Ok OK\nJY: *OK\nC: #T = #T + 1\n"
+       "C: #Q = 0\n*NEXT\nC: #T = 0\n*ASK\nA:\nM: yes Yes YES\nJY: *OK\nC: #T = #T + 1\n"
        "J(#T < 3): *ASK\n*OK\nC: #Q = #Q + 1\nJ(#Q < 5): *NEXT\n",
        {}},
       {"a flag set on one way only",
-       "C: #D = 0\n*L\nA:\nM: ok Ok OK\nJN: *S\nC: #D = 1\n*S\nJ(#D = 0): *L\n",
+       "C: #D = 0\n*L\nA:\nM: yes Yes YES\nJN: *S\nC: #D = 1\n*S\nJ(#D = 0): *L\n",
        {}},
       // yn-after-jump, and the label that lets the jump come back
-      {"a Y below JY:", "A:\nM: ok Ok OK\nJY: *N\nTY:a\nTN:b\n*N\n", {"4:2 yn-after-jump"}},
-      {"an N below EN:", "A:\nM: ok Ok OK\nEN:\nTN:b\nTY:a\n", {"4:2 yn-after-jump"}},
-      {"a Y below the label", "A:\nM: ok Ok OK\nJY: *N\nTN:b\n*N\nTY:a\n", {}},
-      {"a Y after a new M:", "A:\nM: ok Ok OK\nJY: *N\nM: no No NO\nTY:a\n*N\n", {}},
+      {"a Y below JY:", "A:\nM: yes Yes YES\nJY: *N\nTY:a\nTN:b\n*N\n", {"4:2 yn-after-jump"}},
+      {"an N below EN:", "A:\nM: yes Yes YES\nEN:\nTN:b\nTY:a\n", {"4:2 yn-after-jump"}},
+      {"a Y below the label", "A:\nM: yes Yes YES\nJY: *N\nTN:b\n*N\nTY:a\n", {}},
+      {"a Y after a new M:", "A:\nM: yes Yes YES\nJY: *N\nM: nope Nope NOPE\nTY:a\n*N\n", {}},
       // match-own-answer, and a variable that holds the right answer
       {"the answer's own variable", "A: $A\nM: $A\nTY:x\n", {"2:4 match-own-answer"}},
       {"a right answer in a variable", "C: $R=Paris\nA: $A\nM: $R\nTY:x\n", {}},
       // continuation-line, with a note at the line that stands between a T: and its continuation
       {"a C: between TY: and its continuation",
-       "A:\nM: ok Ok OK\nTY:a\nC: #N = 1\n:b\n",
+       "A:\nM: yes Yes YES\nTY:a\nC: #N = 1\n:b\n",
        {"5:1 continuation-line"}},
-      {"a C: below the continuation", "A:\nM: ok Ok OK\nTY:a\n:b\nTN:c\nC: #N = 1\nT:d\n", {}},
+      {"a C: below the continuation", "A:\nM: yes Yes YES\nTY:a\n:b\nTN:c\nC: #N = 1\nT:d\n", {}},
       // yn-condition
-      {"a condition after Y", "A:\nM: ok Ok OK\nTY(#T = 1):x\n", {"3:3 yn-condition"}},
+      {"a condition after Y", "A:\nM: yes Yes YES\nTY(#T = 1):x\n", {"3:3 yn-condition"}},
       {"a condition alone", "C: #T = 1\nT(#T = 1):x\n", {}},
       // accept-sign: the answer in the namesake of the variable the lines below use
       {"$ accepted, # used",
@@ -346,12 +346,14 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        {"3:3 undefined-on-some-paths"}},
       // right-answer-loop: a way back to the question a right answer takes too
       {"a right answer asked again",
-       "*Q\nC: #T = #T + 1\nA:\nM: ok Ok OK\nTY:a\nT:b\nJ(#T < 3): *Q\n",
+       "*Q\nC: #T = #T + 1\nA:\nM: yes Yes YES\nTY:a\nT:b\nJ(#T < 3): *Q\n",
        {"6:1 right-answer-loop"}},
       {"a right answer let out",
-       "*Q\nC: #T = #T + 1\nA:\nM: ok Ok OK\nTY:a\nJY: *N\nT:b\nJ(#T < 3): *Q\n*N\n",
+       "*Q\nC: #T = #T + 1\nA:\nM: yes Yes YES\nTY:a\nJY: *N\nT:b\nJ(#T < 3): *Q\n*N\n",
        {}},
-      {"a menu shown again", "*M\nA:\nM: ok Ok OK\nTY:a\nJN: *Q\nJ: *M\n*Q\n", {"2:1 retry-loop"}},
+      {"a menu shown again",
+       "*M\nA:\nM: yes Yes YES\nTY:a\nJN: *Q\nJ: *M\n*Q\n",
+       {"2:1 retry-loop"}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

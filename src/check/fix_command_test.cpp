@@ -23,8 +23,8 @@ command_result run(const std::vector<std::string>& args, const check_process& pr
       [&](output& out, output& err) { return run_pilot_check(args, process, out, err); });
 }
 
-constexpr const char* LESSON = "A:\nM: yes, Yes YES no No NO\nTy:Good.\nJ: *END\n*END \n";
-constexpr const char* FIXED = "A:\nM: yes Yes YES no No NO\nTY:Good.\nJ: *END\n*END\n";
+constexpr const char* LESSON = "A:\nM: yes, Yes YES nope Nope NOPE\nTy:Good.\nJ: *END\n*END \n";
+constexpr const char* FIXED = "A:\nM: yes Yes YES nope Nope NOPE\nTY:Good.\nJ: *END\n*END\n";
 
 mode_t mode_of(const std::string& path) {
   struct stat st;
@@ -91,8 +91,9 @@ TEST(FixCommand, DiffShowsTheFixesAndChangesNothing) {
   std::string clean = folder.write("clean.pil", "T:fine\n");
   command_result r = run({"--diff", lesson, clean});
   EXPECT_EQ("--- " + lesson + "\n+++ " + lesson +
-                "\n@@ -1,5 +1,5 @@\n A:\n-M: yes, Yes YES no No NO\n-Ty:Good.\n+M: yes Yes YES no "
-                "No NO\n+TY:Good.\n J: *END\n"
+                "\n@@ -1,5 +1,5 @@\n A:\n-M: yes, Yes YES nope Nope NOPE\n-Ty:Good.\n+M: yes Yes "
+                "YES nope "
+                "Nope NOPE\n+TY:Good.\n J: *END\n"
                 "-*END \n+*END\n",
             r.out);
   EXPECT_EQ(CHECK_FINDINGS, r.status);

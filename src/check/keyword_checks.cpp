@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "base/char_class.h"
 #include "base/errors.h"
 #include "base/scanner.h"
@@ -160,8 +161,31 @@ void rule_keyword_punctuation(line_report& report, const keyword_list& list, siz
   report.fix(f, list.column(i) + static_cast<int>(end), static_cast<int>(mark.size()), "", true);
 }
 
+// A keyword of two letters (`no`, `up`): found inside longer words, as `no` is in `know` and
+// `not`. Numbers are keyword-number's.
+void rule_keyword_two_letters(line_report& report, const keyword_list& list, size_t i) {
+  const std::string& word = list.words[i].text;
+  if (word.size() != 2 || !is_ascii_letter(word[0]) || !is_ascii_letter(word[1])) return;
+  bool glued =
+      (i > 0 && list.glued(i - 1, i)) || (i + 1 < list.words.size() && list.glued(i, i + 1));
+  if (glued) return;
+  // Once for a word however many cases of it the line writes.
+  for (size_t k = 0; k < i; k++) {
+    const std::string& before = list.words[k].text;
+    if (before.size() == 2 && ascii_lower(before[0]) == ascii_lower(word[0]) &&
+        ascii_lower(before[1]) == ascii_lower(word[1])) {
+      return;
+    }
+  }
+  report.add(rule_id::keyword_short, list.column(i), list.width(i),
+             quoted(word) +
+                 " is a keyword of two letters: it is found inside longer words of "
+                 "an answer too, as `no` is in `know` and `not`");
+}
+
 void rule_keyword_short(line_report& report, const keyword_list& list, size_t i) {
   const std::string& word = list.words[i].text;
+  if (word.size() == 2) return rule_keyword_two_letters(report, list, i);
   if (word.size() != 1) return;
   const std::vector<keyword>& words = list.words;
   bool glued_before = i > 0 && list.glued(i - 1, i);

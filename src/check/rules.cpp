@@ -41,7 +41,7 @@ const rule_info rules[] = {
     {"keyword-comma", W, true, "a keyword holding a comma, `;` or `|`, which do not separate"},
     {"keyword-punctuation", W, true,
      "a keyword ending in `.`, `!` or `?`, which answers must hold"},
-    {"keyword-short", W, true, "a keyword of one character, which matches inside answers"},
+    {"keyword-short", W, true, "a keyword of one character or two letters, found inside answers"},
     {"keyword-overlap", W, false, "a keyword that holds another keyword of the same M:"},
     {"keyword-case", W, true, "a keyword without its lower-case or its capitalized form"},
     {"keyword-upper-case", W, false,
