@@ -317,6 +317,9 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        "C: #Q = 0\n*NEXT\nC: #T = 0\n*ASK\nA:\nM: yes Yes YES\nJY: *OK\nC: #T = #T + 1\n"
        "J(#T < 3): *ASK\n*OK\nC: #Q = #Q + 1\nJ(#Q < 5): *NEXT\n",
        {}},
+      {"a flag an answer sets",
+       "*L\nA:\nC: #T = 0\nM: yes Yes YES\nCY: #T = 2\nJ(#T = 0): *L\n",
+       {}},
       {"a flag set on one way only",
        "C: #D = 0\n*L\nA:\nM: yes Yes YES\nJN: *S\nC: #D = 1\n*S\nJ(#D = 0): *L\n",
        {}},
@@ -326,7 +329,10 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"a Y below the label", "A:\nM: yes Yes YES\nJY: *N\nTN:b\n*N\nTY:a\n", {}},
       {"a Y after a new M:", "A:\nM: yes Yes YES\nJY: *N\nM: nope Nope NOPE\nTY:a\n*N\n", {}},
       // match-own-answer, and a variable that holds the right answer
-      {"the answer's own variable", "A: $A\nM: $A\nTY:x\n", {"2:4 match-own-answer"}},
+      {"the answer's own variable",
+       "A: $A\nM: $A Paris\nTY:x\n",
+       {"2:4 match-own-answer", "2:7 keyword-case"}},
+      {"an empty answer told apart", "A: $A\nM: $A\nTN:empty\n", {}},
       {"a right answer in a variable", "C: $R=Paris\nA: $A\nM: $R\nTY:x\n", {}},
       // continuation-line, with a note at the line that stands between a T: and its continuation
       {"a C: between TY: and its continuation",

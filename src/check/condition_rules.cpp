@@ -201,26 +201,29 @@ void rule_no_after_second_match(line_report& report, const lesson_context& lesso
   answers.replaced_yes_only = 0;
 }
 
-// An M: that takes as a keyword the variable the A: above filled: the answer holds itself, so
-// the M: always finds it.
+// An M: that takes as a keyword the variable the A: above filled, beside other keywords: the
+// answer holds itself, so the M: finds it in every answer but an empty one, and its other
+// keywords count for nothing. (`M: $ANSWER` alone tells an empty answer from the others.)
 void rule_match_own_answer(line_report& report, const lesson_context& lesson, const statement& st,
                            const answer_state& answers) {
   if (answers.accepted.empty() || answers.accepted[0] != '$') return;
   scanner s{st.parts.text};
+  int own = -1, count = 0;
   while (const char* t = next_token(s)) {
-    if (answers.accepted != t) continue;
-    line_no physical = lesson.facts.lines.physical(answers.accepted_line);
-    finding* f = report.add(rule_id::match_own_answer, report.column_of(st.parts.text) + s.start,
-                            static_cast<int>(answers.accepted.size()),
-                            quoted(answers.accepted) + " holds the answer that the `A:` on line " +
-                                std::to_string(physical) +
-                                " took, and an answer always holds itself: this `M:` finds it "
-                                "whatever the learner typed");
-    report.note_here(f, report.column_of(st.start),
-                     "write the right answers themselves as the keywords, as in `M: Paris paris "
-                     "PARIS`, or a variable that holds one");
-    return;
+    count++;
+    if (own < 0 && answers.accepted == t) own = s.start;
   }
+  if (own < 0 || count < 2) return;
+  line_no physical = lesson.facts.lines.physical(answers.accepted_line);
+  finding* f = report.add(rule_id::match_own_answer, report.column_of(st.parts.text) + own,
+                          static_cast<int>(answers.accepted.size()),
+                          quoted(answers.accepted) + " holds the answer that the `A:` on line " +
+                              std::to_string(physical) +
+                              " took, and an answer holds itself: this `M:` finds it in every "
+                              "answer but an empty one, and its other keywords count for nothing");
+  report.note_here(f, report.column_of(st.start),
+                   "`M:` compares nothing: write the right answers themselves as the keywords, "
+                   "as in `M: Paris paris PARIS`");
 }
 
 // A Y or N right below a J: or an E: with the same: control comes here only when it does not

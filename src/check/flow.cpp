@@ -405,18 +405,24 @@ class flow_walker {
   bool counter_counts(const component_map& groups, int c, int jump, int id,
                       loop_counter_fact& fact) {
     constexpr uint8_t RESETS = 1, SEEN = 2;
-    bool changed = false;
+    bool changed = false, free = false;
     std::vector<int> touched;
     groups.each(c, [&](int b) {
       counter_steps_--;
       each_assignment(b, id, [&](const number_assignment& a) {
         changed = true;
-        if (!a.constant) return;
+        // What an answer decides (`CY: #T = 2`, `A: #T`) makes the counter's value free.
+        if (a.kind == assignment_kind::other) free = true;
+        if (a.kind != assignment_kind::reset) return;
         marks_[static_cast<size_t>(b)] |= RESETS;
         touched.push_back(b);
       });
       return true;
     });
+    if (free) {
+      for (int b : touched) marks_[static_cast<size_t>(b)] = 0;
+      return true;
+    }
     // From the label: a way to the jump that passes no reset.
     int from = at(jump).target;
     bool free_way = false;
@@ -449,7 +455,7 @@ class flow_walker {
         });
       }
       each_assignment(where, id, [&](const number_assignment& a) {
-        if (a.constant) {
+        if (a.kind == assignment_kind::reset) {
           fact.reset_line = a.line;
           fact.reset_column = a.column;
         }

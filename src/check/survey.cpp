@@ -136,6 +136,7 @@ class surveyor {
     answered_match_ = 0;
     yes_pending_ = false;
     after_yes_ = 0;
+    answer_set_.clear();
     above_ = above_that_ = instruction_seen{};
     continuation_run_ = false;
   }
@@ -228,14 +229,17 @@ class surveyor {
         asked_ = true;
         answered_match_ = 0;
         after_yes_ = 0;
+        answer_set_.clear();
         return;
       case 'M':
         answered_match_ = asked_ ? line.number : 0;
         after_yes_ = 0;
+        answer_set_.clear();
         return;
       case 'J':
         if (answered_match_ != 0 && after_yes_ != 0 && b.label != nullptr &&
-            (c == conditioner_kind::none || c == conditioner_kind::relation) &&
+            (c == conditioner_kind::none ||
+             (c == conditioner_kind::relation && !reads_answer_set(st.operand))) &&
             jump_label_name(st.parts.text) == *b.label) {
           facts_.right_answer_loops.push_back(
               lesson_facts::right_answer_loop{after_yes_, answered_match_, line.number});
@@ -243,8 +247,27 @@ class surveyor {
         return;
       default:
         if (yes && answered_match_ != 0) yes_pending_ = true;
+        if (st.letter == 'C' && (yes || c == conditioner_kind::no)) {
+          first_token target = read_first_token(st.parts.text);
+          if (target.present && !target.too_long) answer_set_.push_back(target.text);
+        }
         return;
     }
+  }
+
+  // Whether a condition reads a variable that a CY: or CN: since the M: has set: the answer
+  // then decides where the jump goes.
+  bool reads_answer_set(const char* condition) const {
+    for (const char* p = condition; *p != '\0' && *p != ':'; p++) {
+      if (*p != '#') continue;
+      const char* end = p + 1;
+      while (is_name_char(static_cast<unsigned char>(*end))) end++;
+      std::string_view name(p, static_cast<size_t>(end - p));
+      for (const std::string& set : answer_set_) {
+        if (set == name) return true;
+      }
+    }
+    return false;
   }
 
   // After an A: of `$NAME` or `#NAME`: whether the lines below name it, or its namesake with the
@@ -343,6 +366,7 @@ class surveyor {
   // For right_answer_loops: an A: in the block, the M: after it, a Y line since, and the first
   // instruction after the last Y line.
   bool asked_ = false;
+  std::vector<std::string> answer_set_;  // the variables of the CY: and CN: lines since the M:
   line_no answered_match_ = 0;
   bool yes_pending_ = false;
   line_no after_yes_ = 0;

@@ -1,6 +1,8 @@
 // src/check/variable_uses.cpp: creations and exposed uses, line by line.
 #include "check/variable_uses.h"
 
+#include <algorithm>
+
 #include "base/char_class.h"
 #include "base/scanner.h"
 #include "check/char_columns.h"
@@ -78,15 +80,15 @@ void use_survey::create(const std::string& name, const statement& st) {
 }
 
 void use_survey::assign(const std::string& name, const source_line& line, const statement& st,
-                        bool constant) {
+                        assignment_kind kind) {
   if (name[0] != '#') return;
   int id = id_of(name);
-  constant = constant && st.parts.conditioner == conditioner_kind::none;
-  int& stamp_of = stamp(constant ? reset_in_ : assigned_in_, id);
+  if (st.parts.conditioner != conditioner_kind::none) kind = assignment_kind::other;
+  int& stamp_of = stamp(assigned_in_[static_cast<size_t>(kind)], id);
   if (stamp_of == block_) return;
   stamp_of = block_;
-  paths_.assigned.push_back(number_assignment{
-      block_, id, line.number, static_cast<int>(st.start - line.text) + 1, constant});
+  paths_.assigned.push_back(
+      number_assignment{block_, id, line.number, static_cast<int>(st.start - line.text) + 1, kind});
 }
 
 // A J:, U: or E: with a Y or N ends the block: what a CY: or CN: of the same match created is
@@ -116,8 +118,8 @@ void use_survey::use_references(const source_line& line, const char* text, const
   });
 }
 
-bool use_survey::use_expression(const source_line& line, const char* text, int from,
-                                const std::string& self, bool always) {
+assignment_kind use_survey::use_expression(const source_line& line, const char* text, int from,
+                                           const std::string& self, bool always) {
   while (is_blank(static_cast<unsigned char>(text[from]))) from++;
   scanner s{text};
   s.pos = from;
@@ -127,7 +129,11 @@ bool use_survey::use_expression(const source_line& line, const char* text, int f
     used_as_number(v.name);
     if (v.name != self) use(v.name, line, text + v.at);
   }
-  return walk.error == 0 && walk.fatal == 0 && walk.value_known;
+  if (walk.error != 0 || walk.fatal != 0) return assignment_kind::other;
+  if (walk.value_known) return assignment_kind::reset;
+  bool only_self = std::all_of(walk.variables.begin(), walk.variables.end(),
+                               [&](const variable_use& v) { return v.name == self; });
+  return only_self ? assignment_kind::determined : assignment_kind::other;
 }
 
 void use_survey::use_condition(const source_line& line, const statement& st) {
@@ -163,7 +169,7 @@ void use_survey::take(const source_line& line, const statement& st, int block,
       if (target.present && !target.too_long &&
           is_sigil(static_cast<unsigned char>(target.text[0]))) {
         create(target.text, st);
-        assign(target.text, line, st, false);
+        assign(target.text, line, st, assignment_kind::other);
       }
       break;
     }
@@ -178,9 +184,9 @@ void use_survey::take(const source_line& line, const statement& st, int block,
       if (target[0] == '$') {
         use_references(line, text + s.pos, target);
       } else {
-        bool constant = use_expression(line, text, s.pos, target,
-                                       st.parts.conditioner == conditioner_kind::none);
-        assign(target, line, st, constant);
+        assignment_kind kind = use_expression(line, text, s.pos, target,
+                                              st.parts.conditioner == conditioner_kind::none);
+        assign(target, line, st, kind);
       }
       break;
     }

@@ -65,14 +65,17 @@ struct creation {
 };
 
 // A line that gives a "#" variable a value (a C: or an A:), the first of its kind in its
-// block: one that may change it, and one that always sets it to the same number (a C: of
-// numbers alone, with no conditioner), as `C: #TRIES = 0` does.
+// block. A reset always sets it to the same number (a C: of numbers alone, with no
+// conditioner), as `C: #TRIES = 0` does; a determined change always works it out from itself
+// and numbers alone (`C: #TRIES = #TRIES + 1`); any other may give it what an answer decides.
+enum class assignment_kind : uint8_t { reset, determined, other };
+
 struct number_assignment {
   int block = -1;
   int variable = -1;
   line_no line = 0;  // pilot's number of the line
   int column = 1;    // of its letter, counting from the first byte of pilot's line
-  bool constant = false;
+  assignment_kind kind = assignment_kind::other;
 };
 
 struct variable_paths {
@@ -101,12 +104,14 @@ class use_survey {
   void next_epoch();
   void use_references(const source_line& line, const char* text, const std::string& self,
                       conditioner_kind when = conditioner_kind::none);
-  // Whether the expression is of numbers alone, and can be worked out.
-  bool use_expression(const source_line& line, const char* text, int from, const std::string& self,
-                      bool always);
+  // What the expression makes of the variable it gives a value: a reset (numbers alone), a
+  // determined change (itself and numbers), or another.
+  assignment_kind use_expression(const source_line& line, const char* text, int from,
+                                 const std::string& self, bool always);
   void use_condition(const source_line& line, const statement& st);
   void create(const std::string& name, const statement& st);
-  void assign(const std::string& name, const source_line& line, const statement& st, bool constant);
+  void assign(const std::string& name, const source_line& line, const statement& st,
+              assignment_kind kind);
   void used_as_number(std::string_view name);
   int& stamp(std::vector<int>& stamps, int id);
   int id_of(std::string_view name);
@@ -123,7 +128,8 @@ class use_survey {
   int match_epoch_ = 0;  // counts M: lines and blocks: a CY: and a CN: of one epoch pair up
   // By variable: the block that created it or used it last, and the epoch of its CY: or CN:.
   std::vector<int> created_in_, used_in_, yes_epoch_, no_epoch_;
-  std::vector<int> assigned_in_, reset_in_;    // by variable: the block of its last record
+  // By variable and kind of assignment: the block of its last record.
+  std::vector<int> assigned_in_[3];
   std::vector<int> yes_created_, no_created_;  // the variables of this epoch's CY: and CN:
 };
 
