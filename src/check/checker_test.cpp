@@ -334,10 +334,16 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        {"2:4 match-own-answer", "2:7 keyword-case"}},
       {"an empty answer told apart", "A: $A\nM: $A\nTN:empty\n", {}},
       {"a right answer in a variable", "C: $R=Paris\nA: $A\nM: $R\nTY:x\n", {}},
-      // continuation-line, with a note at the line that stands between a T: and its continuation
+      // continuation-line told at the line that stands between a T: and its continuation
       {"a C: between TY: and its continuation",
        "A:\nM: yes Yes YES\nTY:a\nC: #N = 1\n:b\n",
-       {"5:1 continuation-line"}},
+       {"4:1 continuation-line"}},
+      {"a CY: between TN: and its continuation",
+       "A:\nM: yes Yes YES\nTN:a\nCY: #N = 1\n:b\n",
+       {"4:1 continuation-line"}},
+      {"a CY: between TY: and its continuation",
+       "A:\nM: yes Yes YES\nTY:a\nCY: #N = 1\n:b\nTN:c\n",
+       {}},
       {"a C: below the continuation", "A:\nM: yes Yes YES\nTY:a\n:b\nTN:c\nC: #N = 1\nT:d\n", {}},
       // yn-condition
       {"a condition after Y", "A:\nM: yes Yes YES\nTY(#T = 1):x\n", {"3:3 yn-condition"}},

@@ -108,9 +108,14 @@ struct lesson_facts {
   // (only T: and C: lines without a conditioner between), in order: each tests the answer
   // before the A:, as if written above the line it was meant below.
   std::vector<line_no> matches_before_accept;
-  // The M:, C: and A: lines without a conditioner that stand between a conditional T: and the
-  // continuation line right below them, in order: the continuation goes by them, not by the T:.
-  std::vector<line_no> between_continuations;
+  // The M:, C: and A: lines that stand between a conditional T: and the continuation line
+  // right below them without its condition (none, or Y where the T: has N), in order: the
+  // continuation goes by them, not by the T:.
+  struct line_between {
+    line_no line = 0;
+    line_no continuation = 0;
+  };
+  std::vector<line_between> between_continuations;
   // An A: whose variable the lines below it leave alone, up to the next A:, while they name the
   // variable of the same name with the other sign (`A: $LEGS`, then `#LEGS`): the A: line and
   // that first use, in order of A: lines. Whether nothing else creates the other is for the

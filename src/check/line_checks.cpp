@@ -76,9 +76,42 @@ void rule_no_colon(line_report& report, const statement& st) {
   report.note_here(f, report.column_of(at), "did you mean " + quoted(fixed) + "?");
 }
 
-bool stands_between(const lesson_context& lesson, line_no line) {
-  const std::vector<line_no>& between = lesson.facts.between_continuations;
-  return std::binary_search(between.begin(), between.end(), line);
+// The continuation line below `line`, when `line` stands between it and its T:; or 0.
+line_no continuation_below(const lesson_context& lesson, line_no line) {
+  const auto& between = lesson.facts.between_continuations;
+  auto found =
+      std::lower_bound(between.begin(), between.end(), line,
+                       [](const lesson_facts::line_between& b, line_no l) { return b.line < l; });
+  return found != between.end() && found->line == line ? found->continuation : 0;
+}
+
+// An instruction between a conditional T: and its continuation line, without the T:'s
+// condition: the continuation goes by this line, so pilot types it always, or for the other
+// answer. Told here, where the line is to be moved from.
+void rule_between_continuation(line_report& report, const lesson_context& lesson,
+                               const reading_state& state, const statement& st) {
+  line_no continuation = continuation_below(lesson, report.line().number);
+  if (continuation == 0) return;
+  conditioner_kind t = state.previous.condition;
+  conditioner_kind own = st.parts.has_colon ? st.parts.conditioner : conditioner_kind::none;
+  auto named = [](char letter, conditioner_kind c) {
+    std::string suffix = c == conditioner_kind::yes ? "Y:" : c == conditioner_kind::no ? "N:" : ":";
+    return quoted(std::string(1, letter) + suffix);
+  };
+  std::string when = own == conditioner_kind::none  ? "always"
+                     : own == conditioner_kind::yes ? "only when the last `M:` found a keyword"
+                                                    : "only when the last `M:` found none";
+  const line_map& lines = lesson.facts.lines;
+  finding* f =
+      report.add(rule_id::continuation_line, report.column_of(st.start), 1,
+                 "this " + named(st.letter, own) + " stands between " + named('T', t) +
+                     " above and its continuation line below: a continuation line goes by the "
+                     "instruction right above it, so pilot types it " +
+                     when);
+  report.note(f, lines.physical(continuation), lines.column(continuation),
+              lines.char_column(continuation), "the continuation line");
+  report.note_here(f, report.column_of(st.start),
+                   "put this line above the `T:`, or below its continuation lines");
 }
 
 // The line after the Y lines of a question whose block jumps back to its own label whatever the
@@ -110,6 +143,7 @@ void check_instruction(line_report& report, lesson_context& lesson, reading_stat
                        const statement& st) {
   rule_no_colon(report, st);
   rule_right_answer_loop(report, lesson, st);
+  if (state.previous.letter == 'T') rule_between_continuation(report, lesson, state, st);
   if (st.parts.has_colon) check_conditioner(report, lesson, st, state.answers);
   const char* text = st.parts.text;
   switch (st.letter) {
@@ -171,20 +205,12 @@ void rule_continuation_line(line_report& report, const lesson_context& lesson,
       previous.conditional) {
     return;
   }
+  // The line above stands between this one and its T:: told there.
+  if (continuation_below(lesson, previous.line) != 0) return;
   std::string letter = quoted(std::string(1, previous.letter) + ":");
   finding* f = report.add(rule_id::continuation_line, report.column_of(st.start), 1,
                           "this continuation line follows " + letter +
                               ", which has no condition, so pilot always types it");
-  if (stands_between(lesson, previous.line)) {
-    // The T: it belongs to is right above that line: one of the two is in the wrong place.
-    const lesson_facts& facts = lesson.facts;
-    report.note(f, facts.lines.physical(previous.line), facts.lines.column(previous.line),
-                facts.lines.char_column(previous.line),
-                "this " + letter +
-                    " stands between the conditional `T:` above it and the continuation line: "
-                    "put it above the `T:`, or below the continuation lines");
-    return;
-  }
   report.note_here(f, report.column_of(st.start),
                    "a continuation line is typed when the last condition held: put it right "
                    "after the conditional `T:` it belongs to");

@@ -306,16 +306,21 @@ class surveyor {
   // The two instructions above in the block, for continuation lines.
   void note_instruction_order(const source_line& line, const statement& st) {
     above_that_ = above_;
-    above_ = instruction_seen{st.letter,
-                              st.parts.has_colon && st.parts.conditioner != conditioner_kind::none,
-                              line.number};
+    above_ = instruction_seen{
+        st.letter, st.parts.has_colon ? st.parts.conditioner : conditioner_kind::none, line.number};
   }
-  void note_continuation_after(const source_line&) {
-    if (above_.line == 0 || above_.conditional || std::strchr("MCA", above_.letter) == nullptr ||
-        above_that_.line == 0 || above_that_.letter != 'T' || !above_that_.conditional) {
-      return;
-    }
-    facts_.between_continuations.push_back(above_.line);
+  // A continuation line below a conditional T: and an M:, C: or A: that does not share its
+  // condition: the continuation goes by that line's.
+  void note_continuation_after(const source_line& line) {
+    bool t_above = above_that_.line != 0 && above_that_.letter == 'T' &&
+                   above_that_.condition != conditioner_kind::none;
+    bool other_between = above_.line != 0 && std::strchr("MCA", above_.letter) != nullptr &&
+                         (above_.condition == conditioner_kind::none ||
+                          (above_.condition != above_that_.condition &&
+                           above_.condition != conditioner_kind::relation &&
+                           above_that_.condition != conditioner_kind::relation));
+    if (!t_above || !other_between) return;
+    facts_.between_continuations.push_back(lesson_facts::line_between{above_.line, line.number});
   }
 
   // An M: without a conditioner stays open while only T: and C: lines without one follow it.
@@ -359,7 +364,7 @@ class surveyor {
   line_no number_accept_ = 0;  // an A: #NAME above in the block, with no A: or M: since
   struct instruction_seen {
     char letter = '\0';
-    bool conditional = false;
+    conditioner_kind condition = conditioner_kind::none;
     line_no line = 0;
   };
   instruction_seen above_, above_that_;  // the instructions above in the block, the last first
