@@ -20,7 +20,7 @@ const LESSON_RULES = new Set([
   'routine-left-by-jump', 'retry-loop', 'endless-loop', 'loop-counter', 'nesting-depth', 'recursion',
   'keyword-case', 'keyword-upper-case', 'keyword-overlap', 'number-overflow', 'quotient-multiplied',
   'division-precedence', 'divide-by-zero', 'match-replaced', 'match-unconditional', 'right-answer-loop',
-  'accept-sign',
+  'accept-namesake',
   'match-before-accept', 'accept-number',
 ]);
 

@@ -348,11 +348,14 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       // yn-condition
       {"a condition after Y", "A:\nM: yes Yes YES\nTY(#T = 1):x\n", {"3:3 yn-condition"}},
       {"a condition alone", "C: #T = 1\nT(#T = 1):x\n", {}},
-      // accept-sign: the answer in the namesake of the variable the lines below use
+      // accept-namesake: the answer in the namesake of the variable the lines below use
       {"$ accepted, # used",
        "A: $N\nT(#N = 8):x\nA: #N\n",
-       {"1:4 accept-sign", "2:3 undefined-on-some-paths"}},
+       {"1:4 accept-namesake", "2:3 undefined-on-some-paths"}},
       {"# created by C:", "C: #N = 1\nA: $N\nT(#N = 8):x\n", {}},
+      {"another case used",
+       "A: $Name\nT:Hi $NAME\n",
+       {"1:4 accept-namesake", "2:6 undefined-variable"}},
       {"the answer's own used first",
        "A: $N\nT:$N\nT(#N = 8):x\nA: #N\n",
        {"3:3 undefined-on-some-paths"}},

@@ -116,16 +116,18 @@ struct lesson_facts {
     line_no continuation = 0;
   };
   std::vector<line_between> between_continuations;
-  // An A: whose variable the lines below it leave alone, up to the next A:, while they name the
-  // variable of the same name with the other sign (`A: $LEGS`, then `#LEGS`): the A: line and
-  // that first use, in order of A: lines. Whether nothing else creates the other is for the
+  // An A: whose variable the lines below it leave alone, up to the next A:, while they name a
+  // namesake, the same name with the other sign or its letters in other cases (`A: $LEGS`, then
+  // `#LEGS`; `A: $Name`, then `$NAME`): the A: line, that use and the name used, in order of A:
+  // lines. Whether nothing else creates the other is for the
   // second reading, which knows the whole lesson.
   struct sign_mixup {
     line_no accept = 0;
     line_no use = 0;
     int use_column = 1;  // of the name, counting from the first byte of pilot's line
+    std::string name;
   };
-  std::vector<sign_mixup> accepts_with_other_sign;
+  std::vector<sign_mixup> accepts_with_namesake;
   // A block that asks, matches, answers a found keyword with Y lines and then jumps back to its
   // own label with no Y or N: a right answer is asked again. The line after its Y lines,
   // where a JY: belongs, and the jump, in order.

@@ -53,7 +53,7 @@ const rule_info rules[] = {
     {"accept-number", W, true,
      "A: #VAR whose answer the lesson takes as words, or never as a number"},
     {"accept-extra", W, true, "words after the variable of A:, which are ignored"},
-    {"accept-sign", W, true, "A: $NAME where the lines below use #NAME, or the other way round"},
+    {"accept-namesake", W, true, "A: $NAME where the lines below use #NAME or $Name"},
     {"name-characters", W, true, "a variable named with a character that a text cannot name"},
     {"continuation-line", W, true, "a continuation line that is always or never typed"},
     {"continuation-hidden", W, true,

@@ -58,7 +58,7 @@ enum class rule_id {
   value_plus,
   accept_number,
   accept_extra,
-  accept_sign,
+  accept_namesake,
   name_characters,
   continuation_line,
   continuation_hidden,

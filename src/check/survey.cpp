@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "base/char_class.h"
 #include "base/relation_text.h"
 #include "base/scanner.h"
@@ -270,8 +271,18 @@ class surveyor {
     return false;
   }
 
-  // After an A: of `$NAME` or `#NAME`: whether the lines below name it, or its namesake with the
-  // other sign, before the next A:.
+  // Another variable of the same name but for its sign or the case of its letters: `#LEGS` for
+  // `$LEGS`, `$NAME` for `$Name`.
+  static bool is_namesake(std::string_view name, std::string_view of) {
+    if (name.size() != of.size() || name == of) return false;
+    for (size_t i = 1; i < name.size(); i++) {
+      if (ascii_lower(name[i]) != ascii_lower(of[i])) return false;
+    }
+    return true;
+  }
+
+  // After an A: of `$NAME` or `#NAME`: whether the lines below name it, or a namesake, before
+  // the next A:.
   void note_sign_uses(const source_line& line, const statement& st) {
     bool accept = st.kind == statement_kind::instruction && st.letter == 'A';
     if (!accept && !sign_pending_.empty() &&
@@ -285,9 +296,9 @@ class surveyor {
           sign_pending_.clear();  // the answer's own variable is used
           return;
         }
-        if (name.size() == sign_pending_.size() && name.substr(1) == sign_pending_.substr(1)) {
-          facts_.accepts_with_other_sign.push_back(lesson_facts::sign_mixup{
-              sign_accept_, line.number, static_cast<int>(p - line.text) + 1});
+        if (is_namesake(name, sign_pending_)) {
+          facts_.accepts_with_namesake.push_back(lesson_facts::sign_mixup{
+              sign_accept_, line.number, static_cast<int>(p - line.text) + 1, std::string(name)});
           sign_pending_.clear();
           return;
         }

@@ -116,25 +116,27 @@ void rule_name_characters(line_report& report, const std::string& name, int colu
                                                                      : std::string()));
 }
 
-// An A: whose variable the lines below leave alone, while they name its namesake with the other
-// sign, which no C: creates: the answer was meant for that one.
-void rule_accept_sign(line_report& report, const lesson_context& lesson, const std::string& name,
-                      int column) {
-  const auto& mixups = lesson.facts.accepts_with_other_sign;
+// An A: whose variable the lines below leave alone, while they name a namesake (the other sign,
+// or other cases) that no C: creates: the answer was meant for that one.
+void rule_accept_namesake(line_report& report, const lesson_context& lesson,
+                          const std::string& name, int column) {
+  const auto& mixups = lesson.facts.accepts_with_namesake;
   line_no here = report.line().number;
   auto found =
       std::lower_bound(mixups.begin(), mixups.end(), here,
                        [](const lesson_facts::sign_mixup& m, line_no l) { return m.accept < l; });
   if (found == mixups.end() || found->accept != here) return;
-  std::string other = (name[0] == '$' ? "#" : "$") + name.substr(1);
+  const std::string& other = found->name;
   auto known = lesson.facts.variables.find(other);
   if (known != lesson.facts.variables.end() && known->second.by_compute) return;
   const line_map& lines = lesson.facts.lines;
-  finding* f = report.add(rule_id::accept_sign, column, static_cast<int>(name.size()),
+  finding* f = report.add(rule_id::accept_namesake, column, static_cast<int>(name.size()),
                           "the answer goes to " + quoted(name) + ", but the lines below use " +
-                              quoted(other) + ", which no `C:` creates: did you mean " +
+                              quoted(other) +
+                              ", another variable, which no `C:` creates: did "
+                              "you mean " +
                               quoted("A: " + other) + "?");
-  report.fix(f, column, 1, other.substr(0, 1), false);
+  report.fix(f, column, static_cast<int>(name.size()), other, false);
   report.note(f, lines.physical(found->use), lines.column(found->use) + found->use_column - 1,
               lines.char_column(found->use) + found->use_column - 1,
               quoted(other) + " is used here");
@@ -267,7 +269,7 @@ void check_accept(line_report& report, const lesson_context& lesson, const state
     return;
   }
   rule_name_characters(report, target.text, column);
-  rule_accept_sign(report, lesson, target.text, column);
+  rule_accept_namesake(report, lesson, target.text, column);
   if (target.text[0] == '#') rule_accept_number(report, lesson, target.text, column);
   rule_accept_extra(report, text, target);
 }
