@@ -369,6 +369,9 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       {"a menu shown again",
        "*M\nA:\nM: yes Yes YES\nTY:a\nJN: *Q\nJ: *M\n*Q\n",
        {"2:1 retry-loop"}},
+      // label-colon
+      {"a label with a colon", "*A:\nJ: *B\n*B\n", {"1:3 label-colon"}},
+      {"a label without", "*A\nJ: *B\n*B\n", {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

@@ -166,6 +166,20 @@ void rule_label_trailing_blank(line_report& report, const statement& st, const l
   report.fix(f, at, static_cast<int>(name.size() - end - 1), "", !entry.jumped_to);
 }
 
+// A label line written with a colon, as other dialects write labels: the colon is part of the
+// name, and a jump that leaves it out does not reach the line.
+void rule_label_colon(line_report& report, const statement& st, const label_def& entry) {
+  const std::string name = report.line().text;
+  size_t end = name.find_last_not_of(" \t");
+  size_t column = static_cast<size_t>(report.column_of(st.start));
+  if (end == std::string::npos || name[end] != ':' || end < column) return;
+  std::string without = name.substr(column - 1, end + 1 - column);
+  finding* f = report.add(rule_id::label_colon, static_cast<int>(end) + 1, 1,
+                          "this label line ends with a colon, which belongs to its name: " +
+                              quoted("J: " + without) + " does not reach it");
+  report.fix(f, static_cast<int>(end) + 1, 1, "", !entry.jumped_to);
+}
+
 }  // namespace
 
 void check_jump(line_report& report, lesson_context& lesson, const statement& st) {
@@ -185,6 +199,7 @@ bool check_label(line_report& report, const lesson_context& lesson, const statem
   rule_duplicate_label(report, st, known->second);
   rule_label_indented(report, st, known->second);
   rule_label_trailing_blank(report, st, known->second);
+  rule_label_colon(report, st, known->second);
   rule_label_instruction(report, st, known->second);
   return true;
 }

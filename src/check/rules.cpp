@@ -61,6 +61,7 @@ const rule_info rules[] = {
     {"duplicate-label", W, true, "a label line whose name an earlier label line has"},
     {"label-indented", W, true, "a label line with blanks in front"},
     {"label-trailing-blank", W, true, "a label line that ends in a blank"},
+    {"label-colon", W, true, "a label line that ends with a colon, part of its name"},
     {"label-instruction", W, true, "an instruction after a label on its line, which never runs"},
     {"fall-into-routine", W, true, "lines that run on into a routine without an E:"},
     {"routine-at-start", W, true, "a routine where the lesson begins, whose E: ends the lesson"},

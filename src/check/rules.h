@@ -65,6 +65,7 @@ enum class rule_id {
   duplicate_label,
   label_indented,
   label_trailing_blank,
+  label_colon,
   label_instruction,
   fall_into_routine,
   routine_at_start,
