@@ -372,6 +372,11 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
       // label-colon
       {"a label with a colon", "*A:\nJ: *B\n*B\n", {"1:3 label-colon"}},
       {"a label without", "*A\nJ: *B\n*B\n", {}},
+      // yn-else: an N after a condition, where the M: has had its N already
+      {"an N as an else",
+       "A:\nM: yes Yes YES\nTY:a\nTN:b\nC: #S = 1\nT(#S > 1):c\nTN:d\n",
+       {"7:2 yn-else"}},
+      {"an N for the M:", "A:\nM: yes Yes YES\nTY:a\nC: #S = 1\nT(#S > 1):c\nTN:d\n", {}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

@@ -139,8 +139,33 @@ void rule_right_answer_loop(line_report& report, const lesson_context& lesson,
                    "put a `JY:` to the lines after the question here, above this line");
 }
 
+// A Y or N right after a line with a relational condition, where the lines above have answered
+// the last M: that way already: it reads as the condition's "else", but tests the M:.
+void rule_yn_else(line_report& report, const lesson_context& lesson, const reading_state& state,
+                  const statement& st) {
+  conditioner_kind c = st.parts.conditioner;
+  if (!st.parts.has_colon || (c != conditioner_kind::yes && c != conditioner_kind::no)) return;
+  const answer_state& answers = state.answers;
+  bool answered = c == conditioner_kind::yes ? answers.result_tested_yes : answers.result_tested_no;
+  if (state.previous.condition != conditioner_kind::relation || state.previous.letter == '\0' ||
+      state.previous.continuation || !answered || answers.result_line == 0) {
+    return;
+  }
+  line_no match = lesson.facts.lines.physical(answers.result_line);
+  std::string letter = quoted(std::string(1, st.operand[0]));
+  finding* f = report.add(rule_id::yn_else, report.column_of(st.operand), 1,
+                          letter + " tests the `M:` on line " + std::to_string(match) +
+                              ", which the lines above have answered already, not the condition "
+                              "on the line above: a line with " +
+                              letter + " is no \"else\" for a condition");
+  report.note_here(f, report.column_of(st.operand),
+                   "for the other side of the condition, write the opposite comparison, as the "
+                   "guide shows under \"Relational conditions\"");
+}
+
 void check_instruction(line_report& report, lesson_context& lesson, reading_state& state,
                        const statement& st) {
+  rule_yn_else(report, lesson, state, st);
   rule_no_colon(report, st);
   rule_right_answer_loop(report, lesson, st);
   if (state.previous.letter == 'T') rule_between_continuation(report, lesson, state, st);

@@ -74,6 +74,7 @@ const rule_info rules[] = {
     {"yn-before-match", W, true, "a Y or N conditioner with no M: before it"},
     {"yn-after-jump", W, true,
      "a line with Y right below a JY: (or N below JN:), which never runs"},
+    {"yn-else", W, true, "a Y or N after a condition, as if it were its else"},
     {"stale-match", W, true, "a Y or N after an A: whose answer no M: has tested"},
     {"match-replaced", W, true,
      "an M: whose result the next M: replaces before lines test it, or test it both ways"},

@@ -76,6 +76,7 @@ enum class rule_id {
   routine_left_by_jump,
   yn_before_match,
   yn_after_jump,
+  yn_else,
   stale_match,
   match_replaced,
   match_unconditional,
