@@ -377,6 +377,11 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        "A:\nM: yes Yes YES\nTY:a\nTN:b\nC: #S = 1\nT(#S > 1):c\nTN:d\n",
        {"7:2 yn-else"}},
       {"an N for the M:", "A:\nM: yes Yes YES\nTY:a\nC: #S = 1\nT(#S > 1):c\nTN:d\n", {}},
+      // jump-to-routine: a J: to a part that ends the lesson, past lines meant to run
+      {"a J: written for a U:",
+       "J: *R\nT:never\nE:\n*R\nT:r\nE:\n",
+       {"1:1 jump-to-routine", "2:1 unreachable"}},
+      {"a J: over a part", "J: *MAIN\n*OLD\nT:old\nE:\n*MAIN\nT:m\nE:\n", {"3:1 unreachable"}},
       // continuation-hidden
       {"after both answers",
        "A:\nM: yes Yes YES\nTY:a\nTN:b\n:c\nT:d\n",

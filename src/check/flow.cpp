@@ -120,6 +120,9 @@ class flow_walker {
       if (caller[static_cast<size_t>(t)] >= 0 && (from & REACHED_MAIN) != 0 &&
           g_.optimistic_returns(t)) {
         out_.routine_jumps.push_back(routine_jump_fact{j, t, caller[static_cast<size_t>(t)], true});
+      } else if (caller[static_cast<size_t>(t)] < 0 && from == REACHED_MAIN &&
+                 looks_like_a_call(j, t)) {
+        out_.routine_jumps.push_back(routine_jump_fact{j, t, -1, true});
       } else if (from == REACHED_ROUTINE && (out_.reached[static_cast<size_t>(t)] & REACHED_MAIN) &&
                  caller[static_cast<size_t>(t)] < 0 && owner[static_cast<size_t>(j)] >= 0) {
         int r = owner[static_cast<size_t>(j)];
@@ -128,6 +131,20 @@ class flow_walker {
         left_by_jump_[static_cast<size_t>(j)] = 1;
       }
     }
+  }
+
+  // A J: that always jumps to a part which ends the lesson with its E: right away, past lines
+  // that nothing else runs: written as a routine's call.
+  bool looks_like_a_call(int j, int t) const {
+    const block& jump = at(j);
+    const block& part = at(t);
+    if (jump.condition != conditioner_kind::none || t <= j + 1 || part.label == nullptr ||
+        part.ends != block_end::end || part.condition != conditioner_kind::none) {
+      return false;
+    }
+    // Lines with no label of their own right below: meant to run after the J:, not jumped over.
+    const block& below = at(j + 1);
+    return !reached(j + 1) && below.first_code != 0 && below.label == nullptr;
   }
 
   void find_routines() {

@@ -221,7 +221,23 @@ class flow_findings::reporter {
   void report_routine_jump(const routine_jump_fact& j) {
     const block& jump = at(j.jump);
     std::string name = quoted(at(j.routine).label_name());
-    std::vector<finding_note> notes{note_at_end(j.caller, "`U:` calls the routine here")};
+    std::vector<finding_note> notes;
+    if (j.caller >= 0) notes.push_back(note_at_end(j.caller, "`U:` calls the routine here"));
+    if (j.into && j.caller < 0) {
+      // No U: calls it, but it is written as a routine: its E: comes right after its lines.
+      notes.push_back(note_at_end(j.jump,
+                                  "did you mean `U:`, which comes back to the next line "
+                                  "at the `E:`?"));
+      add_at_end(rule_id::jump_to_routine, j.jump,
+                 name +
+                     " ends with `E:`, which ends the lesson: after this `J:` the lines "
+                     "below it are never run",
+                 std::move(notes));
+      if (!out_->empty() && out_->back().f.rule == rule_id::jump_to_routine) {
+        offer_use_for_jump(out_->back().f, jump);
+      }
+      return;
+    }
     if (j.into) {
       notes.push_back(note_at_end(j.jump,
                                   "did you mean `U:`, which comes back to the next line "
