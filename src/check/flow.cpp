@@ -496,13 +496,21 @@ class flow_walker {
     // A routine left by a J: is told of as such, not as one that calls itself through it.
     component_map groups = find_components(g_, component_edges::all, &left_by_jump_);
     // Recursion: a U: whose routine lies in its own component.
+    // Told at a U: that calls back up (to a label above it), where the cycle is closed, if the
+    // component has one; else at its first.
     for (int c = 0; c < groups.count; c++) {
+      int first = -1, back = -1;
       groups.each(c, [&](int b) {
         int r = g_.callee(b);
         if (r < 0 || groups.of[static_cast<size_t>(r)] != c || !reached(b)) return true;
-        out_.recursions.push_back(recursion_fact{b, r, !g_.returns(r)});
-        return false;
+        if (first < 0) first = b;
+        if (r <= b) back = b;
+        return back < 0;
       });
+      int b = back >= 0 ? back : first;
+      if (b < 0) continue;
+      int r = g_.callee(b);
+      out_.recursions.push_back(recursion_fact{b, r, !g_.returns(r)});
     }
     // The most routine calls open at once on a path from a block, over components taken
     // sinks first; a recursive component counts only its way out.
