@@ -378,17 +378,28 @@ class flow_walker {
           k.target >= g_.nodes() || groups.of[static_cast<size_t>(k.target)] != c) {
         return true;
       }
-      for (int i = 0; i < k.guard_count && counter_steps_ > 0; i++) {
+      // The condition goes the same way each time round only when none of its variables
+      // counts: the first that does not is named.
+      loop_counter_fact first;
+      bool any_counts = false;
+      for (int i = 0; i < k.guard_count && counter_steps_ > 0 && !any_counts; i++) {
         int guard_id = facts_.guards[static_cast<size_t>(k.guards_from + i)];
         auto known = facts_.variables.find(facts_.guard_names[static_cast<size_t>(guard_id)]);
-        if (known == facts_.variables.end() || known->second.id < 0) continue;
-        loop_counter_fact fact;
-        if (!counter_counts(groups, c, jump, known->second.id, fact)) {
-          fact.jump = jump;
-          fact.name = &known->first;
-          out_.loop_counters.push_back(fact);
+        if (known == facts_.variables.end() || known->second.id < 0) {
+          any_counts = true;
           break;
         }
+        loop_counter_fact fact;
+        if (counter_counts(groups, c, jump, known->second.id, fact)) {
+          any_counts = true;
+        } else if (first.name == nullptr) {
+          first = fact;
+          first.jump = jump;
+          first.name = &known->first;
+        }
+      }
+      if (!any_counts && counter_steps_ > 0 && first.name != nullptr) {
+        out_.loop_counters.push_back(first);
       }
       return counter_steps_ > 0;
     });

@@ -182,6 +182,7 @@ void check_instruction(line_report& report, lesson_context& lesson, reading_stat
   }
   check_match_result(report, lesson, st, state.answers);
   note_answer(state.answers, report, st);
+  state.loops.take(report, lesson.facts.lines, st);
   previous_instruction& previous = state.previous;
   previous.any = true;
   previous.letter = st.letter;
@@ -333,6 +334,13 @@ bool check_line(line_report& report, lesson_context& lesson, reading_state& stat
   while (state.block + 1 < blocks.size() && line.number > blocks[state.block].last) state.block++;
   if (line.number == blocks[state.block].first) {
     state.answers = answers_at_block(lesson, state.block, state.answers);
+    const block& here = blocks[state.block];
+    const block* above = state.block > 0 ? &blocks[state.block - 1] : nullptr;
+    bool runs_on = above == nullptr || above->ends == block_end::falls ||
+                   above->condition != conditioner_kind::none;
+    state.loops.begin_block(here.label != nullptr,
+                            runs_on && above != nullptr && above->ends != block_end::use,
+                            here.label);
     previous_instruction& previous = state.previous;
     // The lines that answer a match are those of one block: a jump has left the others.
     previous.typed_yes = previous.typed_no = false;

@@ -13,6 +13,7 @@
 #include "check/condition_rules.h"
 #include "check/lesson_context.h"
 #include "check/line_report.h"
+#include "check/loop_values.h"
 #include "check/value_rules.h"
 
 namespace pilot::check {
@@ -36,6 +37,7 @@ struct reading_state {
   size_t block = 0;  // the block of the line
   answer_state answers;
   previous_instruction previous;
+  loop_values loops;
 };
 
 // Checks the next line of the lesson; lines come in order. False when the line contradicts
