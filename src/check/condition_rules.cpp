@@ -327,6 +327,13 @@ answer_state answers_at_block(const lesson_context& lesson, size_t b, const answ
   answers.untested_line = flow.untested.line[b];
   answers.untested_column = flow.untested.column[b];
   const std::deque<block>& blocks = lesson.facts.blocks;
+  // How the lines above answered the M: holds on where they run on, or come back from a U:;
+  // below a JY: or a JN: the lesson is on the other side of the answer, and starts afresh.
+  if (b > 0 && blocks[b].label == nullptr &&
+      (blocks[b - 1].ends == block_end::falls || blocks[b - 1].ends == block_end::use)) {
+    answers.result_tested_yes = above.result_tested_yes;
+    answers.result_tested_no = above.result_tested_no;
+  }
   if (b > 0 && blocks[b].label == nullptr &&
       (blocks[b - 1].ends == block_end::jump || blocks[b - 1].ends == block_end::end) &&
       (blocks[b - 1].condition == conditioner_kind::yes ||
@@ -402,7 +409,10 @@ void check_match_result(line_report& report, const lesson_context& lesson, const
       answers.answer_since_result = true;
       break;
     }
-    case 'U': answers.result_untested = false; break;  // the routine may test it
+    case 'U':  // the routine may test it, either way
+      answers.result_untested = false;
+      answers.result_tested_yes = answers.result_tested_no = true;
+      break;
     case 'J':
     case 'E':
       if (c == conditioner_kind::none) answers.result_untested = false;

@@ -133,13 +133,12 @@ class flow_walker {
     }
   }
 
-  // A J: that always jumps to a part which ends the lesson with its E: right away, past lines
-  // that nothing else runs: written as a routine's call.
+  // A J: that always jumps to lines below which come to an E: (and so end the lesson), past
+  // lines of no label of their own that nothing else runs: written as a routine's call.
   bool looks_like_a_call(int j, int t) const {
     const block& jump = at(j);
-    const block& part = at(t);
-    if (jump.condition != conditioner_kind::none || t <= j + 1 || part.label == nullptr ||
-        part.ends != block_end::end || part.condition != conditioner_kind::none) {
+    if (jump.condition != conditioner_kind::none || t <= j + 1 || at(t).label == nullptr ||
+        !g_.optimistic_returns(t)) {
       return false;
     }
     // Lines with no label of their own right below: meant to run after the J:, not jumped over.

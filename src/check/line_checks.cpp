@@ -155,12 +155,12 @@ void rule_yn_else(line_report& report, const lesson_context& lesson, const readi
   std::string letter = quoted(std::string(1, st.operand[0]));
   finding* f = report.add(rule_id::yn_else, report.column_of(st.operand), 1,
                           letter + " tests the `M:` on line " + std::to_string(match) +
-                              ", which the lines above have answered already, not the condition "
-                              "on the line above: a line with " +
-                              letter + " is no \"else\" for a condition");
+                              ", not the condition on the line above: `Y` and `N` go by the "
+                              "last `M:` alone, which the lines above have answered already");
   report.note_here(f, report.column_of(st.operand),
-                   "for the other side of the condition, write the opposite comparison, as the "
-                   "guide shows under \"Relational conditions\"");
+                   "to go on from the condition, give this line the same condition; for its "
+                   "other side, write the opposite comparison, as the guide shows under "
+                   "\"Relational conditions\"");
 }
 
 void check_instruction(line_report& report, lesson_context& lesson, reading_state& state,

@@ -341,8 +341,11 @@ class surveyor {
     bool plain = st.parts.has_colon && st.parts.conditioner == conditioner_kind::none;
     bool yes_no = st.parts.has_colon && (st.parts.conditioner == conditioner_kind::yes ||
                                          st.parts.conditioner == conditioner_kind::no);
-    if (early_match_ != 0 && yes_no) facts_.matches_before_accept.push_back(early_match_);
-    if (yes_no || st.letter == 'M' || st.letter == 'A') early_match_ = 0;
+    // A U: calls a routine, which may test the answer as a Y or N would.
+    if (early_match_ != 0 && (yes_no || st.letter == 'U')) {
+      facts_.matches_before_accept.push_back(early_match_);
+    }
+    if (yes_no || st.letter == 'M' || st.letter == 'A' || st.letter == 'U') early_match_ = 0;
     if (st.letter == 'A') early_match_ = open_match_;
     if (st.letter == 'M' && plain) {
       open_match_ = line.number;
