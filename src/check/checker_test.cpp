@@ -385,6 +385,7 @@ TEST(Checker, TheNewRulesAndTheirSoundForms) {
        "J: *R\nT:never\nE:\n*R\nT:r\nE:\n",
        {"1:1 jump-to-routine", "2:1 unreachable"}},
       {"a J: over a part", "J: *MAIN\n*OLD\nT:old\nE:\n*MAIN\nT:m\nE:\n", {"3:1 unreachable"}},
+      {"a J: to the end", "T:a\nJ: *END\nT:never\n*END\nE:\n", {"3:1 unreachable"}},
       // the same, where a routine tests the answer
       {"a Y after a condition, the routine having answered",
        "A:\nM: yes Yes YES\nU: *R\nC: #S = 1\nT(#S > 0):a\nTY:b\nE:\n*R\nTY:r\nE:\n",

@@ -133,8 +133,9 @@ class flow_walker {
     }
   }
 
-  // A J: that always jumps to lines below which come to an E: (and so end the lesson), past
-  // lines of no label of their own that nothing else runs: written as a routine's call.
+  // A J: that always jumps to lines below the lesson's E: which come to an E: of their own (and
+  // so end the lesson), past lines of no label of their own that nothing else runs: written as
+  // a routine's call.
   bool looks_like_a_call(int j, int t) const {
     const block& jump = at(j);
     if (jump.condition != conditioner_kind::none || t <= j + 1 || at(t).label == nullptr ||
@@ -143,7 +144,13 @@ class flow_walker {
     }
     // Lines with no label of their own right below: meant to run after the J:, not jumped over.
     const block& below = at(j + 1);
-    return !reached(j + 1) && below.first_code != 0 && below.label == nullptr;
+    if (reached(j + 1) || below.first_code == 0 || below.label != nullptr) return false;
+    // And an E: that ends them before the lines jumped to: those stand where routines do, not
+    // at the lesson's end that a `J: *END` goes to.
+    for (int b = j + 1; b < t; b++) {
+      if (at(b).ends == block_end::end && at(b).condition == conditioner_kind::none) return true;
+    }
+    return false;
   }
 
   void find_routines() {
