@@ -13,6 +13,7 @@
 
 #include "check/flow_paths.h"
 #include "check/lesson_facts.h"
+#include "check/loop_counters.h"
 
 namespace pilot::check {
 
@@ -87,15 +88,6 @@ struct menu_part_fact {
   int jump = -1;  // the block of the J:
   int part = -1;  // the label block it goes to
   int end = -1;   // the block of the E: that ends the lesson
-};
-
-// A jump back round a loop whose condition tests a counter that does not count: no line of
-// the loop changes it, or every way round sets it to the same number again.
-struct loop_counter_fact {
-  int jump = -1;                      // the block of the J: with the condition
-  const std::string* name = nullptr;  // the counter (a key of the lesson's variable table)
-  line_no reset_line = 0;             // the C: that sets it again, or 0 when nothing changes it
-  int reset_column = 1;
 };
 
 // A path that opens more routine calls at once than pilot allows.
