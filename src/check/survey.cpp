@@ -11,6 +11,7 @@
 #include "base/statement.h"
 #include "check/char_columns.h"
 #include "check/first_token.h"
+#include "check/references.h"
 
 namespace pilot::check {
 
@@ -259,16 +260,13 @@ class surveyor {
   // Whether a condition reads a variable that a CY: or CN: since the M: has set: the answer
   // then decides where the jump goes.
   bool reads_answer_set(const char* condition) const {
-    for (const char* p = condition; *p != '\0' && *p != ':'; p++) {
-      if (*p != '#') continue;
-      const char* end = p + 1;
-      while (is_name_char(static_cast<unsigned char>(*end))) end++;
-      std::string_view name(p, static_cast<size_t>(end - p));
-      for (const std::string& set : answer_set_) {
-        if (set == name) return true;
-      }
-    }
-    return false;
+    const char* colon = std::strchr(condition, ':');
+    bool reads = false;
+    each_reference(condition, [&](std::string_view name, const char* at) {
+      if (name[0] != '#' || (colon != nullptr && at > colon)) return;
+      for (const std::string& set : answer_set_) reads = reads || set == name;
+    });
+    return reads;
   }
 
   // Another variable of the same name but for its sign or the case of its letters: `#LEGS` for
@@ -287,22 +285,18 @@ class surveyor {
     bool accept = st.kind == statement_kind::instruction && st.letter == 'A';
     if (!accept && !sign_pending_.empty() &&
         (st.kind == statement_kind::instruction || st.kind == statement_kind::continuation)) {
-      for (const char* p = st.start; *p != '\0'; p++) {
-        if (*p != '$' && *p != '#') continue;
-        const char* end = p + 1;
-        while (is_name_char(static_cast<unsigned char>(*end))) end++;
-        std::string_view name(p, static_cast<size_t>(end - p));
-        if (name == sign_pending_) {
-          sign_pending_.clear();  // the answer's own variable is used
-          return;
-        }
-        if (is_namesake(name, sign_pending_)) {
+      // The first reference to the answer's own variable, or to a namesake, settles it.
+      each_reference(st.start, [&](std::string_view name, const char* at) {
+        if (sign_pending_.empty()) return;
+        bool own = name == sign_pending_;
+        bool namesake = !own && is_namesake(name, sign_pending_);
+        if (namesake) {
           facts_.accepts_with_namesake.push_back(lesson_facts::sign_mixup{
-              sign_accept_, line.number, static_cast<int>(p - line.text) + 1, std::string(name)});
-          sign_pending_.clear();
-          return;
+              sign_accept_, line.number, static_cast<int>(at - line.text) + 1, std::string(name)});
         }
-      }
+        if (own || namesake) sign_pending_.clear();
+      });
+      return;
     }
     if (!accept) return;
     sign_pending_.clear();

@@ -222,15 +222,11 @@ void rule_value_plus(line_report& report, const std::string& target, const char*
   const char* before = plus;
   while (before > value && is_blank(static_cast<unsigned char>(before[-1]))) before--;
   bool piece_after = *after == '$' || *after == '#' || *after == '"' || *after == '\'';
-  bool piece_before = before > value && (before[-1] == '"' || before[-1] == '\'' ||
-                                         is_name_char(static_cast<unsigned char>(before[-1])));
   const char* word = before;
   while (word > value && is_name_char(static_cast<unsigned char>(word[-1]))) word--;
-  bool reference_before = word > value && (word[-1] == '$' || word[-1] == '#');
-  if (!piece_after ||
-      !(piece_before && (reference_before || before[-1] == '"' || before[-1] == '\''))) {
-    return;
-  }
+  bool reference_before = word < before && word > value && (word[-1] == '$' || word[-1] == '#');
+  bool quote_before = before > value && (before[-1] == '"' || before[-1] == '\'');
+  if (!piece_after || !(reference_before || quote_before)) return;
   finding* f = report.add(rule_id::value_plus, report.column_of(plus) + 1, 1,
                           "`+` joins nothing in a text value: " + quoted(target) +
                               " gets the rest of the line as it stands, the `+` and its blanks "
